@@ -1,0 +1,67 @@
+#include "form_look.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+namespace look {
+
+QFont verdana(int points, bool bold) {
+    QFont font(QStringLiteral("Verdana"), points);
+    // Where Verdana is missing the closest wide sans face keeps texts from clipping.
+    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(bold);
+    return font;
+}
+
+void applyForm(QWidget *form) {
+    QPalette pal = form->palette();
+    pal.setColor(QPalette::Window, background());
+    form->setPalette(pal);
+    form->setAutoFillBackground(true);
+    form->setFont(verdana());
+}
+
+QLabel *addLabel(QWidget *parent, const char *objectName, int x, int y, bool bold) {
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(objectName));
+    label->move(x, y);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, textGrey());
+    label->setPalette(pal);
+    if (bold)
+        label->setFont(verdana(8, true));
+    return label;
+}
+
+QWidget *addTitlePanel(QWidget *form, const QString &swCode, const QString &swDesc, int width, int height) {
+    auto *panel = new QWidget(form);
+    panel->setObjectName(QStringLiteral("P_Title"));
+    panel->setGeometry(0, 0, width, height);
+
+    QLabel *code = addLabel(panel, "L_SW_Code", 16, 8);
+    QFont big = verdana();
+    big.setPixelSize(32);
+    code->setFont(big);
+    code->setText(swCode);
+    code->adjustSize();
+
+    QLabel *desc = addLabel(panel, "L_SW_Desc", 16, 42, true);
+    desc->setText(swDesc);
+    desc->adjustSize();
+    return panel;
+}
+
+} // namespace look
+
+PictureButton::PictureButton(QWidget *parent, const char *objectName, const QRect &geometry)
+    : QPushButton(parent) {
+    setObjectName(QString::fromLatin1(objectName));
+    setGeometry(geometry);
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 4px; border: none; }"
+                                 "QPushButton:hover { border: 1px solid #c0c0c0; }"));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Every message box of the configurator goes through here, so tests can read the text and give
+// the answer without a modal box on screen.
+class MessageService {
+public:
+    enum class Icon { Error, Question, Information, Warning };
+    enum class Buttons { Ok, YesNo };
+    enum class Answer { Ok, Yes, No };
+
+    virtual ~MessageService() = default;
+    virtual Answer show(QWidget *parent, Icon icon, const QString &text, Buttons buttons) = 0;
+
+    void error(QWidget *parent, const QString &text) { show(parent, Icon::Error, text, Buttons::Ok); }
+    void information(QWidget *parent, const QString &text) {
+        show(parent, Icon::Information, text, Buttons::Ok);
+    }
+    // A question with Yes and No; true for Yes.
+    bool ask(QWidget *parent, const QString &text) {
+        return show(parent, Icon::Question, text, Buttons::YesNo) == Answer::Yes;
+    }
+
+    // The service in use: real message boxes unless a test installed another one.
+    static MessageService &instance();
+    // Installs `service` (not owned) until it is replaced; nullptr restores the real boxes.
+    static void setInstance(MessageService *service);
+};
