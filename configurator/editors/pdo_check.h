@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class GridCells;
+
+// Columns of the two PDO tables, by place in the full list of columns.
+namespace rpdo_col {
+enum { Number = 0, CobId = 1, Dimension = 2, TimeOut = 3, Mnemonic = 4, Count = 5 };
+}
+namespace tpdo_col {
+enum { Number = 0, CobId = 1, Dimension = 2, OnTimer = 3, Timer = 4, Mnemonic = 5, Count = 6 };
+}
+
+// The first row that failed validation and which of its checks failed.
+struct PdoRowFault {
+    enum Field { CobId, Dimension, Timing };
+    int row = 0;
+    Field field = CobId;
+};
+
+// True when nothing but blanks and control characters is left of a Cob-ID text: the table
+// ends at such a row.
+bool isBlankCobId(const QString &text);
+
+// How many data rows, from row 1 down, come before the first blank Cob-ID.
+int pdoRowsInUse(const GridCells &grid);
+
+// Receive table: Cob-ID, Dimension, and TimeOut while its column is shown.
+std::optional<PdoRowFault> checkReceiveRows(const GridCells &grid, bool timeOutShown);
+
+// Transmit table: Cob-ID, Dimension, and Timer while the timing columns are shown and the
+// row's "On Timer" text is "Y" in any case.
+std::optional<PdoRowFault> checkTransmitRows(const GridCells &grid, bool timingShown);
