@@ -1,0 +1,34 @@
+#include "init_lang.h"
+
+#include "app_state.h"
+#include "default_lang.h"
+#include "lang_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString langFilePath(const QString &Language_Dir, const QString &Language_Name) {
+    // The name comes from the settings file; it must not lead out of the language folder.
+    if (Language_Name.isEmpty() || Language_Name.contains(u'/') || Language_Name.contains(u'\\'))
+        return {};
+    return QDir(Language_Dir).filePath(Language_Name + QStringLiteral(".lng"));
+}
+
+void Init_Lang(QStringList &SL_Lang, int &Lang_Count, const QString &Language_Dir, QString &Language_Name) {
+    Fill_Default_Lang(SL_Lang, Lang_Count);
+
+    const QString chosen = langFilePath(Language_Dir, Language_Name);
+    if (!chosen.isEmpty() && QFileInfo(chosen).isFile()) {
+        // A file that exists but cannot be read leaves the built-in texts.
+        Load_Lang_File(SL_Lang, Lang_Count, chosen);
+        return;
+    }
+    Language_Name = QStringLiteral("English");
+    const QString english = langFilePath(Language_Dir, Language_Name);
+    if (QFileInfo(english).isFile())
+        Load_Lang_File(SL_Lang, Lang_Count, english);
+}
+
+void Init_Lang(AppState &state) {
+    Init_Lang(state.SL_Lang, state.Lang_Count, state.Language_Dir, state.Language_Name);
+}

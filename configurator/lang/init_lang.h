@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct AppState;
+
+// Path of the language file of a language, or empty when the name cannot name a file in the
+// language folder (empty, or holding a path separator).
+QString langFilePath(const QString &Language_Dir, const QString &Language_Name);
+
+// The start-up load: built-in texts, then <Language_Dir>/<Language_Name>.lng when it exists,
+// else Language_Name becomes "English" and English.lng applies when it exists.
+void Init_Lang(QStringList &SL_Lang, int &Lang_Count, const QString &Language_Dir, QString &Language_Name);
+
+// The same on the application state's fields.
+void Init_Lang(AppState &state);

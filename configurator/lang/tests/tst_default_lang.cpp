@@ -1,0 +1,68 @@
+#include "default_lang.h"
+#include "lang_ids.h"
+
+#include <QSet>
+#include <QTest>
+
+class TestDefaultLang : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fills_exactly_the_table();
+    void texts_data();
+    void texts();
+    void blanks_at_the_ends();
+};
+
+void TestDefaultLang::fills_exactly_the_table() {
+    QStringList table(300, QStringLiteral("left over"));
+    int count = 0;
+    Fill_Default_Lang(table, count);
+    QCOMPARE(count, 162);
+    QCOMPARE(table.size(), 162);
+    QCOMPARE(L::Lang_Count, 162);
+    for (const QString &text : table)
+        QVERIFY(!text.isEmpty());
+}
+
+void TestDefaultLang::texts_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("first") << int(L::Main_Begin) << "Begin";
+    QTest::newRow("9 trailing blank") << int(L::Main_Conf_None) << "None Configuration Opened ";
+    QTest::newRow("11") << int(L::Main_Conf_Opened) << "Opened Configuration of the Converter : ";
+    QTest::newRow("18") << int(L::Main_Err_Project_Not_Valid) << "Error! Project not Valid";
+    QTest::newRow("23 one blank") << int(L::Unused_23) << " ";
+    QTest::newRow("24 one blank") << int(L::Unused_24) << " ";
+    QTest::newRow("35 spelled so") << int(L::OpenConf_List_Heading) << "List of Avaliable Configurations";
+    QTest::newRow("44") << int(L::Options_Page_Of) << " / ";
+    QTest::newRow("57 spelled so") << int(L::Tcp_Title) << "Update Firmware from Etherner (UDP)";
+    QTest::newRow("94") << int(L::ParGen_Select_Device) << " Select Device ";
+    QTest::newRow("113") << int(L::ParGen_Err_SDO_TimeOut)
+                         << "Error CANopen!! TimeOut SDO must be between 0 and 100000";
+    QTest::newRow("140") << int(L::RPdo_Err_Cob_ID) << "!! Cob-ID must be between 0x181 and 0x57F";
+    QTest::newRow("153 unused") << int(L::TPdo_Col_On_Change) << "On Change";
+    QTest::newRow("160") << int(L::TPdo_Err_Timer) << "!! Timer must be between 0 and 100000000 ms";
+    QTest::newRow("last") << int(L::TPdo_Ask_Delete_Row) << "Are you sure to delete the Row number ";
+}
+
+void TestDefaultLang::texts() {
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    QCOMPARE(defaultLangTexts().at(index), text);
+}
+
+// A lost or added blank is invisible in review; these are the entries that carry one at an end.
+void TestDefaultLang::blanks_at_the_ends() {
+    const QSet<int> expected{9, 11, 23, 24, 42, 43, 44, 54, 55, 58, 94, 97, 103, 139, 143, 157, 161};
+    const QStringList table = defaultLangTexts();
+    QSet<int> found;
+    for (int i = 0; i < table.size(); ++i) {
+        if (table[i].startsWith(u' ') || table[i].endsWith(u' '))
+            found.insert(i);
+        QVERIFY2(!table[i].contains(QLatin1String("  ")), qPrintable(QString::number(i)));
+    }
+    QCOMPARE(found, expected);
+}
+
+QTEST_GUILESS_MAIN(TestDefaultLang)
+#include "tst_default_lang.moc"

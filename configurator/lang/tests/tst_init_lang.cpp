@@ -1,0 +1,111 @@
+#include "app_state.h"
+#include "default_lang.h"
+#include "init_lang.h"
+#include "lang_ids.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestInitLang : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void chosen_language_applies();
+    void missing_language_falls_back_to_english_file();
+    void no_files_gives_built_in_english();
+    void second_language_starts_from_english();
+    void folder_named_like_a_file_falls_back();
+    void name_cannot_leave_the_folder_data();
+    void name_cannot_leave_the_folder();
+
+private:
+    QTemporaryDir m_dir;
+    AppState m_state;
+};
+
+void TestInitLang::init() {
+    QVERIFY(m_dir.isValid());
+    const QDir base(m_dir.path());
+    QDir(base.filePath("LANGUAGE")).removeRecursively();
+    QVERIFY(base.mkpath("LANGUAGE"));
+    m_state = AppState{};
+    m_state.Language_Dir = base.filePath("LANGUAGE");
+    m_state.SL_Lang = QStringList{QStringLiteral("stale")};
+}
+
+void TestInitLang::chosen_language_applies() {
+    writeFile(m_state.Language_Dir + "/Deutsch.lng", "STR0 = Anfang\n");
+    writeFile(m_state.Language_Dir + "/English.lng", "STR0 = Start\n");
+    m_state.Language_Name = "Deutsch";
+    Init_Lang(m_state);
+    QCOMPARE(m_state.Language_Name, QStringLiteral("Deutsch"));
+    QCOMPARE(m_state.Lang_Count, 162);
+    QCOMPARE(m_state.SL_Lang.size(), 162);
+    QCOMPARE(m_state.SL_Lang[L::Main_Begin], QStringLiteral("Anfang"));
+}
+
+void TestInitLang::missing_language_falls_back_to_english_file() {
+    writeFile(m_state.Language_Dir + "/English.lng", "STR0 = Start\n");
+    m_state.Language_Name = "Klingon";
+    Init_Lang(m_state);
+    QCOMPARE(m_state.Language_Name, QStringLiteral("English"));
+    QCOMPARE(m_state.SL_Lang[L::Main_Begin], QStringLiteral("Start"));
+}
+
+void TestInitLang::no_files_gives_built_in_english() {
+    m_state.Language_Name = "Deutsch";
+    Init_Lang(m_state);
+    QCOMPARE(m_state.Language_Name, QStringLiteral("English"));
+    QCOMPARE(m_state.SL_Lang, defaultLangTexts());
+}
+
+void TestInitLang::second_language_starts_from_english() {
+    writeFile(m_state.Language_Dir + "/Deutsch.lng", "STR0 = Anfang\nSTR1 = Schritt 1\n");
+    writeFile(m_state.Language_Dir + "/Italiano.lng", "STR0 = Inizio\n");
+    m_state.Language_Name = "Deutsch";
+    Init_Lang(m_state);
+    m_state.Language_Name = "Italiano";
+    Init_Lang(m_state);
+    QCOMPARE(m_state.SL_Lang[L::Main_Begin], QStringLiteral("Inizio"));
+    QCOMPARE(m_state.SL_Lang[L::Main_Step_1], QStringLiteral("Step 1"));
+}
+
+void TestInitLang::folder_named_like_a_file_falls_back() {
+    QVERIFY(QDir(m_state.Language_Dir).mkdir("Deutsch.lng"));
+    m_state.Language_Name = "Deutsch";
+    Init_Lang(m_state);
+    QCOMPARE(m_state.Language_Name, QStringLiteral("English"));
+    QCOMPARE(m_state.SL_Lang, defaultLangTexts());
+}
+
+void TestInitLang::name_cannot_leave_the_folder_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent") << "../Outside";
+    QTest::newRow("backslash") << "..\\Outside";
+    QTest::newRow("empty") << "";
+}
+
+void TestInitLang::name_cannot_leave_the_folder() {
+    QFETCH(QString, name);
+    writeFile(m_dir.filePath("Outside.lng"), "STR0 = outside\n");
+    writeFile(m_state.Language_Dir + "/.lng", "STR0 = hidden\n");
+    m_state.Language_Name = name;
+    Init_Lang(m_state);
+    QCOMPARE(m_state.Language_Name, QStringLiteral("English"));
+    QCOMPARE(m_state.SL_Lang[L::Main_Begin], QStringLiteral("Begin"));
+}
+
+QTEST_GUILESS_MAIN(TestInitLang)
+#include "tst_init_lang.moc"
