@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace ser48260 {
+
+// The line the link talks over: a serial port, or a TCP socket for the Ethernet updater and tests.
+// Every call blocks for a bounded time and is used from the link thread only.
+class Link_Transport {
+public:
+    virtual ~Link_Transport() = default;
+
+    // Opens the line; false with a reason when it cannot be used.
+    virtual bool open(QString *error) = 0;
+    virtual void close() = 0;
+    // Drops whatever waits to be sent and whatever arrived unread.
+    virtual void discard() = 0;
+    // Sends all bytes, waiting at most timeoutMs for them to leave; false when the line failed.
+    virtual bool send(const QByteArray &bytes, int timeoutMs) = 0;
+    // Waits at most timeoutMs for bytes and returns what arrived, possibly nothing.
+    virtual QByteArray receive(int timeoutMs) = 0;
+    // True once the line broke (device unplugged, peer gone).
+    virtual bool failed() const = 0;
+};
+
+} // namespace ser48260
