@@ -1,0 +1,42 @@
+#include "app_startup.h"
+
+#include "app_state.h"
+#include "base_folders.h"
+#include "init_lang.h"
+#include "settings_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+bool isPlainConfigurationName(const QString &name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(u'/') && !name.contains(u'\\');
+}
+
+void initAppState(AppState &state, const BaseFolders &folders) {
+    state.Exe_Dir = folders.Exe_Dir;
+    state.Master_Dir = folders.Master_Dir;
+    state.Projects_Dir = folders.Projects_Dir;
+    state.Language_Dir = folders.Language_Dir;
+    state.Settings_Dir = folders.Settings_Dir;
+    // Not reported when it fails: later operations that need a folder fail in their own way.
+    // MASTER of an installed program is read-only and is not ours to create.
+    if (!folders.Per_User)
+        QDir().mkpath(state.Master_Dir);
+    QDir().mkpath(state.Projects_Dir);
+    QDir().mkpath(state.Language_Dir);
+
+    state.Project_Name.clear();
+    state.Project_Dir.clear();
+    const Settings settings =
+        readSettingsFile(QDir(state.Settings_Dir).filePath(Settings_File_Name)).value_or(Settings{});
+    applySettings(state, settings);
+
+    Init_Lang(state);
+
+    const QString folder = QDir(state.Projects_Dir).filePath(state.Project_Name);
+    if (isPlainConfigurationName(state.Project_Name) && QFileInfo(folder).isDir())
+        state.Project_Dir = folder;
+    else
+        state.Project_Dir.clear();
+}

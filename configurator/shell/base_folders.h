@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Where the configurator keeps its folders and settings.
+struct BaseFolders {
+    QString Exe_Dir;       // the program's folder, always
+    QString Master_Dir;    // firmware images
+    QString Projects_Dir;  // configurations
+    QString Language_Dir;  // language files and flags
+    QString Settings_Dir;  // Fabrikor.xml
+    bool Per_User = false; // true when the program's folder is not writable
+};
+
+using WritableCheck = std::function<bool(const QString &dir)>;
+
+// Tries to create a file there: permission bits alone do not tell (root, read-only mounts).
+bool isDirWritable(const QString &dir);
+
+// Data folder of an installed program: <prefix>/share/SW48260 beside <prefix>/bin.
+QString installedDataDir(const QString &exeDir);
+
+// Beside the program when its folder is writable; otherwise PROJECTS, LANGUAGE and the settings
+// under userDataDir, and MASTER from the installed data folder.
+BaseFolders chooseBaseFolders(const QString &exeDir, const WritableCheck &writable,
+                              const QString &userDataDir, const QString &installedDir);
+
+// The same for the running program (needs the application object).
+BaseFolders locateBaseFolders(const WritableCheck &writable = isDirWritable);

@@ -1,0 +1,122 @@
+#include "settings_file.h"
+
+#include "app_state.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+// A settings file is a few hundred bytes; anything far larger is not ours.
+constexpr qint64 Max_Settings_Size = 1024 * 1024;
+
+// The first child element of that name.
+QDomElement child(const QDomElement &parent, const QString &name) {
+    return parent.isNull() ? QDomElement() : parent.firstChildElement(name);
+}
+
+// The element's text when it holds nothing but text; nullopt otherwise.
+std::optional<QString> plainText(const QDomElement &element) {
+    if (element.isNull())
+        return std::nullopt;
+    QString text;
+    for (QDomNode n = element.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (!n.isText()) // CDATA sections are text nodes too
+            return std::nullopt;
+        text += n.toText().data();
+    }
+    return text;
+}
+
+std::optional<QString> valueAt(const QDomElement &root, const QString &group, const QString &name) {
+    return plainText(child(child(root, group), name));
+}
+
+void appendValue(QDomDocument &doc, QDomElement &parent, const QString &name, const QString &text) {
+    QDomElement element = doc.createElement(name);
+    if (!text.isEmpty())
+        element.appendChild(doc.createTextNode(text));
+    parent.appendChild(element);
+}
+
+} // namespace
+
+std::optional<Settings> parseSettings(const QByteArray &xml) {
+    QDomDocument doc;
+    if (!doc.setContent(xml))
+        return std::nullopt;
+    // The root element, not the first node: a declaration or comment before it loses nothing.
+    const QDomElement root = doc.documentElement();
+
+    Settings s;
+    const Settings defaults;
+    s.Project_Name = valueAt(root, "lastproj", "projectname").value_or(defaults.Project_Name);
+    s.Last_IP = valueAt(root, "lastipadd", "ipaddress").value_or(defaults.Last_IP);
+    s.Language_Name = valueAt(root, "lastlang", "language").value_or(defaults.Language_Name);
+    const QDomElement internet = child(root, "lastinternet");
+    s.Enable_Internet = plainText(child(internet, "enable_internet")) == QStringLiteral("1");
+    s.Enable_Update = plainText(child(internet, "enable_update")) == QStringLiteral("1");
+    return s;
+}
+
+std::optional<Settings> readSettingsFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > Max_Settings_Size)
+        return std::nullopt;
+    const QByteArray data = file.read(Max_Settings_Size + 1);
+    if (file.error() != QFileDevice::NoError || data.size() > Max_Settings_Size)
+        return std::nullopt;
+    return parseSettings(data);
+}
+
+QByteArray settingsXml(const Settings &settings) {
+    QDomDocument doc;
+    QDomElement root = doc.createElement("Conf_Settings");
+    doc.appendChild(root);
+    const auto group = [&](const QString &name) {
+        QDomElement g = doc.createElement(name);
+        root.appendChild(g);
+        return g;
+    };
+    QDomElement lastproj = group("lastproj");
+    appendValue(doc, lastproj, "projectname", settings.Project_Name);
+    QDomElement lastipadd = group("lastipadd");
+    appendValue(doc, lastipadd, "ipaddress", settings.Last_IP);
+    QDomElement lastlang = group("lastlang");
+    appendValue(doc, lastlang, "language", settings.Language_Name);
+    QDomElement lastinternet = group("lastinternet");
+    appendValue(doc, lastinternet, "enable_internet", settings.Enable_Internet ? "1" : "0");
+    appendValue(doc, lastinternet, "enable_update", settings.Enable_Update ? "1" : "0");
+    return doc.toByteArray(-1);
+}
+
+bool writeSettingsFile(const QString &path, const Settings &settings, QString *error) {
+    QSaveFile file(path);
+    const QByteArray data = settingsXml(settings);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        if (error)
+            *error =
+                QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+Settings settingsOf(const AppState &state) {
+    return {state.Project_Name, state.Last_IP, state.Language_Name, state.Enable_Internet,
+            state.Enable_Update};
+}
+
+void applySettings(AppState &state, const Settings &settings) {
+    state.Project_Name = settings.Project_Name;
+    state.Last_IP = settings.Last_IP;
+    state.Language_Name = settings.Language_Name;
+    state.Enable_Internet = settings.Enable_Internet;
+    state.Enable_Update = settings.Enable_Update;
+}
+
+bool Save_Setting(const AppState &state, QString *error) {
+    return writeSettingsFile(QDir(state.Settings_Dir).filePath(Settings_File_Name), settingsOf(state), error);
+}
