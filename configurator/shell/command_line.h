@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+
+// Compiles a configuration folder into its bin folder; returns the exit code.
+using BuildImagesAction = std::function<int(const QString &dir, QTextStream &out, QTextStream &err)>;
+
+// Any argument puts SW48260 into its command-line mode; without arguments it starts its windows.
+inline bool isCommandLineMode(const QStringList &args) {
+    return !args.isEmpty();
+}
+
+// Runs the command-line mode on the arguments after the program name and returns the exit code:
+// 0 done, 1 the work failed, 2 the command line is wrong.
+int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,
+                   const BuildImagesAction &buildImages);
+
+// A text on one line: line breaks, tabs and backslashes as \n, \r, \t and \\.
+QString escapeForLine(const QString &text);

@@ -1,0 +1,31 @@
+#include "build_images_action.h"
+#include "command_line.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <QWidget>
+
+namespace {
+
+int runWindows(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("SW48260"));
+    QWidget placeholder;
+    placeholder.show();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc > 1) {
+        // No display needed here, so no GUI application object.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("SW48260"));
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return runCommandLine(QCoreApplication::arguments().mid(1), out, err, buildImagesAction());
+    }
+    return runWindows(argc, argv);
+}
