@@ -1,0 +1,155 @@
+#include "program_launcher.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+QString probe() {
+    return QCoreApplication::applicationDirPath() + "/launch_probe";
+}
+
+bool alive(qint64 pid) {
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
+
+// Ends a probe left running, whatever the test's outcome.
+struct Probe_Guard {
+    qint64 pid = 0;
+    ~Probe_Guard() {
+        if (pid > 0)
+            ::kill(pid_t(pid), SIGKILL);
+    }
+};
+
+// Counts key presses that reach it.
+class Key_Counter : public QObject {
+public:
+    int keys = 0;
+
+protected:
+    bool event(QEvent *e) override {
+        if (e->type() == QEvent::KeyPress)
+            ++keys;
+        return QObject::event(e);
+    }
+};
+
+} // namespace
+
+class tst_program_launcher : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void passesTheSplitArguments();
+    void returnsWhenTheProgramEnds();
+    void leavesALongProgramRunning();
+    void notStarted_data();
+    void notStarted();
+    void waitTakesNoInputButKeepsRunningEvents();
+
+private:
+    QTemporaryDir dir_;
+    Program_Launcher launcher_;
+
+    QProcessEnvironment env(int sleepMs, int exitCode = 0) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("PROBE_ARGS", dir_.filePath("args.txt"));
+        e.insert("PROBE_SLEEP_MS", QString::number(sleepMs));
+        e.insert("PROBE_EXIT", QString::number(exitCode));
+        return e;
+    }
+    QStringList recordedArgs() {
+        QFile f(dir_.filePath("args.txt"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {"<none>"};
+        QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+        lines.removeLast();
+        return lines;
+    }
+};
+
+void tst_program_launcher::init() {
+    QFile::remove(dir_.filePath("args.txt"));
+    launcher_.settings() = {};
+    launcher_.settings().Wait_Ms = 20000;
+}
+
+void tst_program_launcher::passesTheSplitArguments() {
+    launcher_.settings().Environment = env(0);
+    launcher_.settings().Leading_Arguments = {"--unattended"};
+    const auto r = launcher_.Start_Program(
+        probe(),
+        "/dev/pts/3 FW NO PW PR \"/tmp/my cfg/MASTER/sim48260.sim\" \"/tmp/my cfg/P/bin/\" ; rm -rf x", 0);
+    QCOMPARE(r.outcome, Program_Launcher::Outcome::Ended);
+    // No shell: the semicolon is an argument like any other.
+    QCOMPARE(recordedArgs(),
+             (QStringList{"--unattended", "/dev/pts/3", "FW", "NO", "PW", "PR",
+                          "/tmp/my cfg/MASTER/sim48260.sim", "/tmp/my cfg/P/bin/", ";", "rm", "-rf", "x"}));
+}
+
+void tst_program_launcher::returnsWhenTheProgramEnds() {
+    launcher_.settings().Environment = env(300, 3);
+    const auto r = launcher_.Start_Program(probe(), "a", 0);
+    QCOMPARE(r.outcome, Program_Launcher::Outcome::Ended);
+    QCOMPARE(r.exitCode, 3);
+    QVERIFY(!alive(r.pid));
+}
+
+void tst_program_launcher::leavesALongProgramRunning() {
+    Probe_Guard guard;
+    {
+        Program_Launcher shortWait;
+        shortWait.settings().Wait_Ms = 200;
+        shortWait.settings().Environment = env(30000);
+        const auto r = shortWait.Start_Program(probe(), "x", 0);
+        guard.pid = r.pid;
+        QCOMPARE(r.outcome, Program_Launcher::Outcome::Still_Running);
+        QVERIFY(alive(r.pid));
+    }
+    // The launcher is gone; the program is not.
+    QTest::qWait(200);
+    QVERIFY(alive(guard.pid));
+}
+
+void tst_program_launcher::notStarted_data() {
+    QTest::addColumn<QString>("program");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("not executable") << "plain.txt";
+    QTest::newRow("a folder") << "folder";
+}
+
+void tst_program_launcher::notStarted() {
+    QFETCH(QString, program);
+    QFile plain(dir_.filePath("plain.txt"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.write("#!/bin/sh\n");
+    plain.close();
+    QDir(dir_.path()).mkpath("folder");
+    launcher_.settings().Environment = env(0);
+    const auto r = launcher_.Start_Program(dir_.filePath(program), "x", 0);
+    QCOMPARE(r.outcome, Program_Launcher::Outcome::Not_Started);
+    QVERIFY(!r.error.isEmpty());
+}
+
+void tst_program_launcher::waitTakesNoInputButKeepsRunningEvents() {
+    launcher_.settings().Environment = env(500);
+    Key_Counter target;
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    ticker.start(20);
+    QTimer::singleShot(100, this,
+                       [&target] { QCoreApplication::postEvent(&target, new QEvent(QEvent::KeyPress)); });
+    const auto r = launcher_.Start_Program(probe(), "x", 0);
+    QCOMPARE(r.outcome, Program_Launcher::Outcome::Ended);
+    const int ticksDuringWait = ticks;
+    QCoreApplication::processEvents();
+    QVERIFY(ticksDuringWait > 0);
+    QCOMPARE(target.keys, 0);
+}
+
+QTEST_GUILESS_MAIN(tst_program_launcher)
+#include "tst_program_launcher.moc"
