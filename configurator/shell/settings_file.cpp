@@ -34,8 +34,29 @@ std::optional<QString> valueAt(const QDomElement &root, const QString &group, co
     return plainText(child(child(root, group), name));
 }
 
-void appendValue(QDomDocument &doc, QDomElement &parent, const QString &name, const QString &text) {
+// Characters XML 1.0 cannot hold would make the whole file unreadable at the next start, losing
+// every value; they are left out instead.
+QString xmlSafe(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += text[i];
+            out += text[++i];
+            continue;
+        }
+        const bool allowed =
+            c == 0x09 || c == 0x0A || c == 0x0D || (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c < 0xFFFE);
+        if (allowed)
+            out += text[i];
+    }
+    return out;
+}
+
+void appendValue(QDomDocument &doc, QDomElement &parent, const QString &name, const QString &raw) {
     QDomElement element = doc.createElement(name);
+    const QString text = xmlSafe(raw);
     if (!text.isEmpty())
         element.appendChild(doc.createTextNode(text));
     parent.appendChild(element);

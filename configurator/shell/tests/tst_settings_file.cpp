@@ -30,6 +30,7 @@ private Q_SLOTS:
     void not_xml_counts_as_missing();
     void writes_one_line_in_order();
     void writes_empty_texts_and_round_trips();
+    void characters_xml_cannot_hold_are_left_out();
     void missing_file();
     void failed_write_keeps_old_file_and_says_why();
     void save_setting_writes_beside_settings_dir();
@@ -146,6 +147,17 @@ void TestSettingsFile::writes_empty_texts_and_round_trips() {
     QCOMPARE(back->Project_Name, odd.Project_Name);
     QCOMPARE(back->Language_Name, odd.Language_Name);
     QCOMPARE(back->Last_IP, odd.Last_IP);
+}
+
+void TestSettingsFile::characters_xml_cannot_hold_are_left_out() {
+    const QString name = QStringLiteral("A") + QChar(0x01) + QStringLiteral("B\r\nC") + QChar(0xFFFE) +
+                         QString::fromUtf8("\U0001F600") + QChar(0xD800);
+    const std::optional<Settings> back =
+        parseSettings(settingsXml(Settings{name, "1.2.3.4", "Deutsch", true, false}));
+    QVERIFY(back.has_value());
+    QCOMPARE(back->Project_Name, QString::fromUtf8("AB\r\nC\U0001F600"));
+    QCOMPARE(back->Language_Name, QStringLiteral("Deutsch"));
+    QVERIFY(back->Enable_Internet);
 }
 
 void TestSettingsFile::missing_file() {
