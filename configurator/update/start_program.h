@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class Program_Launcher;
+class QWidget;
+
+// How an update window starts its program: the main window's Start_Program in the program, a
+// recorder in tests.
+using Start_Program_Fn = std::function<void(const QString &NomeSW, const QString &Parameter, int tipo)>;
+
+// Starts through `launcher` and, since no shell reports it here, tells the user in our own box
+// when the program cannot be started.
+void Start_Program_With_Box(Program_Launcher &launcher, QWidget *parent, const QString &NomeSW,
+                            const QString &Parameter, int tipo);

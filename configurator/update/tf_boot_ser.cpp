@@ -1,0 +1,171 @@
+#include "tf_boot_ser.h"
+
+#include "app_state.h"
+#include "boot_command_line.h"
+#include "form_look.h"
+#include "lang_ids.h"
+#include "message_service.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QShowEvent>
+#include <QStyle>
+
+namespace {
+
+constexpr int Client_W = 350;
+constexpr int Client_H = 233;
+constexpr int Button_Bar_H = 40;
+
+QCheckBox *addCheck(QWidget *parent, const char *name) {
+    auto *box = new QCheckBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setChecked(true);
+    return box;
+}
+
+void place(QWidget *w, int x, int y) {
+    w->move(x, y);
+    w->show();
+}
+
+} // namespace
+
+TFBootSer::TFBootSer(AppState &state, Port_Lister &ports, Start_Program_Fn startProgram, QWidget *parent)
+    : QDialog(parent), state_(state), ports_(ports), startProgram_(std::move(startProgram)) {
+    setObjectName(QStringLiteral("FBootSer"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    look::applyForm(this);
+    setFixedSize(Client_W, Client_H);
+
+    QWidget *title = look::addTitlePanel(this, state_.SW_Code, QString(), Client_W);
+    L_SW_Desc = title->findChild<QLabel *>(QStringLiteral("L_SW_Desc"));
+
+    L_Steps1 = look::addLabel(this, "L_Steps1", 16, 75, true);
+    L_Steps2 = look::addLabel(this, "L_Steps2", 36, 93);
+    L_Steps3 = look::addLabel(this, "L_Steps3", 36, 112);
+    L_Steps4 = look::addLabel(this, "L_Steps4", 36, 131);
+    L_Steps5 = look::addLabel(this, "L_Steps5", 36, 176);
+    CB_Com = new QComboBox(this);
+    CB_Com->setObjectName(QStringLiteral("CB_Com"));
+    CB_Com->setGeometry(54, 151, 145, 21);
+    Btn_COM_List = new PictureButton(this, "Btn_COM_List", QRect(209, 148, 26, 26));
+    Btn_COM_List->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+
+    L_Options = look::addLabel(this, "L_Options", 16, 75, true);
+    CB_Firmware = addCheck(this, "CB_Firmware");
+    CB_Read_Firm = addCheck(this, "CB_Read_Firm");
+    CB_Conf = addCheck(this, "CB_Conf");
+    CB_Read_Conf = addCheck(this, "CB_Read_Conf");
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("P_Button"));
+    bar->setGeometry(0, Client_H - Button_Bar_H, Client_W, Button_Bar_H);
+    Btn_Cancel = new PictureButton(bar, "Btn_Cancel", QRect(16, 5, 100, 30));
+    Btn_Next = new PictureButton(bar, "Btn_Next", QRect(Client_W - 116, 5, 100, 30));
+    Btn_Update = new PictureButton(bar, "Btn_Update", QRect(Client_W - 216, 5, 200, 30));
+    Btn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    Btn_Next->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    Btn_Update->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+
+    connect(Btn_COM_List, &QPushButton::clicked, this, &TFBootSer::Btn_COM_ListClick);
+    connect(Btn_Next, &QPushButton::clicked, this, &TFBootSer::Btn_NextClick);
+    connect(Btn_Update, &QPushButton::clicked, this, &TFBootSer::Btn_UpdateClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Set_Lang();
+}
+
+void TFBootSer::Set_Lang() {
+    const QStringList &t = state_.SL_Lang;
+    auto text = [&t](int i) { return i < t.size() ? t.at(i) : QString(); };
+    setWindowTitle(text(L::Ser_Title));
+    L_SW_Desc->setText(text(L::Ser_Desc));
+    L_Steps1->setText(text(L::Ser_Steps_Heading));
+    L_Steps2->setText(text(L::Ser_Step_Turn_Off));
+    L_Steps3->setText(text(L::Ser_Step_Boot_Mode));
+    L_Steps4->setText(text(L::Ser_Step_Select_Port));
+    L_Steps5->setText(text(L::Ser_Step_Turn_On));
+    Btn_COM_List->setToolTip(text(L::Ser_Refresh_Ports));
+    L_Options->setText(text(L::Ser_Options));
+    CB_Firmware->setText(text(L::Ser_Firmware));
+    CB_Read_Firm->setText(text(L::Ser_Read_Firmware));
+    CB_Conf->setText(text(L::Ser_Configuration));
+    CB_Read_Conf->setText(text(L::Ser_Read_Configuration));
+    Btn_Cancel->setText(text(L::Ser_Cancel));
+    Btn_Next->setText(text(L::Ser_Next));
+    Btn_Update->setText(text(L::Ser_Update));
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{L_SW_Desc, L_Steps1, L_Steps2, L_Steps3, L_Steps4, L_Steps5,
+                                          L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf})
+        w->adjustSize();
+}
+
+QList<Port_Lister::Port> TFBootSer::EnumPorts() {
+    return ports_.EnumPorts();
+}
+
+void TFBootSer::update_ComPort() {
+    CB_Com->clear();
+    for (const Port_Lister::Port &p : EnumPorts())
+        CB_Com->addItem(p.name, p.path);
+    if (CB_Com->count() > 0)
+        CB_Com->setCurrentIndex(0);
+}
+
+void TFBootSer::Btn_COM_ListClick() {
+    update_ComPort();
+}
+
+void TFBootSer::showEvent(QShowEvent *event) {
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFBootSer::FormShow() {
+    update_ComPort();
+    place(L_Steps1, 16, 75);
+    place(L_Steps2, 36, 93);
+    place(L_Steps3, 36, 112);
+    place(L_Steps4, 36, 131);
+    place(L_Steps5, 36, 176);
+    place(CB_Com, 54, 151);
+    place(Btn_COM_List, 209, 148);
+    Btn_Cancel->show();
+    Btn_Next->show();
+    for (QWidget *w : std::initializer_list<QWidget *>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf,
+                                                       CB_Read_Conf, Btn_Update})
+        w->hide();
+}
+
+void TFBootSer::Btn_NextClick() {
+    if (CB_Com->currentText().isEmpty()) {
+        MessageService::instance().error(this, state_.SL_Lang.value(L::Ser_Err_Select_Port));
+        return;
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{L_Steps1, L_Steps2, L_Steps3, L_Steps4, L_Steps5,
+                                                       CB_Com, Btn_COM_List, Btn_Cancel, Btn_Next})
+        w->hide();
+    place(L_Options, 16, 75);
+    place(CB_Firmware, 36, 96);
+    place(CB_Read_Firm, 56, 119);
+    place(CB_Conf, 36, 142);
+    place(CB_Read_Conf, 56, 165);
+    place(Btn_Update, 16, Btn_Update->y());
+}
+
+QString TFBootSer::Command_Line() const {
+    const Boot_Options o{CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
+                         CB_Read_Conf->isChecked()};
+    return boot_command_line::Serial(CB_Com->currentData().toString(), o, state_.Master_Dir,
+                                     state_.Project_Dir);
+}
+
+void TFBootSer::Btn_UpdateClick() {
+    if (startProgram_)
+        startProgram_(boot_command_line::Program_Path(state_.Exe_Dir, QStringLiteral("Ser_48260_Update")),
+                      Command_Line(), 0);
+}
