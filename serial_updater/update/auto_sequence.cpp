@@ -12,7 +12,9 @@ using namespace phase_status;
 
 Auto_Sequence::Auto_Sequence(const Update_Args &args, const Auto_Settings &settings, QObject *parent)
     : QObject(parent), args_(args), s_(settings), tAuto_(new QTimer(this)) {
-    Make_Link = [](const QString &port, const Link_Settings &ls) { return std::make_unique<Tarm_SER>(port, ls); };
+    Make_Link = [](const QString &port, const Link_Settings &ls) {
+        return std::make_unique<Tarm_SER>(port, ls);
+    };
     Now = [] { return QDateTime::currentDateTime(); };
     Folder_Writable = Folder_Takes_Files;
     Temp_Folder = QDir::tempPath();
@@ -38,7 +40,9 @@ int Auto_Sequence::Exit_Code() const {
     return exit_code::Ok;
 }
 
-void Auto_Sequence::Show_Status() { Q_EMIT statusChanged(i_, f_, p_); }
+void Auto_Sequence::Show_Status() {
+    Q_EMIT statusChanged(i_, f_, p_);
+}
 
 void Auto_Sequence::After(int ms, void (Auto_Sequence::*step)()) {
     QTimer::singleShot(ms, this, [this, step] {
@@ -149,7 +153,9 @@ void Auto_Sequence::After_Firmware_Read() {
     Firmware_Done();
 }
 
-void Auto_Sequence::Firmware_Done() { After(s_.Pause_Ms, &Auto_Sequence::Firmware_Done_Pause); }
+void Auto_Sequence::Firmware_Done() {
+    After(s_.Pause_Ms, &Auto_Sequence::Firmware_Done_Pause);
+}
 
 void Auto_Sequence::Firmware_Done_Pause() {
     if (f_ != Ok && f_ != Not_Used) {

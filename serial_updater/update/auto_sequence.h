@@ -21,8 +21,7 @@ struct Auto_Settings {
 
 // Exit codes of a program that ran the sequence.
 namespace exit_code {
-constexpr int Ok = 0, Not_Found = 1, Firmware_Failed = 2, Project_Failed = 3, Nothing_Asked = 4,
-              Closed = 5;
+constexpr int Ok = 0, Not_Found = 1, Firmware_Failed = 2, Project_Failed = 3, Nothing_Asked = 4, Closed = 5;
 }
 
 // The automatic update: opens the port, writes the firmware and the configuration image, reads

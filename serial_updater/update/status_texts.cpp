@@ -39,8 +39,12 @@ static Status_Text phaseText(int code, const QString &missing) {
     }
 }
 
-Status_Text Firm_Status_Text(int code) { return phaseText(code, QStringLiteral("File Firmware not found")); }
+Status_Text Firm_Status_Text(int code) {
+    return phaseText(code, QStringLiteral("File Firmware not found"));
+}
 
-Status_Text Proj_Status_Text(int code) { return phaseText(code, QStringLiteral("File Project not found")); }
+Status_Text Proj_Status_Text(int code) {
+    return phaseText(code, QStringLiteral("File Project not found"));
+}
 
 } // namespace ser48260

@@ -25,8 +25,8 @@ void TestSerUpdateFiles::time_stamp_data() {
     QTest::addColumn<QDateTime>("t");
     QTest::addColumn<QString>("stamp");
     QTest::newRow("no leading zeros") << QDateTime(QDate(2014, 5, 7), QTime(9, 3, 5, 45)) << "20145793545";
-    QTest::newRow("two digits everywhere") << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58, 999))
-                                           << "20261231235958999";
+    QTest::newRow("two digits everywhere")
+        << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58, 999)) << "20261231235958999";
     QTest::newRow("midnight") << QDateTime(QDate(2020, 1, 1), QTime(0, 0, 0, 0)) << "2020110000";
 }
 
