@@ -1,0 +1,48 @@
+#include "auto_sequence.h"
+#include "raw_arguments.h"
+#include "tf_update.h"
+#include "unattended_run.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTextStream>
+
+using namespace ser48260;
+
+namespace {
+
+const char *const No_Update_Text = "Error!!! No update must do into device.";
+
+QStringList argvList(int argc, char **argv) {
+    QStringList l;
+    for (int i = 0; i < argc; ++i)
+        l.append(QString::fromLocal8Bit(argv[i]));
+    return l;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const Update_Args args = Parse_Update_Args(Raw_Arguments(argvList(argc, argv)));
+
+    if (args.Unattended) {
+        QCoreApplication app(argc, argv);
+        if (args.mode() != Update_Args::Mode::Automatic) {
+            QTextStream(stderr) << No_Update_Text << '\n';
+            return exit_code::Nothing_Asked;
+        }
+        Auto_Sequence sequence(args);
+        QTextStream out(stdout);
+        return Run_Unattended(sequence, out);
+    }
+
+    QApplication app(argc, argv);
+    if (args.mode() == Update_Args::Mode::Nothing) {
+        QMessageBox::critical(nullptr, QStringLiteral("Error"), QLatin1String(No_Update_Text));
+        return exit_code::Nothing_Asked;
+    }
+    TFUpdate FUpdate(args);
+    FUpdate.show();
+    app.exec();
+    return FUpdate.Exit_Code();
+}
