@@ -2,6 +2,7 @@
 
 #include "grid_cells.h"
 #include "int_text.h"
+#include "pdo_files.h"
 
 namespace {
 
@@ -36,16 +37,9 @@ std::optional<PdoRowFault> checkRows(const GridCells &grid, int timingColumn, in
 
 } // namespace
 
-bool isBlankCobId(const QString &text) {
-    for (const QChar ch : text)
-        if (ch.unicode() > 0x20)
-            return false;
-    return true;
-}
-
 int pdoRowsInUse(const GridCells &grid) {
     int r = 1;
-    while (r < grid.rowCount() && !isBlankCobId(grid.text(1, r)))
+    while (r < grid.rowCount() && !PdoFiles::isBlankCobId(grid.text(1, r)))
         ++r;
     return r - 1;
 }

@@ -20,10 +20,6 @@ struct PdoRowFault {
     Field field = CobId;
 };
 
-// True when nothing but blanks and control characters is left of a Cob-ID text: the table
-// ends at such a row.
-bool isBlankCobId(const QString &text);
-
 // How many data rows, from row 1 down, come before the first blank Cob-ID.
 int pdoRowsInUse(const GridCells &grid);
 

@@ -1,0 +1,79 @@
+#include "editor_files.h"
+
+#include "int_text.h"
+#include "pargen_file.h"
+#include "pdo_files.h"
+
+QStringList parGenDefaults() {
+    const auto &d = ParGen::editorDefaults();
+    return QStringList(d.begin(), d.end());
+}
+
+ParGenLoad loadParGenElements(const QString &path) {
+    const ParGenFile file = readParGen(path);
+    ParGenLoad load;
+    load.exists = file.state != ProjectXml::State::Missing;
+    if (file.state == ProjectXml::State::Failed) {
+        load.error = file.error;
+        load.elements = parGenDefaults();
+        return load;
+    }
+    for (int i = 0; i < ParGen::Count; ++i)
+        load.elements << file.values.valueOrDefault(ParGen::Index(i));
+    return load;
+}
+
+QString saveParGenElements(const QString &path, const QStringList &elements) {
+    ParGenValues values = ParGenValues::defaults();
+    for (int i = 0; i < ParGen::Count; ++i)
+        values.set(ParGen::Index(i), elements.value(i));
+    QString error;
+    return writeParGen(path, values, &error) ? QString() : error;
+}
+
+int loadDeviceGeneration(const QString &parGenPath, QString *error) {
+    const ParGenFile file = readParGen(parGenPath);
+    if (file.state == ProjectXml::State::Failed) {
+        if (error)
+            *error = file.error;
+        return 0;
+    }
+    return intTextOr(file.values.valueOrDefault(ParGen::Device_Type), 0);
+}
+
+PdoLoad loadPdoRows(const QString &path, PdoKind kind) {
+    PdoLoad load;
+    if (kind == PdoKind::Receive) {
+        const RpdoFile file = readRpdoFile(path);
+        load.exists = file.state != ProjectXml::State::Missing;
+        load.error = file.error;
+        for (const RpdoRow &r : file.rows)
+            load.rows << QStringList{r.cobId, r.dimension, r.timeOut, r.mnemonic};
+    } else {
+        const TpdoFile file = readTpdoFile(path);
+        load.exists = file.state != ProjectXml::State::Missing;
+        load.error = file.error;
+        for (const TpdoRow &r : file.rows)
+            load.rows << QStringList{r.cobId, r.dimension, r.onTimer, r.timer, r.mnemonic};
+    }
+    if (load.exists && !load.error.isEmpty())
+        load.rows.clear();
+    return load;
+}
+
+QString savePdoRows(const QString &path, PdoKind kind, const QList<QStringList> &rows) {
+    QString error;
+    bool ok = false;
+    if (kind == PdoKind::Receive) {
+        QList<RpdoRow> out;
+        for (const QStringList &r : rows)
+            out << RpdoRow{r.value(0), r.value(1), r.value(2), r.value(3)};
+        ok = writeRpdoFile(path, out, &error);
+    } else {
+        QList<TpdoRow> out;
+        for (const QStringList &r : rows)
+            out << TpdoRow{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4)};
+        ok = writeTpdoFile(path, out, &error);
+    }
+    return ok ? QString() : error;
+}

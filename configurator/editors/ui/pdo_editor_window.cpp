@@ -1,0 +1,182 @@
+#include "pdo_editor_window.h"
+
+#include "app_state.h"
+#include "collapse_icons.h"
+#include "file_backup.h"
+#include "form_look.h"
+#include "grid_cells.h"
+#include "grid_rows.h"
+#include "message_service.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTitleHeight = 69;
+constexpr int kButtonBarHeight = 40;
+constexpr int kRowsGeneration1 = 17;
+constexpr int kRowsOtherwise = 11;
+
+} // namespace
+
+PdoEditorWindow::PdoEditorWindow(AppState &state, const PdoEditorSetup &setup, QWidget *parent)
+    : QDialog(parent), m_state(state), m_setup(setup) {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    setSizeGripEnabled(true);
+    look::applyForm(this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QWidget *title = look::addTitlePanel(this, m_state.SW_Code, QString(), 700, kTitleHeight);
+    title->setFixedHeight(kTitleHeight);
+    layout->addWidget(title);
+    L_SW_Code = title->findChild<QLabel *>(QStringLiteral("L_SW_Code"));
+    L_SW_Desc = title->findChild<QLabel *>(QStringLiteral("L_SW_Desc"));
+
+    ASG = new PdoGrid(this, m_setup.columns);
+    layout->addWidget(ASG, 1);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("P_Button"));
+    bar->setFixedHeight(kButtonBarHeight);
+    layout->addWidget(bar);
+    Btn_OK = new PictureButton(bar, "Btn_OK", QRect(16, 6, 110, 28));
+    Btn_Cancel = new PictureButton(bar, "Btn_Cancel", QRect(134, 6, 110, 28));
+    Btn_DelRow = new PictureButton(bar, "Btn_DelRow", QRect(252, 6, 110, 28));
+    Btn_InsRow = new PictureButton(bar, "Btn_InsRow", QRect(370, 6, 110, 28));
+    Btn_OK->setIcon(okIcon());
+    Btn_Cancel->setIcon(cancelIcon());
+    Btn_DelRow->setIcon(deleteRowIcon());
+    Btn_InsRow->setIcon(insertRowIcon());
+    for (QPushButton *b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow})
+        b->setAutoDefault(false);
+    connect(Btn_OK, &QPushButton::clicked, this, &PdoEditorWindow::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_DelRow, &QPushButton::clicked, this, &PdoEditorWindow::Btn_DelRowClick);
+    connect(Btn_InsRow, &QPushButton::clicked, this, &PdoEditorWindow::Btn_InsRowClick);
+
+    FormCreate();
+}
+
+QString PdoEditorWindow::text(int index) const {
+    return m_state.SL_Lang.value(index);
+}
+
+void PdoEditorWindow::FormCreate() {
+    L_SW_Code->setText(m_state.SW_Code);
+    L_SW_Code->adjustSize();
+    resize(700, 337);
+    Set_Lang();
+}
+
+void PdoEditorWindow::Set_Lang() {
+    setWindowTitle(text(m_setup.title));
+    L_SW_Desc->setText(text(m_setup.desc));
+    L_SW_Desc->adjustSize();
+    Btn_OK->setText(text(m_setup.ok));
+    Btn_Cancel->setText(text(m_setup.cancel));
+    Btn_DelRow->setText(text(m_setup.delRow));
+    Btn_InsRow->setText(text(m_setup.insRow));
+    for (int c = 0; c < m_setup.headings.size(); ++c)
+        ASG->setHeading(c, text(m_setup.headings[c]));
+}
+
+bool PdoEditorWindow::timingShown() const {
+    return m_generation == 1;
+}
+
+void PdoEditorWindow::FormShow() {
+    QString error;
+    m_generation = loadDeviceGeneration(m_state.File_ParGen, &error);
+    if (!error.isEmpty())
+        MessageService::instance().error(this, error);
+
+    for (int c : m_setup.timingColumns)
+        ASG->setGridColumnHidden(c, !timingShown());
+    ASG->setGridColumnWidth(m_setup.mnemonicColumn,
+                            timingShown() ? m_setup.mnemonicWidthShown : m_setup.mnemonicWidthHidden);
+    ASG->setGridRowCount(timingShown() ? kRowsGeneration1 : kRowsOtherwise);
+    ASG->clearCells();
+    ASG->setCurrentCell(0, 0);
+
+    const PdoLoad load =
+        loadPdoRows(m_setup.kind == PdoKind::Receive ? m_state.File_RPDO : m_state.File_TPDO, m_setup.kind);
+    m_fileUnreadable = load.exists && !load.error.isEmpty();
+    if (m_fileUnreadable) {
+        MessageService::instance().error(this, load.error);
+        return;
+    }
+    GridCells cells = ASG->cells();
+    for (int i = 0; i < load.rows.size() && i + 1 < cells.rowCount(); ++i)
+        for (int a = 0; a < load.rows[i].size(); ++a)
+            cells.setText(a + 1, i + 1, load.rows[i][a]);
+    ASG->setCells(cells);
+}
+
+bool PdoEditorWindow::Controllo_dati() {
+    const std::optional<PdoRowFault> fault = m_setup.check(ASG->cells(), timingShown());
+    if (!fault)
+        return true;
+    const int second = fault->field == PdoRowFault::CobId       ? m_setup.errCobId
+                       : fault->field == PdoRowFault::Dimension ? m_setup.errDimension
+                                                                : m_setup.errTiming;
+    MessageService::instance().error(this, text(m_setup.errRow) + QString::number(fault->row) + text(second));
+    return false;
+}
+
+void PdoEditorWindow::Btn_OKClick() {
+    ASG->commitOpenEditor();
+    if (!Controllo_dati())
+        return;
+    const QString path = m_setup.kind == PdoKind::Receive ? m_state.File_RPDO : m_state.File_TPDO;
+    if (m_fileUnreadable && QFileInfo::exists(path)) {
+        QString error;
+        if (keepCopyBeside(path, &error).isEmpty()) {
+            MessageService::instance().error(this, error);
+            return;
+        }
+        m_fileUnreadable = false;
+    }
+    const GridCells cells = ASG->cells();
+    QList<QStringList> rows;
+    for (int r = 1; r <= pdoRowsInUse(cells); ++r) {
+        QStringList row;
+        for (int c = 1; c < cells.columnCount(); ++c)
+            row << cells.text(c, r);
+        rows << row;
+    }
+    const QString error = savePdoRows(path, m_setup.kind, rows);
+    if (!error.isEmpty()) {
+        MessageService::instance().error(this, error);
+        return;
+    }
+    accept();
+}
+
+void PdoEditorWindow::Btn_DelRowClick() {
+    ASG->commitOpenEditor();
+    const int r = ASG->currentGridRow();
+    if (!MessageService::instance().ask(this, text(m_setup.deleteQuestion) + QString::number(r)))
+        return;
+    GridCells cells = ASG->cells();
+    Delete_Grid_Row(r, cells);
+    ASG->setCells(cells);
+}
+
+void PdoEditorWindow::Btn_InsRowClick() {
+    ASG->commitOpenEditor();
+    GridCells cells = ASG->cells();
+    Insert_Grid_Row(ASG->currentGridRow(), cells);
+    ASG->setCells(cells);
+}
+
+void PdoEditorWindow::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}

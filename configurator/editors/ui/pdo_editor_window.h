@@ -1,0 +1,67 @@
+#pragma once
+
+#include "editor_files.h"
+#include "pdo_check.h"
+#include "pdo_grid.h"
+
+#include <QDialog>
+#include <optional>
+
+struct AppState;
+class QLabel;
+class QPushButton;
+
+// What sets the receive and the transmit PDO editor apart.
+struct PdoEditorSetup {
+    PdoKind kind = PdoKind::Receive;
+    QList<PdoGrid::Column> columns; // data columns 1, 2, …
+    QList<int> timingColumns;       // shown only for device generation 1
+    int mnemonicColumn = 0;
+    int mnemonicWidthShown = 0;
+    int mnemonicWidthHidden = 0;
+    std::optional<PdoRowFault> (*check)(const GridCells &, bool timingShown) = nullptr;
+    // Places in the string table.
+    int title = 0, desc = 0, ok = 0, cancel = 0, delRow = 0, insRow = 0;
+    QList<int> headings; // grid columns 0, 1, …
+    int errRow = 0, errCobId = 0, errDimension = 0, errTiming = 0;
+    int deleteQuestion = 0;
+};
+
+// The window both PDO editors are built on: title panel, the table `ASG`, the button bar.
+class PdoEditorWindow : public QDialog {
+    Q_OBJECT
+public:
+    PdoEditorWindow(AppState &state, const PdoEditorSetup &setup, QWidget *parent);
+
+    void Set_Lang();
+    bool Controllo_dati();
+    PdoGrid *grid() const { return ASG; }
+    int deviceGeneration() const { return m_generation; }
+
+public Q_SLOTS:
+    void FormShow();
+    void Btn_OKClick();
+    void Btn_DelRowClick();
+    void Btn_InsRowClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    QString text(int index) const;
+    bool timingShown() const;
+
+    AppState &m_state;
+    PdoEditorSetup m_setup;
+    int m_generation = 0;
+    bool m_fileUnreadable = false;
+
+    QLabel *L_SW_Code = nullptr;
+    QLabel *L_SW_Desc = nullptr;
+    PdoGrid *ASG = nullptr;
+    QPushButton *Btn_OK = nullptr;
+    QPushButton *Btn_Cancel = nullptr;
+    QPushButton *Btn_DelRow = nullptr;
+    QPushButton *Btn_InsRow = nullptr;
+};

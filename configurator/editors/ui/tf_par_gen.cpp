@@ -1,0 +1,459 @@
+#include "tf_par_gen.h"
+
+#include "app_state.h"
+#include "collapse_icons.h"
+#include "editor_files.h"
+#include "file_backup.h"
+#include "form_look.h"
+#include "int_text.h"
+#include "lang_ids.h"
+#include "message_service.h"
+#include "pargen_check.h"
+#include "pargen_file.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kGroupLeft = 8;
+constexpr int kGroupWidth = 296;
+constexpr int kExpandedHeight = 58;
+constexpr int kCollapsedHeight = 26;
+constexpr int kFormWidth = 312;
+
+QLineEdit *addEdit(QWidget *parent, const QString &name, const QRect &geometry) {
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setGeometry(geometry);
+    return e;
+}
+
+QLabel *addPlainLabel(QWidget *parent, const QString &name, int x, int y) {
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->move(x, y);
+    return l;
+}
+
+QComboBox *addList(QWidget *parent, const char *name, const QRect &geometry) {
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setGeometry(geometry);
+    c->setEditable(false);
+    return c;
+}
+
+QCheckBox *addCheck(QWidget *parent, const char *name, int x, int y, int width) {
+    auto *c = new QCheckBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setGeometry(x, y, width, 20);
+    return c;
+}
+
+// A list position read from the file: outside the list means no selection.
+int listIndex(const QComboBox *list, int position) {
+    return position >= 0 && position < list->count() ? position : -1;
+}
+
+} // namespace
+
+TFParGen::TFParGen(AppState &state, QWidget *parent) : QDialog(parent), m_state(state) {
+    setObjectName(QStringLiteral("FParGen"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    look::applyForm(this);
+    buildControls();
+    FormCreate();
+}
+
+QString TFParGen::text(int index) const {
+    return m_state.SL_Lang.value(index);
+}
+
+void TFParGen::buildControls() {
+    look::addTitlePanel(this, m_state.SW_Code, QString(), kFormWidth);
+    L_SW_Code = findChild<QLabel *>(QStringLiteral("L_SW_Code"));
+    L_SW_Desc = findChild<QLabel *>(QStringLiteral("L_SW_Desc"));
+
+    GB_select_Device = new QGroupBox(this);
+    GB_select_Device->setObjectName(QStringLiteral("GB_select_Device"));
+    GB_select_Device->setGeometry(kGroupLeft, 70, kGroupWidth, kExpandedHeight);
+    CB_Select_Device = addList(GB_select_Device, "CB_Select_Device", QRect(12, 24, 262, 22));
+
+    GB_CANopen = new QGroupBox(this);
+    GB_CANopen->setObjectName(QStringLiteral("GB_CANopen"));
+    GB_CANopen->setGeometry(kGroupLeft, 134, kGroupWidth, 193);
+    L_CANopen_IDDev = addPlainLabel(GB_CANopen, QStringLiteral("L_CANopen_IDDev"), 12, 30);
+    E_ID_CANopen = addEdit(GB_CANopen, QStringLiteral("E_ID_CANopen"), QRect(196, 26, 80, 21));
+    L_CANopen_Baud = addPlainLabel(GB_CANopen, QStringLiteral("L_CANopen_Baud"), 12, 60);
+    CB_Baud_CANopen = addList(GB_CANopen, "CB_Baud_CANopen", QRect(196, 56, 80, 22));
+    for (const char *rate : {"20K", "50K", "100K", "125K", "250K", "500K", "800K", "1000K"})
+        CB_Baud_CANopen->addItem(QString::fromLatin1(rate));
+    CB_Set_Ope_CANopen = addCheck(GB_CANopen, "CB_Set_Ope_CANopen", 12, 90, 270);
+    CB_Net_Ope_CANopen = addCheck(GB_CANopen, "CB_Net_Ope_CANopen", 12, 120, 236);
+    E_NO_Delay_CANopen = addEdit(GB_CANopen, QStringLiteral("E_NO_Delay_CANopen"), QRect(246, 119, 30, 21));
+    L_CANopen_SDOc_TO = addPlainLabel(GB_CANopen, QStringLiteral("L_CANopen_SDOc_TO"), 12, 160);
+    E_SDO_TO_CANopen = addEdit(GB_CANopen, QStringLiteral("E_SDO_TO_CANopen"), QRect(216, 157, 60, 21));
+
+    GB_Ethernet = new QGroupBox(this);
+    GB_Ethernet->setObjectName(QStringLiteral("GB_Ethernet"));
+    GB_Ethernet->setGeometry(kGroupLeft, 333, kGroupWidth, 259);
+    L_Eth_IP = addPlainLabel(GB_Ethernet, QStringLiteral("L_Eth_IP"), 12, 26);
+    L_Eth_SM = addPlainLabel(GB_Ethernet, QStringLiteral("L_Eth_SM"), 12, 80);
+    CB_Eth_EN_GAT = addCheck(GB_Ethernet, "CB_Eth_EN_GAT", 12, 132, 200);
+    const struct {
+        QLineEdit **edits;
+        const char *prefix;
+        int top;
+    } rows[] = {{E_IP, "E_IP", 44}, {E_SM, "E_SM", 98}, {E_GAT, "E_GAT", 154}};
+    for (const auto &row : rows) {
+        for (int i = 0; i < 4; ++i) {
+            const QString name = QStringLiteral("%1%2").arg(QLatin1String(row.prefix)).arg(i + 1);
+            row.edits[i] = addEdit(GB_Ethernet, name, QRect(12 + i * 52, row.top, 40, 21));
+            row.edits[i]->setAlignment(Qt::AlignCenter);
+            row.edits[i]->installEventFilter(this);
+            m_addressEdits << row.edits[i];
+            if (i < 3) {
+                auto *dot = new QLabel(QStringLiteral("."), GB_Ethernet);
+                dot->setGeometry(12 + i * 52 + 40, row.top, 12, 21);
+                dot->setAlignment(Qt::AlignCenter);
+            }
+        }
+    }
+    L_Eth_Port = addPlainLabel(GB_Ethernet, QStringLiteral("L_Eth_Port"), 12, 196);
+    E_PORT = addEdit(GB_Ethernet, QStringLiteral("E_PORT"), QRect(116, 192, 80, 21));
+    L_Eth_Protocol = addPlainLabel(GB_Ethernet, QStringLiteral("L_Eth_Protocol"), 12, 226);
+    CB_Eth_Protocol = addList(GB_Ethernet, "CB_Eth_Protocol", QRect(116, 222, 80, 22));
+    CB_Eth_Protocol->addItems({QStringLiteral("UDP"), QStringLiteral("TCP")});
+
+    const struct {
+        QGroupBox *group;
+        QPushButton **collapse;
+        QPushButton **expande;
+        const char *collapseName;
+        const char *expandeName;
+    } groups[] = {
+        {GB_select_Device, &Btn_Select_Device_Collapse, &Btn_Select_Device_Expande,
+         "Btn_Select_Device_Collapse", "Btn_Select_Device_Expande"},
+        {GB_CANopen, &Btn_CANopen_Collapse, &Btn_CANopen_Expande, "Btn_CANopen_Collapse",
+         "Btn_CANopen_Expande"},
+        {GB_Ethernet, &Btn_Ethernet_Collapse, &Btn_Ethernet_Expande, "Btn_Ethernet_Collapse",
+         "Btn_Ethernet_Expande"},
+    };
+    for (const auto &g : groups) {
+        *g.collapse = new PictureButton(g.group, g.collapseName, QRect(280, 10, 11, 11));
+        *g.expande = new PictureButton(g.group, g.expandeName, QRect(280, 10, 11, 11));
+        for (QPushButton *b : {*g.collapse, *g.expande}) {
+            b->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
+            b->setIconSize(QSize(11, 11));
+            b->setAutoDefault(false);
+        }
+        (*g.collapse)->setIcon(collapseIcon());
+        (*g.expande)->setIcon(expandIcon());
+        QPushButton *collapse = *g.collapse;
+        QPushButton *expande = *g.expande;
+        connect(collapse, &QPushButton::clicked, this, [this, collapse] { Btn_GB_Collapse(collapse); });
+        connect(expande, &QPushButton::clicked, this, [this, expande] { Btn_GB_Expande(expande); });
+    }
+
+    Btn_OK = new PictureButton(this, "Btn_OK", QRect(71, 605, 112, 28));
+    Btn_Cancel = new PictureButton(this, "Btn_Cancel", QRect(192, 605, 112, 28));
+    Btn_OK->setIcon(okIcon());
+    Btn_Cancel->setIcon(cancelIcon());
+    for (QPushButton *b : {Btn_OK, Btn_Cancel})
+        b->setAutoDefault(false);
+    connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
+
+    for (QComboBox *c : {CB_Select_Device, CB_Baud_CANopen, CB_Eth_Protocol})
+        connect(c, &QComboBox::currentIndexChanged, this, [this, c] {
+            On_Change();
+            if (c == CB_Select_Device)
+                RePosition_Objects_260();
+        });
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        connect(e, &QLineEdit::textChanged, this, &TFParGen::On_Change);
+    for (QCheckBox *c : {CB_Set_Ope_CANopen, CB_Net_Ope_CANopen, CB_Eth_EN_GAT})
+        connect(c, &QCheckBox::clicked, this, &TFParGen::On_Change);
+}
+
+void TFParGen::FormCreate() {
+    L_SW_Code->setText(m_state.SW_Code);
+    L_SW_Code->adjustSize();
+    GB_select_Device->hide();
+    GB_CANopen->hide();
+    GB_Ethernet->hide();
+    CB_Select_Device->setCurrentIndex(0);
+    Collapse_Expand_Creation();
+    Move_GroupBoxs();
+    Set_Lang();
+}
+
+void TFParGen::Collapse_Expand_Creation() {
+    GB_Select_Device_Visible = true;
+    GB_CANopen_Visible = true;
+    GB_Ethernet_Visible = true;
+    for (QPushButton *b : {Btn_Select_Device_Collapse, Btn_CANopen_Collapse, Btn_Ethernet_Collapse}) {
+        b->move(280, 10);
+        b->show();
+    }
+    for (QPushButton *b : {Btn_Select_Device_Expande, Btn_CANopen_Expande, Btn_Ethernet_Expande}) {
+        b->move(280, 10);
+        b->hide();
+    }
+}
+
+void TFParGen::Move_GroupBoxs() {
+    GB_select_Device->move(kGroupLeft, 70);
+    GB_select_Device->show();
+    RePosition_Objects_260();
+}
+
+void TFParGen::RePosition_Objects_260() {
+    if (GB_CANopen_Visible)
+        GB_CANopen->resize(kGroupWidth, E_SDO_TO_CANopen->y() + E_SDO_TO_CANopen->height() + 15);
+    GB_CANopen->move(kGroupLeft, GB_select_Device->y() + GB_select_Device->height() + 6);
+    GB_CANopen->show();
+    if (GB_Ethernet_Visible)
+        GB_Ethernet->resize(kGroupWidth, CB_Eth_Protocol->y() + CB_Eth_Protocol->height() + 15);
+    GB_Ethernet->move(kGroupLeft, GB_CANopen->y() + GB_CANopen->height() + 6);
+    GB_Ethernet->show();
+    const int bottom = GB_Ethernet->y() + GB_Ethernet->height();
+    Btn_OK->move(Btn_OK->x(), bottom + 13);
+    Btn_Cancel->move(Btn_Cancel->x(), bottom + 13);
+    setFixedSize(kFormWidth, bottom + 54);
+}
+
+void TFParGen::Btn_GB_Collapse(QPushButton *button) {
+    if (button == Btn_Select_Device_Collapse) {
+        GB_select_Device->resize(kGroupWidth, kCollapsedHeight);
+        CB_Select_Device->hide();
+        Btn_Select_Device_Collapse->hide();
+        Btn_Select_Device_Expande->show();
+        GB_Select_Device_Visible = false;
+    } else if (button == Btn_CANopen_Collapse) {
+        GB_CANopen->resize(kGroupWidth, kCollapsedHeight);
+        L_CANopen_IDDev->hide();
+        E_ID_CANopen->hide();
+        Btn_CANopen_Collapse->hide();
+        Btn_CANopen_Expande->show();
+        GB_CANopen_Visible = false;
+    } else if (button == Btn_Ethernet_Collapse) {
+        GB_Ethernet->resize(kGroupWidth, kCollapsedHeight);
+        L_Eth_IP->hide();
+        Btn_Ethernet_Collapse->hide();
+        Btn_Ethernet_Expande->show();
+        GB_Ethernet_Visible = false;
+    }
+    Move_GroupBoxs();
+}
+
+void TFParGen::Btn_GB_Expande(QPushButton *button) {
+    if (button == Btn_Select_Device_Expande) {
+        GB_select_Device->resize(kGroupWidth, kExpandedHeight);
+        CB_Select_Device->show();
+        Btn_Select_Device_Collapse->show();
+        Btn_Select_Device_Expande->hide();
+        GB_Select_Device_Visible = true;
+    } else if (button == Btn_CANopen_Expande) {
+        GB_CANopen->resize(kGroupWidth, kExpandedHeight);
+        L_CANopen_IDDev->show();
+        E_ID_CANopen->show();
+        Btn_CANopen_Collapse->show();
+        Btn_CANopen_Expande->hide();
+        GB_CANopen_Visible = true;
+    } else if (button == Btn_Ethernet_Expande) {
+        GB_Ethernet->resize(kGroupWidth, kExpandedHeight);
+        L_Eth_IP->show();
+        Btn_Ethernet_Collapse->show();
+        Btn_Ethernet_Expande->hide();
+        GB_Ethernet_Visible = true;
+    }
+    Move_GroupBoxs();
+}
+
+void TFParGen::Set_Lang() {
+    setWindowTitle(text(L::ParGen_Title));
+    L_SW_Desc->setText(text(L::ParGen_Desc));
+    L_SW_Desc->adjustSize();
+    Btn_OK->setText(text(L::ParGen_OK));
+    Btn_Cancel->setText(text(L::ParGen_Cancel));
+    GB_select_Device->setTitle(text(L::ParGen_Select_Device));
+    {
+        // Refilling is no user change.
+        const bool wasLoading = m_loading;
+        m_loading = true;
+        CB_Select_Device->clear();
+        CB_Select_Device->addItems({text(L::ParGen_Device_Jumper), text(L::ParGen_Device_Dip_Switch)});
+        CB_Select_Device->setCurrentIndex(-1);
+        m_loading = wasLoading;
+    }
+    GB_CANopen->setTitle(text(L::ParGen_CANopen));
+    L_CANopen_IDDev->setText(text(L::ParGen_Device_ID));
+    L_CANopen_Baud->setText(text(L::ParGen_Baudrate));
+    CB_Set_Ope_CANopen->setText(text(L::ParGen_Set_Operational));
+    CB_Net_Ope_CANopen->setText(text(L::ParGen_Network_Start_Delay));
+    L_CANopen_SDOc_TO->setText(text(L::ParGen_SDO_TimeOut));
+    GB_Ethernet->setTitle(text(L::ParGen_Ethernet));
+    L_Eth_IP->setText(text(L::ParGen_IP_Address));
+    L_Eth_SM->setText(text(L::ParGen_Subnet_Mask));
+    CB_Eth_EN_GAT->setText(text(L::ParGen_Gateway));
+    L_Eth_Port->setText(text(L::ParGen_Port));
+    L_Eth_Protocol->setText(text(L::ParGen_Protocol));
+    for (QPushButton *b : {Btn_Select_Device_Collapse, Btn_CANopen_Collapse, Btn_Ethernet_Collapse})
+        b->setToolTip(text(L::ParGen_Collapse));
+    for (QPushButton *b : {Btn_Select_Device_Expande, Btn_CANopen_Expande, Btn_Ethernet_Expande})
+        b->setToolTip(text(L::ParGen_Expand));
+    for (QLabel *l :
+         {L_CANopen_IDDev, L_CANopen_Baud, L_CANopen_SDOc_TO, L_Eth_IP, L_Eth_SM, L_Eth_Port, L_Eth_Protocol})
+        l->adjustSize();
+}
+
+void TFParGen::putTexts(const QStringList &t) {
+    m_readDeviceType = t.value(ParGen::Device_Type);
+    m_readCanBr = t.value(ParGen::CAN_BR);
+    m_readEthProto = t.value(ParGen::ETH_Proto);
+    CB_Select_Device->setCurrentIndex(listIndex(CB_Select_Device, intTextOr(m_readDeviceType, 0)));
+    E_ID_CANopen->setText(t.value(ParGen::CAN_ID));
+    CB_Baud_CANopen->setCurrentIndex(listIndex(CB_Baud_CANopen, intTextOr(m_readCanBr, 8) - 1));
+    CB_Set_Ope_CANopen->setChecked(t.value(ParGen::CAN_Start) == QLatin1String("1"));
+    CB_Net_Ope_CANopen->setChecked(t.value(ParGen::CAN_NetStart) == QLatin1String("1"));
+    E_NO_Delay_CANopen->setText(t.value(ParGen::CAN_NS_Delay));
+    E_SDO_TO_CANopen->setText(t.value(ParGen::CAN_TO));
+    for (int i = 0; i < 4; ++i) {
+        E_IP[i]->setText(t.value(ParGen::ETH_IP1 + i));
+        E_SM[i]->setText(t.value(ParGen::ETH_SM1 + i));
+        E_GAT[i]->setText(t.value(ParGen::ETH_GAT1 + i));
+    }
+    CB_Eth_EN_GAT->setChecked(t.value(ParGen::EN_GAT) == QLatin1String("1"));
+    E_PORT->setText(t.value(ParGen::ETH_Port));
+    CB_Eth_Protocol->setCurrentIndex(listIndex(CB_Eth_Protocol, intTextOr(m_readEthProto, 0)));
+}
+
+QStringList TFParGen::elementTexts() const {
+    const auto flag = [](const QCheckBox *c) {
+        return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    };
+    // A list without a selection gives back the text that was read.
+    const auto position = [](const QComboBox *c, int offset, const QString &read) {
+        return c->currentIndex() < 0 ? read : QString::number(c->currentIndex() + offset);
+    };
+    QStringList t;
+    t << position(CB_Select_Device, 0, m_readDeviceType) << E_ID_CANopen->text()
+      << position(CB_Baud_CANopen, 1, m_readCanBr) << flag(CB_Set_Ope_CANopen) << flag(CB_Net_Ope_CANopen)
+      << E_NO_Delay_CANopen->text() << E_SDO_TO_CANopen->text();
+    for (QLineEdit *const *row : {E_IP, E_SM, E_GAT})
+        for (int i = 0; i < 4; ++i)
+            t << row[i]->text();
+    t << flag(CB_Eth_EN_GAT) << E_PORT->text() << position(CB_Eth_Protocol, 0, m_readEthProto);
+    return t;
+}
+
+void TFParGen::FormShow() {
+    m_loading = true;
+    // A file that cannot be read must not leave the previous configuration's values in place.
+    putTexts(parGenDefaults());
+    const ParGenLoad load = loadParGenElements(m_state.File_ParGen);
+    m_fileUnreadable = load.exists && !load.error.isEmpty();
+    if (m_fileUnreadable)
+        MessageService::instance().error(this, load.error);
+    else
+        putTexts(load.elements);
+    m_loaded = elementTexts();
+    Is_Change = false;
+    m_loading = false;
+}
+
+void TFParGen::On_Change() {
+    if (m_loading)
+        return;
+    Is_Change = elementTexts() != m_loaded;
+}
+
+bool TFParGen::Controllo_Dati() {
+    const std::optional<int> fault = firstParGenFault(elementTexts());
+    if (!fault)
+        return true;
+    // One message per check, in check order.
+    static constexpr int kMessages[] = {
+        L::ParGen_Err_Device_ID, L::ParGen_Err_Delay, L::ParGen_Err_SDO_TimeOut, L::ParGen_Err_IP_1,
+        L::ParGen_Err_IP_2,      L::ParGen_Err_IP_3,  L::ParGen_Err_IP_4,        L::ParGen_Err_SM_1,
+        L::ParGen_Err_SM_2,      L::ParGen_Err_SM_3,  L::ParGen_Err_SM_4,        L::ParGen_Err_GAT_1,
+        L::ParGen_Err_GAT_2,     L::ParGen_Err_GAT_3, L::ParGen_Err_GAT_4,       L::ParGen_Err_Port};
+    MessageService::instance().error(this, text(kMessages[*fault]));
+    return false;
+}
+
+void TFParGen::Btn_OKClick() {
+    if (!Controllo_Dati())
+        return;
+    const QString path = m_state.File_ParGen;
+    if (m_fileUnreadable && QFileInfo::exists(path)) {
+        QString error;
+        if (keepCopyBeside(path, &error).isEmpty()) {
+            MessageService::instance().error(this, error);
+            return;
+        }
+        m_fileUnreadable = false;
+    }
+    const QString error = saveParGenElements(path, elementTexts());
+    if (!error.isEmpty()) {
+        MessageService::instance().error(this, error);
+        return;
+    }
+    accept();
+}
+
+void TFParGen::Btn_CancelClick() {
+    On_Change();
+    if (Is_Change && !MessageService::instance().ask(this, text(L::ParGen_Ask_Exit_Unsaved)))
+        return;
+    reject();
+}
+
+void TFParGen::FormActivate() {
+    if (y() < 0)
+        move(x(), 0);
+}
+
+void TFParGen::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+bool TFParGen::event(QEvent *event) {
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QDialog::event(event);
+}
+
+void TFParGen::keyPressEvent(QKeyEvent *event) {
+    // Escape asks like Cancel; the close box leaves without asking.
+    if (event->key() == Qt::Key_Escape) {
+        Btn_CancelClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TFParGen::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->text() == QLatin1String(".")) {
+        const qsizetype i = m_addressEdits.indexOf(qobject_cast<QLineEdit *>(watched));
+        if (i >= 0) {
+            if (i + 1 < m_addressEdits.size()) {
+                QLineEdit *next = m_addressEdits.at(i + 1);
+                if (next->isEnabled() && next->isVisible())
+                    next->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "pdo_editor_window.h"
+
+// The receive PDO table of the active configuration (rpdodef.xml).
+class TFPDOReceive : public PdoEditorWindow {
+    Q_OBJECT
+public:
+    explicit TFPDOReceive(AppState &state, QWidget *parent = nullptr);
+};

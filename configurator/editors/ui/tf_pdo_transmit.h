@@ -1,0 +1,10 @@
+#pragma once
+
+#include "pdo_editor_window.h"
+
+// The transmit PDO table of the active configuration (Transmit_Pdo.xml).
+class TFPDOTransmit : public PdoEditorWindow {
+    Q_OBJECT
+public:
+    explicit TFPDOTransmit(AppState &state, QWidget *parent = nullptr);
+};
