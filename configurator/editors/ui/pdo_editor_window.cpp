@@ -102,7 +102,8 @@ void PdoEditorWindow::FormShow() {
                             timingShown() ? m_setup.mnemonicWidthShown : m_setup.mnemonicWidthHidden);
     ASG->setGridRowCount(timingShown() ? kRowsGeneration1 : kRowsOtherwise);
     ASG->clearCells();
-    ASG->setCurrentCell(0, 0);
+    ASG->clearSelection();
+    ASG->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
 
     const PdoLoad load =
         loadPdoRows(m_setup.kind == PdoKind::Receive ? m_state.File_RPDO : m_state.File_TPDO, m_setup.kind);

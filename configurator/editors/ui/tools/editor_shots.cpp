@@ -1,0 +1,105 @@
+// Saves pictures of the three editors over a filled configuration, to look at them as a user
+// would: editor_shots OUTPUT_DIR (run under xvfb-run, or with QT_QPA_PLATFORM=offscreen).
+#include "app_state.h"
+#include "default_lang.h"
+#include "message_service.h"
+#include "pargen_file.h"
+#include "pdo_files.h"
+#include "pdo_grid.h"
+#include "tf_par_gen.h"
+#include "tf_pdo_receive.h"
+#include "tf_pdo_transmit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+// Shots must not wait for a click on a message box.
+class PrintingMessages : public MessageService {
+public:
+    Answer show(QWidget *, Icon, const QString &text, Buttons) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return Answer::Yes;
+    }
+};
+
+void save(QWidget &w, const QString &path) {
+    w.show();
+    QApplication::processEvents();
+    if (!w.grab().save(path))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    else
+        std::printf("%s\n", qPrintable(path));
+    w.hide();
+}
+
+void writeConfiguration(const AppState &s, int generation) {
+    ParGenValues v = ParGenValues::defaults();
+    v.set(ParGen::Device_Type, QString::number(generation));
+    v.set(ParGen::CAN_ID, QStringLiteral("0x7F"));
+    v.set(ParGen::CAN_NetStart, QStringLiteral("1"));
+    v.set(ParGen::CAN_NS_Delay, QStringLiteral("5"));
+    v.set(ParGen::EN_GAT, QStringLiteral("1"));
+    writeParGen(s.File_ParGen, v);
+    QList<RpdoRow> r;
+    QList<TpdoRow> t;
+    const char *names[] = {"Motor speed set-point", "Valve block A", "Temperature zone 1 and 2",
+                           "Status word", "Encoder position (long mnemonic to see how it fits)"};
+    for (int i = 0; i < 5; ++i) {
+        const QString cob = i == 3 ? QStringLiteral("0x181") : QStringLiteral("0x%1").arg(0x181 + i, 0, 16);
+        r << RpdoRow{cob, QString::number(i + 1), QString::number(100 * (i + 1)),
+                     QString::fromUtf8(names[i])};
+        t << TpdoRow{QString::number(0x201 + i), QStringLiteral("8"),
+                     i == 2 ? QString() : (i % 2 ? QStringLiteral("N") : QStringLiteral("Y")),
+                     QString::number(50 * (i + 1)), QString::fromUtf8(names[i])};
+    }
+    writeRpdoFile(s.File_RPDO, r);
+    writeTpdoFile(s.File_TPDO, t);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: editor_shots OUTPUT_DIR\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.path());
+    PrintingMessages messages;
+    MessageService::setInstance(&messages);
+
+    QTemporaryDir dir;
+    AppState s;
+    Fill_Default_Lang(s.SL_Lang, s.Lang_Count);
+    s.Project_Dir = dir.path();
+    s.File_ParGen = dir.filePath(QStringLiteral("ParGen.xml"));
+    s.File_RPDO = dir.filePath(QStringLiteral("rpdodef.xml"));
+    s.File_TPDO = dir.filePath(QStringLiteral("Transmit_Pdo.xml"));
+
+    TFParGen parGen(s);
+    TFPDOReceive receive(s);
+    TFPDOTransmit transmit(s);
+
+    writeConfiguration(s, 1);
+    save(parGen, out.filePath(QStringLiteral("pargen.png")));
+    save(receive, out.filePath(QStringLiteral("rpdo_gen1.png")));
+    save(transmit, out.filePath(QStringLiteral("tpdo_gen1.png")));
+
+    parGen.show();
+    parGen.findChild<QPushButton *>(QStringLiteral("Btn_CANopen_Collapse"))->click();
+    parGen.hide();
+    save(parGen, out.filePath(QStringLiteral("pargen_canopen_collapsed.png")));
+
+    writeConfiguration(s, 0);
+    save(receive, out.filePath(QStringLiteral("rpdo_gen0.png")));
+    save(transmit, out.filePath(QStringLiteral("tpdo_gen0.png")));
+    MessageService::setInstance(nullptr);
+    return 0;
+}
