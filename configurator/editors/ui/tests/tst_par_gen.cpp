@@ -65,6 +65,8 @@ private Q_SLOTS:
     void cancelAsksOnlyAfterARealChange();
     void unreadableFileResetsAndIsKept();
     void languageRefillsDeviceList();
+    void failedWriteKeepsWindowOpen();
+    void activationMovesWindowOntoScreen();
 };
 
 void TstParGen::defaultsWithoutFile() {
@@ -380,6 +382,28 @@ void TstParGen::languageRefillsDeviceList() {
     QCOMPARE(child<QPushButton>(w, "Btn_CANopen_Expande")->toolTip(), QStringLiteral("Aufklappen"));
     w.show();
     QCOMPARE(list->currentIndex(), 0);
+}
+
+void TstParGen::failedWriteKeepsWindowOpen() {
+    EditorFixture f;
+    f.state.File_ParGen = f.dir.filePath(QStringLiteral("gone/ParGen.xml")); // folder removed meanwhile
+    TFParGen w(f.state);
+    w.show();
+    click(w, "Btn_OK");
+    QCOMPARE(f.messages.boxes.size(), 1);
+    QCOMPARE(f.messages.boxes.first().icon, MessageService::Icon::Error);
+    QVERIFY(w.isVisible());
+    QVERIFY(!f.messages.boxes.first().text.isEmpty());
+}
+
+void TstParGen::activationMovesWindowOntoScreen() {
+    EditorFixture f;
+    TFParGen w(f.state);
+    w.show();
+    w.move(40, -30);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &activate);
+    QCOMPARE(w.pos(), QPoint(40, 0));
 }
 
 QTEST_MAIN(TstParGen)

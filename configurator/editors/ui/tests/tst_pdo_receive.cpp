@@ -70,6 +70,8 @@ private Q_SLOTS:
     void unreadableParGenCountsAsGenerationZero();
     void unreadableTableIsKeptBeforeOk();
     void equalCobIdsAreMarked();
+    void failedWriteKeepsWindowOpen();
+    void buttonsAndLanguage();
 };
 
 void TstPdoReceive::layout_data() {
@@ -313,6 +315,40 @@ void TstPdoReceive::equalCobIdsAreMarked() {
     g->setCellText(1, 3, QStringLiteral("0x182"));
     QVERIFY(!g->cellForeground(1, 1).isValid());
     QVERIFY(!g->cellToolTip(1, 1).contains(QStringLiteral("row")));
+}
+
+void TstPdoReceive::failedWriteKeepsWindowOpen() {
+    EditorFixture f;
+    f.state.File_RPDO = f.dir.filePath(QStringLiteral("gone/rpdodef.xml"));
+    TFPDOReceive w(f.state);
+    w.show();
+    w.grid()->setCellText(1, 1, QStringLiteral("385"));
+    w.grid()->setCellText(2, 1, QStringLiteral("1"));
+    click(w, "Btn_OK");
+    QCOMPARE(f.messages.boxes.size(), 1);
+    QCOMPARE(f.messages.boxes.first().icon, MessageService::Icon::Error);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.grid()->cellText(1, 1), QStringLiteral("385"));
+}
+
+void TstPdoReceive::buttonsAndLanguage() {
+    EditorFixture f;
+    TFPDOReceive w(f.state);
+    QCOMPARE(w.size(), QSize(700, 337));
+    const QStringList names = {"Btn_OK", "Btn_Cancel", "Btn_DelRow", "Btn_InsRow"};
+    const QStringList texts = {"OK", "Cancel", "Delete Row", "Insert Row"};
+    for (int i = 0; i < 4; ++i) {
+        auto *b = w.findChild<QPushButton *>(names[i]);
+        QCOMPARE(b->geometry(), QRect(16 + 118 * i, 6, 110, 28));
+        QCOMPARE(b->text(), texts[i]);
+    }
+    f.state.SL_Lang[137] = QStringLiteral("Zeit (ms)");
+    f.state.SL_Lang[143] = QStringLiteral("Zeile löschen? ");
+    w.Set_Lang();
+    QCOMPARE(w.grid()->cellText(3, 0), QStringLiteral("Zeit (ms)"));
+    w.show();
+    click(w, "Btn_DelRow");
+    QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("Zeile löschen? 1")});
 }
 
 QTEST_MAIN(TstPdoReceive)
