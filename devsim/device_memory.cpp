@@ -1,0 +1,70 @@
+#include "device_memory.h"
+
+#include "boot_protocol.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+Device_Memory::Device_Memory() : m_program(Program_Size, char(0xFF)), m_external(External_Size, char(0xFF)) {}
+
+QByteArray *Device_Memory::area(quint8 area) {
+    return const_cast<QByteArray *>(std::as_const(*this).area(area));
+}
+
+const QByteArray *Device_Memory::area(quint8 area) const {
+    if (area == boot::Area_Program)
+        return &m_program;
+    if (area == boot::Area_External)
+        return &m_external;
+    return nullptr;
+}
+
+bool Device_Memory::contains(quint8 a, quint32 address, int length) const {
+    const QByteArray *mem = area(a);
+    return mem && length >= 0 && quint64(address) + quint64(length) <= quint64(mem->size());
+}
+
+QByteArray Device_Memory::read(quint8 a, quint32 address, int length) const {
+    if (!contains(a, address, length))
+        return {};
+    return area(a)->mid(address, length);
+}
+
+void Device_Memory::write(quint8 a, quint32 address, QByteArrayView data) {
+    if (contains(a, address, int(data.size())))
+        area(a)->replace(address, data.size(), data);
+}
+
+void Device_Memory::eraseExternal() {
+    m_external.fill(char(0xFF));
+}
+
+bool Device_Memory::load(quint8 a, const QString &path, QString *error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot open %1: %2").arg(path, f.errorString());
+        return false;
+    }
+    const QByteArray image = f.readAll();
+    QByteArray *mem = area(a);
+    if (!mem || image.size() > mem->size()) {
+        *error =
+            QStringLiteral("%1 is larger than the memory (%2 bytes)").arg(path).arg(mem ? mem->size() : 0);
+        return false;
+    }
+    mem->replace(0, image.size(), image);
+    return true;
+}
+
+bool Device_Memory::dump(quint8 a, quint32 start, quint32 end, const QString &path, QString *error) const {
+    if (end < start || !contains(a, start, int(end - start + 1))) {
+        *error = QStringLiteral("range %1..%2 is outside the memory").arg(start, 0, 16).arg(end, 0, 16);
+        return false;
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(read(a, start, int(end - start + 1))) < 0 || !f.commit()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,69 @@
+#include "fault_plan.h"
+
+#include <QStringList>
+
+Fault_Plan::Fault Fault_Plan::faultFor(int frame) {
+    if (badChecksum.contains(frame))
+        return Fault::Bad_Checksum;
+    if (dropByte.contains(frame))
+        return Fault::Drop_Byte;
+    if (garbleByte.contains(frame))
+        return Fault::Garble_Byte;
+    if (randomRate > 0.0 && std::uniform_real_distribution<double>(0.0, 1.0)(m_rng) < randomRate)
+        return Fault(1 + std::uniform_int_distribution<int>(0, 2)(m_rng));
+    return Fault::None;
+}
+
+bool Fault_Plan::parseList(const QString &text, QSet<int> *out) {
+    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = part.trimmed().toInt(&ok);
+        if (!ok || n < 1)
+            return false;
+        out->insert(n);
+    }
+    return true;
+}
+
+static qsizetype lastPrintable(const QByteArray &r) {
+    qsizetype n = r.size();
+    while (n > 0 && (r[n - 1] == '\r' || r[n - 1] == '\n'))
+        --n;
+    return n;
+}
+
+QByteArray Fault_Plan::apply(Fault f, const QByteArray &reply) {
+    QByteArray r = reply;
+    const qsizetype text = lastPrintable(r);
+    if (text == 0)
+        return r;
+    switch (f) {
+    case Fault::None:
+        break;
+    case Fault::Bad_Checksum: {
+        // The last digit of a data reply, a letter of "O.K." in an acknowledgement.
+        const qsizetype at = text - 1;
+        r[at] = r[at] == '0' ? '1' : '0';
+        break;
+    }
+    case Fault::Drop_Byte:
+        r.remove(text / 2, 1);
+        break;
+    case Fault::Garble_Byte:
+        r[text / 2] = '#';
+        break;
+    }
+    return r;
+}
+
+QList<QByteArray> Fault_Plan::split(const QByteArray &reply, int pieces) {
+    pieces = qBound(1, pieces, int(qMax<qsizetype>(1, reply.size())));
+    QList<QByteArray> out;
+    qsizetype from = 0;
+    for (int i = 0; i < pieces; ++i) {
+        const qsizetype to = reply.size() * (i + 1) / pieces;
+        out.append(reply.mid(from, to - from));
+        from = to;
+    }
+    return out;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <random>
+
+// Which replies the simulator spoils, and how. Replies are numbered like the frames they
+// answer: the first frame received (good or bad) is 1.
+class Fault_Plan {
+public:
+    enum class Fault { None, Bad_Checksum, Drop_Byte, Garble_Byte };
+
+    QSet<int> badChecksum;
+    QSet<int> dropByte;
+    QSet<int> garbleByte;
+    double randomRate = 0.0; // chance that a reply not named above gets a random fault
+    int silentFrom = 0;      // from this frame on nothing is answered; 0 = never
+    int closeAt = 0;         // the port is closed instead of answering this frame; 0 = never
+    int splitPieces = 1;     // every reply goes out in this many pieces
+    int splitPauseMs = 0;    // with this pause between pieces
+
+    void seed(quint32 s) { m_rng.seed(s); }
+    Fault faultFor(int frame);
+
+    // "3,7,12" -> {3, 7, 12}; false on anything else.
+    static bool parseList(const QString &text, QSet<int> *out);
+
+    // The reply with the fault applied. A spoiled acknowledgement no longer reads "O.K.".
+    static QByteArray apply(Fault f, const QByteArray &reply);
+    // The reply cut into `pieces` parts of nearly equal size (at most one per byte).
+    static QList<QByteArray> split(const QByteArray &reply, int pieces);
+
+private:
+    std::mt19937 m_rng{48260};
+};

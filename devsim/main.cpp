@@ -1,0 +1,46 @@
+#include "signal_watch.h"
+#include "sim_options.h"
+#include "sim_server.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[]) {
+    Signal_Watch::block();
+    QCoreApplication app(argc, argv);
+
+    Sim_Options options;
+    QString error;
+    if (!options.parse(app.arguments(), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    Sim_Server server(options);
+    if (!server.start(&error)) {
+        std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(server.ptyPath()));
+    if (options.tcpPort >= 0)
+        std::printf("tcp %u\n", server.tcpPort());
+    std::fflush(stdout);
+
+    Signal_Watch watch;
+    QObject::connect(&watch, &Signal_Watch::stopRequested, &app, &QCoreApplication::quit);
+    QObject::connect(&server, &Sim_Server::quitRequested, &app, &QCoreApplication::quit);
+    QObject::connect(&watch, &Signal_Watch::dumpRequested, &server, [&server] {
+        QString e;
+        std::puts(server.dumpConfigured(&e) ? "dumped" : qPrintable(QStringLiteral("error ") + e));
+        std::fflush(stdout);
+    });
+    if (options.readStdin)
+        server.watchStdin();
+
+    const int rc = app.exec();
+    if (!server.dumpConfigured(&error)) {
+        std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
+        return 1;
+    }
+    return rc;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "sim_channel.h"
+
+#include <QString>
+
+class QSocketNotifier;
+
+// The device end of a pseudo-terminal. The simulator keeps the slave open itself, so the
+// master never sees a hang-up while no host has the port open.
+class Pty_Channel : public Sim_Channel {
+    Q_OBJECT
+public:
+    Pty_Channel(Boot_Device &device, int bytesPerSecond, QObject *parent = nullptr);
+    ~Pty_Channel() override;
+
+    bool open(QString *error);
+    QString slavePath() const { return m_slavePath; }
+
+protected:
+    void rawWrite(const QByteArray &bytes) override;
+    void rawClose() override;
+
+private:
+    void readMaster();
+
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_slavePath;
+    QSocketNotifier *m_notifier = nullptr;
+};

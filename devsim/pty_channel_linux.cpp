@@ -1,0 +1,83 @@
+#include "pty_channel.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+Pty_Channel::Pty_Channel(Boot_Device &device, int bytesPerSecond, QObject *parent)
+    : Sim_Channel(device, bytesPerSecond, parent) {}
+
+Pty_Channel::~Pty_Channel() {
+    rawClose();
+}
+
+bool Pty_Channel::open(QString *error) {
+    char name[256] = {};
+    termios raw{};
+    ::cfmakeraw(&raw);
+    ::cfsetispeed(&raw, B115200);
+    ::cfsetospeed(&raw, B115200);
+    if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0) {
+        *error = QStringLiteral("openpty: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
+    m_slavePath = QString::fromLocal8Bit(name);
+    m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &Pty_Channel::readMaster);
+    return true;
+}
+
+void Pty_Channel::readMaster() {
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_master, buf, sizeof buf);
+        if (n > 0) {
+            bytesArrived(QByteArray(buf, n));
+            if (isClosed())
+                return;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN)
+            return;
+        // EIO or end of file: the terminal is gone.
+        rawClose();
+        markClosed();
+        return;
+    }
+}
+
+void Pty_Channel::rawWrite(const QByteArray &bytes) {
+    if (m_master < 0)
+        return;
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_master, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return; // the host's queue is full: the rest is lost, as on a line
+        p += n;
+        left -= n;
+    }
+}
+
+void Pty_Channel::rawClose() {
+    delete m_notifier;
+    m_notifier = nullptr;
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slave >= 0)
+        ::close(m_slave);
+    m_master = m_slave = -1;
+}

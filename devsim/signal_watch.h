@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// SIGTERM, SIGINT and SIGUSR1 delivered through the event loop. block() must run in main()
+// before any thread starts, so that no thread takes the signals itself.
+class Signal_Watch : public QObject {
+    Q_OBJECT
+public:
+    static void block();
+    explicit Signal_Watch(QObject *parent = nullptr);
+    ~Signal_Watch() override;
+
+Q_SIGNALS:
+    void stopRequested();
+    void dumpRequested();
+
+private:
+    int m_fd = -1;
+    QSocketNotifier *m_notifier = nullptr;
+};

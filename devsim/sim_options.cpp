@@ -1,0 +1,152 @@
+#include "sim_options.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+bool toInt(const QString &text, int min, int *out) {
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v < min)
+        return false;
+    *out = v;
+    return true;
+}
+
+} // namespace
+
+bool Sim_Options::parse(const QStringList &arguments, QString *error) {
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral(
+        "Simulates the converter's boot loader on a pseudo-terminal (its path is the first line "
+        "printed) and optionally on a TCP port. Frames are numbered from 1 in the order "
+        "received. Commands on standard input: dump | dump program|external FILE [START END] "
+        "| stats | quit."));
+    p.addHelpOption();
+    const QCommandLineOption tcp(QStringLiteral("tcp"),
+                                 QStringLiteral("Also listen on TCP PORT (0: any free)."),
+                                 QStringLiteral("PORT"));
+    const QCommandLineOption bind(QStringLiteral("bind"), QStringLiteral("Address to listen on (127.0.0.1)."),
+                                  QStringLiteral("ADDR"));
+    const QCommandLineOption wire(QStringLiteral("wire"),
+                                  QStringLiteral("Emulate the wire time of 115200 baud."));
+    const QCommandLineOption baudOpt(QStringLiteral("baud"), QStringLiteral("Emulate the wire time of BAUD."),
+                                     QStringLiteral("BAUD"));
+    const QCommandLineOption ackEndOpt(QStringLiteral("ack-end"),
+                                       QStringLiteral("End of short replies: cr, crlf or none (cr)."),
+                                       QStringLiteral("END"));
+    const QCommandLineOption loadProg(QStringLiteral("load-program"),
+                                      QStringLiteral("Program memory image from address 0."),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption loadExt(QStringLiteral("load-external"),
+                                     QStringLiteral("External memory image from address 0."),
+                                     QStringLiteral("FILE"));
+    const QCommandLineOption dumpProg(QStringLiteral("dump-program"),
+                                      QStringLiteral("Write the program memory here on dump and at exit."),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption dumpExt(QStringLiteral("dump-external"),
+                                     QStringLiteral("Write the external memory here on dump and at exit."),
+                                     QStringLiteral("FILE"));
+    const QCommandLineOption badSum(QStringLiteral("bad-checksum"),
+                                    QStringLiteral("Spoil the checksum of these replies (1,5,9)."),
+                                    QStringLiteral("LIST"));
+    const QCommandLineOption drop(QStringLiteral("drop-byte"),
+                                  QStringLiteral("Drop a byte from these replies."), QStringLiteral("LIST"));
+    const QCommandLineOption garble(QStringLiteral("garble-byte"),
+                                    QStringLiteral("Garble a byte of these replies."),
+                                    QStringLiteral("LIST"));
+    const QCommandLineOption random(QStringLiteral("random-faults"),
+                                    QStringLiteral("Chance (0 to 1) of a random fault on any other reply."),
+                                    QStringLiteral("RATE"));
+    const QCommandLineOption seedOpt(QStringLiteral("seed"), QStringLiteral("Seed of the random faults."),
+                                     QStringLiteral("N"));
+    const QCommandLineOption silent(QStringLiteral("silent-from"),
+                                    QStringLiteral("Answer nothing from frame N on."), QStringLiteral("N"));
+    const QCommandLineOption closeAt(QStringLiteral("close-at"),
+                                     QStringLiteral("Close the port instead of answering frame N."),
+                                     QStringLiteral("N"));
+    const QCommandLineOption split(QStringLiteral("split"), QStringLiteral("Send every reply in N pieces."),
+                                   QStringLiteral("N"));
+    const QCommandLineOption splitPause(QStringLiteral("split-pause"),
+                                        QStringLiteral("Pause between pieces, in ms."), QStringLiteral("MS"));
+    const QCommandLineOption noStdin(QStringLiteral("no-stdin"),
+                                     QStringLiteral("Do not read commands from standard input."));
+    const QCommandLineOption verboseOpt(QStringLiteral("verbose"),
+                                        QStringLiteral("Log every frame on stderr."));
+    p.addOptions({tcp,      bind,    wire,   baudOpt,    ackEndOpt, loadProg,  loadExt,
+                  dumpProg, dumpExt, badSum, drop,       garble,    random,    seedOpt,
+                  silent,   closeAt, split,  splitPause, noStdin,   verboseOpt});
+
+    if (!p.parse(arguments)) {
+        *error = p.errorText();
+        return false;
+    }
+    if (p.isSet(QStringLiteral("help"))) {
+        *error = p.helpText();
+        return false;
+    }
+    if (!p.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("unexpected argument: %1").arg(p.positionalArguments().first());
+        return false;
+    }
+    auto intOpt = [&](const QCommandLineOption &o, int min, int *out) {
+        if (p.isSet(o) && !toInt(p.value(o), min, out)) {
+            *error = QStringLiteral("bad value for --%1: %2").arg(o.names().first(), p.value(o));
+            return false;
+        }
+        return true;
+    };
+    auto listOpt = [&](const QCommandLineOption &o, QSet<int> *out) {
+        if (p.isSet(o) && !Fault_Plan::parseList(p.value(o), out)) {
+            *error = QStringLiteral("bad list for --%1: %2").arg(o.names().first(), p.value(o));
+            return false;
+        }
+        return true;
+    };
+
+    if (p.isSet(wire))
+        baud = 115200;
+    int seedValue = int(seed);
+    if (!intOpt(tcp, 0, &tcpPort) || !intOpt(baudOpt, 1, &baud) || !intOpt(silent, 1, &faults.silentFrom) ||
+        !intOpt(closeAt, 1, &faults.closeAt) || !intOpt(split, 1, &faults.splitPieces) ||
+        !intOpt(splitPause, 0, &faults.splitPauseMs) || !intOpt(seedOpt, 0, &seedValue) ||
+        !listOpt(badSum, &faults.badChecksum) || !listOpt(drop, &faults.dropByte) ||
+        !listOpt(garble, &faults.garbleByte))
+        return false;
+    if (tcpPort > 65535) {
+        *error = QStringLiteral("bad TCP port");
+        return false;
+    }
+    seed = quint32(seedValue);
+    faults.seed(seed);
+    if (p.isSet(random)) {
+        bool ok = false;
+        faults.randomRate = p.value(random).toDouble(&ok);
+        if (!ok || faults.randomRate < 0.0 || faults.randomRate > 1.0) {
+            *error = QStringLiteral("bad value for --random-faults: %1").arg(p.value(random));
+            return false;
+        }
+    }
+    if (p.isSet(ackEndOpt)) {
+        const QString e = p.value(ackEndOpt).toLower();
+        if (e == u"cr")
+            ackEnd = boot::Line_End::CR;
+        else if (e == u"crlf")
+            ackEnd = boot::Line_End::CR_LF;
+        else if (e == u"none")
+            ackEnd = boot::Line_End::None;
+        else {
+            *error = QStringLiteral("bad value for --ack-end: %1").arg(p.value(ackEndOpt));
+            return false;
+        }
+    }
+    if (p.isSet(bind))
+        bindAddress = p.value(bind);
+    loadProgram = p.value(loadProg);
+    loadExternal = p.value(loadExt);
+    dumpProgram = p.value(dumpProg);
+    dumpExternal = p.value(dumpExt);
+    readStdin = !p.isSet(noStdin);
+    verbose = p.isSet(verboseOpt);
+    return true;
+}

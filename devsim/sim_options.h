@@ -1,0 +1,23 @@
+#pragma once
+
+#include "device_frames.h"
+#include "fault_plan.h"
+
+#include <QString>
+#include <QStringList>
+
+struct Sim_Options {
+    int tcpPort = -1; // -1: no TCP; 0: any free port
+    QString bindAddress = QStringLiteral("127.0.0.1");
+    int baud = 0; // 0: no wire emulation
+    boot::Line_End ackEnd = boot::Line_End::CR;
+    QString loadProgram, loadExternal;
+    QString dumpProgram, dumpExternal;
+    Fault_Plan faults;
+    quint32 seed = 48260;
+    bool readStdin = true;
+    bool verbose = false;
+
+    // Fills the options from the arguments (program name first); false with a message on error.
+    bool parse(const QStringList &arguments, QString *error);
+};

@@ -1,0 +1,134 @@
+#include "sim_server.h"
+
+#include "pty_channel.h"
+#include "tcp_channel.h"
+
+#include <QHostAddress>
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <cstdio>
+#include <unistd.h>
+
+Sim_Server::Sim_Server(const Sim_Options &options, QObject *parent)
+    : QObject(parent), m_options(options), m_device(m_memory) {
+    m_device.faults() = m_options.faults;
+    m_device.setAckEnd(m_options.ackEnd);
+    m_device.setVerbose(m_options.verbose);
+    m_bytesPerSecond = m_options.baud / 10; // start bit, 8 data bits, stop bit
+}
+
+Sim_Server::~Sim_Server() = default;
+
+bool Sim_Server::start(QString *error) {
+    if (!m_options.loadProgram.isEmpty() && !m_memory.load(boot::Area_Program, m_options.loadProgram, error))
+        return false;
+    if (!m_options.loadExternal.isEmpty() &&
+        !m_memory.load(boot::Area_External, m_options.loadExternal, error))
+        return false;
+    m_pty = new Pty_Channel(m_device, m_bytesPerSecond, this);
+    if (!m_pty->open(error))
+        return false;
+    if (m_options.tcpPort >= 0) {
+        m_tcp = new QTcpServer(this);
+        connect(m_tcp, &QTcpServer::newConnection, this, &Sim_Server::acceptClients);
+        if (!m_tcp->listen(QHostAddress(m_options.bindAddress), quint16(m_options.tcpPort))) {
+            *error = QStringLiteral("cannot listen on %1:%2: %3")
+                         .arg(m_options.bindAddress)
+                         .arg(m_options.tcpPort)
+                         .arg(m_tcp->errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
+QString Sim_Server::ptyPath() const {
+    return m_pty ? m_pty->slavePath() : QString();
+}
+
+quint16 Sim_Server::tcpPort() const {
+    return m_tcp ? m_tcp->serverPort() : 0;
+}
+
+void Sim_Server::acceptClients() {
+    while (QTcpSocket *s = m_tcp->nextPendingConnection()) {
+        auto *channel = new Tcp_Channel(m_device, m_bytesPerSecond, s, this);
+        connect(channel, &Sim_Channel::closed, channel, &QObject::deleteLater);
+        // Closing "the port" also stops listening, as a device that went away would.
+        if (m_options.faults.closeAt > 0)
+            connect(channel, &Sim_Channel::closed, m_tcp, &QTcpServer::close);
+    }
+}
+
+static bool parseAddress(const QString &text, quint32 *out) {
+    bool ok = false;
+    *out = text.toUInt(&ok, 16);
+    return ok;
+}
+
+QString Sim_Server::command(const QString &line) {
+    const QStringList w = line.split(u' ', Qt::SkipEmptyParts);
+    if (w.isEmpty())
+        return QString();
+    QString error;
+    if (w[0] == u"quit") {
+        Q_EMIT quitRequested();
+        return QStringLiteral("bye");
+    }
+    if (w[0] == u"stats")
+        return QStringLiteral("stats frames %1 refused %2")
+            .arg(m_device.framesReceived())
+            .arg(m_device.framesRefused());
+    if (w[0] == u"dump" && w.size() == 1)
+        return dumpConfigured(&error) ? QStringLiteral("dumped") : QStringLiteral("error ") + error;
+    if (w[0] == u"dump" && (w.size() == 3 || w.size() == 5) && (w[1] == u"program" || w[1] == u"external")) {
+        const quint8 area = w[1] == u"program" ? boot::Area_Program : boot::Area_External;
+        quint32 start = 0;
+        quint32 end = quint32(m_memory.area(area)->size() - 1);
+        if (w.size() == 5 && (!parseAddress(w[3], &start) || !parseAddress(w[4], &end)))
+            return QStringLiteral("error bad address");
+        if (!m_memory.dump(area, start, end, w[2], &error))
+            return QStringLiteral("error ") + error;
+        return QStringLiteral("dumped ") + w[2];
+    }
+    return QStringLiteral("error unknown command: ") + line;
+}
+
+bool Sim_Server::dumpConfigured(QString *error) const {
+    bool ok = true;
+    if (!m_options.dumpProgram.isEmpty())
+        ok &= m_memory.dump(boot::Area_Program, 0, Device_Memory::Program_Size - 1, m_options.dumpProgram,
+                            error);
+    if (!m_options.dumpExternal.isEmpty())
+        ok &= m_memory.dump(boot::Area_External, 0, Device_Memory::External_Size - 1, m_options.dumpExternal,
+                            error);
+    return ok;
+}
+
+void Sim_Server::watchStdin() {
+    m_stdin = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+    connect(m_stdin, &QSocketNotifier::activated, this, &Sim_Server::readStdin);
+}
+
+void Sim_Server::readStdin() {
+    char buf[1024];
+    const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n <= 0) {
+        m_stdin->setEnabled(false);
+        Q_EMIT quitRequested();
+        return;
+    }
+    m_stdinLine.append(buf, n);
+    qsizetype nl;
+    while ((nl = m_stdinLine.indexOf('\n')) >= 0) {
+        const QString line = QString::fromLocal8Bit(m_stdinLine.left(nl)).trimmed();
+        m_stdinLine.remove(0, nl + 1);
+        const QString answer = command(line);
+        if (!answer.isEmpty()) {
+            std::fputs(qPrintable(answer + u'\n'), stdout);
+            std::fflush(stdout);
+        }
+    }
+}

@@ -1,0 +1,261 @@
+#include "boot_device.h"
+#include "host_frames.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace boot;
+
+namespace {
+
+QByteArray pattern(int n, int seed) {
+    QByteArray b(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        b[i] = char((i * 29 + seed * 7 + 1) & 0xFF);
+    return b;
+}
+
+// The reply as the host would receive it, pieces joined, pauses ignored.
+QByteArray joined(const QList<Out_Action> &actions) {
+    QByteArray out;
+    for (const Out_Action &a : actions)
+        out += a.bytes;
+    return out;
+}
+
+QByteArray readBlock(Boot_Device &dev, quint8 area, quint32 address) {
+    const Data_Reply r = decodeDataReply(joined(dev.handleFrame(encodeReadCommand(area, address))));
+    return r.good ? r.data : QByteArray();
+}
+
+} // namespace
+
+class TestBootDevice : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void erasedAtStart();
+    void writeThenRead_data();
+    void writeThenRead();
+    void refused_data();
+    void refused();
+    void eraseExternal();
+    void acknowledgementEnds();
+    void faults_data();
+    void faults();
+    void silenceAndClose();
+    void splitReplies();
+    void randomFaultsAtFullRate();
+    void loadAndDump();
+    void failedDumpIsReported();
+};
+
+void TestBootDevice::erasedAtStart() {
+    Device_Memory mem;
+    Boot_Device dev(mem);
+    const QByteArray reply = joined(dev.handleFrame(encodeReadCommand(Area_Program, Firmware_Range.start)));
+    QCOMPARE(reply, QByteArray(256, 'F') + "00");
+    QCOMPARE(readBlock(dev, Area_External, Var_Range.end + 1 - Block_Size), QByteArray(128, char(0xFF)));
+}
+
+void TestBootDevice::writeThenRead_data() {
+    QTest::addColumn<quint8>("area");
+    QTest::addColumn<quint32>("address");
+
+    QTest::newRow("first firmware block") << quint8(Area_Program) << Firmware_Range.start;
+    QTest::newRow("last project block") << quint8(Area_Program) << Project_Range.end + 1 - Block_Size;
+    QTest::newRow("first PG block") << quint8(Area_External) << PG_Range.start;
+    QTest::newRow("last Var block") << quint8(Area_External) << Var_Range.end + 1 - Block_Size;
+    QTest::newRow("unaligned") << quint8(Area_Program) << quint32(0x00011);
+}
+
+void TestBootDevice::writeThenRead() {
+    QFETCH(quint8, area);
+    QFETCH(quint32, address);
+    Device_Memory mem;
+    Boot_Device dev(mem);
+    const QByteArray data = pattern(128, int(address));
+
+    const QByteArray ack = joined(dev.handleFrame(encodeWriteFrame(area, address, data)));
+    QVERIFY2(isAcknowledgement(ack), ack.constData());
+    QCOMPARE(readBlock(dev, area, address), data);
+    QCOMPARE(mem.read(area, address, 128), data);
+    // The other area is untouched.
+    const quint8 other = area ^ 1;
+    if (mem.contains(other, address, 128))
+        QCOMPARE(mem.read(other, address, 128), QByteArray(128, char(0xFF)));
+}
+
+void TestBootDevice::refused_data() {
+    QTest::addColumn<QByteArray>("frame");
+
+    QByteArray badSum = encodeWriteFrame(Area_Program, 0x4000, pattern(128, 1));
+    badSum[Write_Frame_Len - 2] = badSum[Write_Frame_Len - 2] == '0' ? '1' : '0';
+    QTest::newRow("write with bad checksum") << badSum;
+    QByteArray noCr = encodeWriteFrame(Area_Program, 0x4000, pattern(128, 1));
+    noCr[Write_Frame_Len - 1] = '\n';
+    QTest::newRow("write without CR") << noCr;
+    QTest::newRow("write with lower-case digits")
+        << encodeWriteFrame(Area_Program, 0x4000, pattern(128, 1)).toLower();
+    QTest::newRow("write past program memory") << encodeWriteFrame(Area_Program, 0x27F81, pattern(128, 1));
+    QTest::newRow("write to unknown area") << encodeWriteFrame(2, 0x0, pattern(128, 1));
+    QTest::newRow("write of more than a block") << encodeWriteFrame(Area_Program, 0x4000, pattern(129, 1));
+    QTest::newRow("read past external memory") << encodeReadCommand(Area_External, 0x1FF81);
+    QTest::newRow("read of 0 bytes") << encodeCommand(Area_Program, 0x4000, Cmd_Read, 0);
+    QTest::newRow("read of more than a block") << encodeCommand(Area_Program, 0x4000, Cmd_Read, 0x81);
+    QTest::newRow("erase of program memory") << encodeCommand(Area_Program, 0, Cmd_Erase, 0);
+    QTest::newRow("erase with a length") << encodeCommand(Area_External, 0, Cmd_Erase, 0x80);
+    QTest::newRow("garbage") << QByteArray("hello\r");
+}
+
+void TestBootDevice::refused() {
+    QFETCH(QByteArray, frame);
+    Device_Memory mem;
+    Boot_Device dev(mem);
+    const QByteArray before = *mem.area(Area_Program) + *mem.area(Area_External);
+
+    const QByteArray reply = joined(dev.handleFrame(frame));
+    QVERIFY2(!isAcknowledgement(reply), reply.constData());
+    QVERIFY(reply.size() < Data_Reply_Len);
+    QVERIFY(reply.endsWith('\r'));
+    QCOMPARE(*mem.area(Area_Program) + *mem.area(Area_External), before);
+    QCOMPARE(dev.framesReceived(), 1);
+}
+
+void TestBootDevice::eraseExternal() {
+    Device_Memory mem;
+    Boot_Device dev(mem);
+    dev.handleFrame(encodeWriteFrame(Area_External, 0x10000, pattern(128, 3)));
+    dev.handleFrame(encodeWriteFrame(Area_Program, 0x4000, pattern(128, 4)));
+
+    QVERIFY(isAcknowledgement(joined(dev.handleFrame(encodeEraseCommand()))));
+    QCOMPARE(*mem.area(Area_External), QByteArray(Device_Memory::External_Size, char(0xFF)));
+    QCOMPARE(mem.read(Area_Program, 0x4000, 128), pattern(128, 4));
+}
+
+void TestBootDevice::acknowledgementEnds() {
+    Device_Memory mem;
+    Boot_Device dev(mem);
+    const QByteArray frame = encodeWriteFrame(Area_Program, 0x4000, pattern(128, 5));
+    dev.setAckEnd(Line_End::CR_LF);
+    QCOMPARE(joined(dev.handleFrame(frame)), QByteArray("02 O.K.\r\n"));
+    dev.setAckEnd(Line_End::None);
+    QCOMPARE(joined(dev.handleFrame(frame)), QByteArray("02 O.K."));
+    // The data reply never gets a line end.
+    QVERIFY(joined(dev.handleFrame(encodeReadCommand(Area_Program, 0x4000)))
+                .endsWith(encodeDataReply(pattern(128, 5)).right(2)));
+}
+
+void TestBootDevice::faults_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("bad checksum") << "checksum";
+    QTest::newRow("dropped byte") << "drop";
+    QTest::newRow("garbled byte") << "garble";
+}
+
+void TestBootDevice::faults() {
+    QFETCH(QString, kind);
+    Device_Memory mem;
+    Boot_Device dev(mem);
+    QSet<int> &which = kind == u"checksum" ? dev.faults().badChecksum
+                       : kind == u"drop"   ? dev.faults().dropByte
+                                           : dev.faults().garbleByte;
+    which = {2, 3};
+    const QByteArray data = pattern(128, 6);
+    const QByteArray write = encodeWriteFrame(Area_Program, 0x4000, data);
+    const QByteArray read = encodeReadCommand(Area_Program, 0x4000);
+
+    QVERIFY(isAcknowledgement(joined(dev.handleFrame(write))));          // 1
+    QVERIFY(!decodeDataReply(joined(dev.handleFrame(read))).good);       // 2
+    QVERIFY(!isAcknowledgement(joined(dev.handleFrame(write))));         // 3
+    QCOMPARE(decodeDataReply(joined(dev.handleFrame(read))).data, data); // 4
+    // The write of a spoiled acknowledgement still reached the memory.
+    QCOMPARE(mem.read(Area_Program, 0x4000, 128), data);
+}
+
+void TestBootDevice::silenceAndClose() {
+    Device_Memory mem;
+    Boot_Device dev(mem);
+    dev.faults().silentFrom = 2;
+    const QByteArray read = encodeReadCommand(Area_Program, 0x4000);
+    QVERIFY(!dev.handleFrame(read).isEmpty());
+    QVERIFY(dev.handleFrame(read).isEmpty());
+    QVERIFY(dev.handleFrame(read).isEmpty());
+
+    Boot_Device closing(mem);
+    closing.faults().closeAt = 2;
+    QVERIFY(!closing.handleFrame(read).isEmpty());
+    const QList<Out_Action> at2 =
+        closing.handleFrame(encodeWriteFrame(Area_Program, 0x4000, pattern(128, 7)));
+    QCOMPARE(at2.size(), 1);
+    QCOMPARE(at2.first().kind, Out_Action::Close);
+    QCOMPARE(mem.read(Area_Program, 0x4000, 128), QByteArray(128, char(0xFF)));
+}
+
+void TestBootDevice::splitReplies() {
+    Device_Memory mem;
+    Boot_Device dev(mem);
+    dev.faults().splitPieces = 3;
+    dev.faults().splitPauseMs = 40;
+    const QList<Out_Action> out = dev.handleFrame(encodeReadCommand(Area_Program, 0x4000));
+    QCOMPARE(out.size(), 5);
+    QCOMPARE(out[1].kind, Out_Action::Pause);
+    QCOMPARE(out[1].pauseMs, 40);
+    QCOMPARE(out[3].kind, Out_Action::Pause);
+    QCOMPARE(joined(out), QByteArray(256, 'F') + "00");
+    // A reply shorter than the pieces asked for goes out one byte a piece.
+    dev.faults().splitPieces = 50;
+    QCOMPARE(dev.handleFrame(encodeEraseCommand()).size(), 2 * 8 - 1);
+}
+
+void TestBootDevice::randomFaultsAtFullRate() {
+    Device_Memory mem;
+    Boot_Device dev(mem);
+    dev.faults().randomRate = 1.0;
+    dev.faults().seed(7);
+    for (int i = 0; i < 30; ++i) {
+        QVERIFY(!decodeDataReply(joined(dev.handleFrame(encodeReadCommand(Area_Program, 0x4000)))).good);
+        QVERIFY(!isAcknowledgement(joined(dev.handleFrame(encodeEraseCommand()))));
+    }
+}
+
+void TestBootDevice::loadAndDump() {
+    QTemporaryDir dir;
+    const QString image = dir.filePath("image.bin");
+    QFile f(image);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(pattern(1000, 8));
+    f.close();
+
+    Device_Memory mem;
+    QString error;
+    QVERIFY2(mem.load(Area_External, image, &error), qPrintable(error));
+    QCOMPARE(mem.read(Area_External, 0, 1000), pattern(1000, 8));
+    QCOMPARE(mem.read(Area_External, 1000, 1), QByteArray(1, char(0xFF)));
+
+    const QString out = dir.filePath("dump.bin");
+    QVERIFY2(mem.dump(Area_External, 100, 227, out, &error), qPrintable(error));
+    QFile d(out);
+    QVERIFY(d.open(QIODevice::ReadOnly));
+    QCOMPARE(d.readAll(), pattern(1000, 8).mid(100, 128));
+
+    QVERIFY(!mem.dump(Area_External, 0, Device_Memory::External_Size, out, &error));
+    QFile big(dir.filePath("big.bin"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(Device_Memory::External_Size + 1, '\0'));
+    big.close();
+    QVERIFY(!mem.load(Area_External, big.fileName(), &error));
+}
+
+void TestBootDevice::failedDumpIsReported() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("taken");
+    QVERIFY(QDir().mkpath(folder));
+    Device_Memory mem;
+    QString error;
+    QVERIFY(!mem.dump(Area_Program, 0, 127, folder, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestBootDevice)
+#include "tst_boot_device.moc"

@@ -1,0 +1,261 @@
+#include "device_frames.h"
+#include "devsim_process.h"
+#include "host_frames.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace boot;
+
+namespace {
+
+QByteArray pattern(int n, int seed) {
+    QByteArray b(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        b[i] = char((i * 31 + seed * 17 + 3) & 0xFF);
+    return b;
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The host end of the simulator's pseudo-terminal, in raw mode.
+class Pty_Host {
+public:
+    explicit Pty_Host(const QString &path) {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (m_fd >= 0) {
+            termios t{};
+            ::tcgetattr(m_fd, &t);
+            ::cfmakeraw(&t);
+            ::tcsetattr(m_fd, TCSANOW, &t);
+        }
+    }
+    ~Pty_Host() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool isOpen() const { return m_fd >= 0; }
+    bool hungUp() const { return m_hungUp; }
+
+    // Sends a frame and collects the answer until `expected` bytes came, the line went quiet
+    // for `quietMs` after some bytes, or `timeoutMs` passed.
+    QByteArray exchange(const QByteArray &frame, int expected, int timeoutMs = 3000, int quietMs = 200) {
+        ::tcflush(m_fd, TCIOFLUSH);
+        if (::write(m_fd, frame.constData(), size_t(frame.size())) != frame.size())
+            return {};
+        QByteArray got;
+        QElapsedTimer total, quiet;
+        total.start();
+        while (got.size() < expected && total.elapsed() < timeoutMs) {
+            if (!got.isEmpty() && quiet.elapsed() > quietMs)
+                break;
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            char buf[512];
+            const ssize_t n = ::read(m_fd, buf, sizeof buf);
+            if (n > 0) {
+                got.append(buf, n);
+                quiet.start();
+            } else if (p.revents & (POLLHUP | POLLERR)) {
+                m_hungUp = true;
+                break;
+            }
+        }
+        return got;
+    }
+
+private:
+    int m_fd = -1;
+    bool m_hungUp = false;
+};
+
+} // namespace
+
+class TestDevsimProcess : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readWriteEraseOverPty();
+    void endsCleanlyAndDumps_data();
+    void endsCleanlyAndDumps();
+    void faults_data();
+    void faults();
+    void closesThePortMidTransfer();
+    void servesTcp();
+    void refusesBadOptions();
+};
+
+void TestDevsimProcess::readWriteEraseOverPty() {
+    QTemporaryDir dir;
+    Devsim_Process sim;
+    QVERIFY2(sim.start(), qPrintable(sim.errorText()));
+    Pty_Host host(sim.ptyPath());
+    QVERIFY(host.isOpen());
+
+    const QByteArray fw = pattern(128, 1);
+    QCOMPARE(host.exchange(encodeWriteFrame(Area_Program, 0x4000, fw), 8), QByteArray("02 O.K.\r"));
+    const Data_Reply r =
+        decodeDataReply(host.exchange(encodeReadCommand(Area_Program, 0x4000), Data_Reply_Len));
+    QVERIFY(r.good);
+    QCOMPARE(r.data, fw);
+
+    const QByteArray ext = pattern(128, 2);
+    QVERIFY(isAcknowledgement(host.exchange(encodeWriteFrame(Area_External, 0x10000, ext), 8)));
+    QCOMPARE(decodeDataReply(host.exchange(encodeReadCommand(Area_External, 0x10000), Data_Reply_Len)).data,
+             ext);
+    QCOMPARE(host.exchange(encodeEraseCommand(), 8), QByteArray("04 O.K.\r"));
+    QCOMPARE(decodeDataReply(host.exchange(encodeReadCommand(Area_External, 0x10000), Data_Reply_Len)).data,
+             QByteArray(128, char(0xFF)));
+
+    QByteArray bad = encodeWriteFrame(Area_Program, 0x4080, pattern(128, 3));
+    bad[20] = 'x';
+    QCOMPARE(host.exchange(bad, 8), QByteArray("00 ERR!\r"));
+
+    const QString part = dir.filePath("part.bin");
+    QVERIFY2(sim.dump("program", part, 0x4000, 0x40FF), qPrintable(sim.errorText()));
+    QCOMPARE(fileBytes(part), fw + QByteArray(128, char(0xFF)));
+    QCOMPARE(sim.command("stats"), QString("stats frames 7 refused 1"));
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestDevsimProcess::endsCleanlyAndDumps_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("end of input") << "stdin";
+    QTest::newRow("SIGTERM") << "term";
+    QTest::newRow("quit command") << "quit";
+}
+
+void TestDevsimProcess::endsCleanlyAndDumps() {
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QString image = dir.filePath("loaded.bin");
+    QFile f(image);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(pattern(300, 4));
+    f.close();
+    const QString prog = dir.filePath("prog.bin");
+    const QString ext = dir.filePath("ext.bin");
+
+    Devsim_Process sim;
+    QVERIFY2(sim.start({"--load-external", image, "--dump-program", prog, "--dump-external", ext}),
+             qPrintable(sim.errorText()));
+    Pty_Host host(sim.ptyPath());
+    const QByteArray block = pattern(128, 5);
+    QVERIFY(isAcknowledgement(host.exchange(encodeWriteFrame(Area_Program, 0x24000, block), 8)));
+
+    // SIGUSR1 asks for the dump while running.
+    QVERIFY2(sim.signalDump(), qPrintable(sim.errorText()));
+    QCOMPARE(fileBytes(prog).mid(0x24000, 128), block);
+    QVERIFY(QFile::remove(prog));
+
+    int rc = -1;
+    if (how == u"stdin")
+        rc = sim.stop();
+    else if (how == u"term")
+        rc = sim.terminate();
+    else {
+        QCOMPARE(sim.command("quit"), QString("bye"));
+        rc = sim.stop();
+    }
+    QCOMPARE(rc, 0);
+    const QByteArray progDump = fileBytes(prog);
+    QCOMPARE(progDump.size(), 0x28000);
+    QCOMPARE(progDump.mid(0x24000, 128), block);
+    QCOMPARE(progDump.left(0x24000), QByteArray(0x24000, char(0xFF)));
+    const QByteArray extDump = fileBytes(ext);
+    QCOMPARE(extDump.size(), 0x20000);
+    QCOMPARE(extDump.left(300), pattern(300, 4));
+    QCOMPARE(extDump.mid(300), QByteArray(0x20000 - 300, char(0xFF)));
+}
+
+void TestDevsimProcess::faults_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QList<bool>>("goodReplies"); // of four reads in a row
+
+    QTest::newRow("bad checksum on 2 and 3")
+        << QStringList{"--bad-checksum", "2,3"} << QList<bool>{true, false, false, true};
+    QTest::newRow("garbled byte on 1")
+        << QStringList{"--garble-byte", "1"} << QList<bool>{false, true, true, true};
+    QTest::newRow("dropped byte on 4")
+        << QStringList{"--drop-byte", "4"} << QList<bool>{true, true, true, false};
+    QTest::newRow("silent from 3") << QStringList{"--silent-from", "3"}
+                                   << QList<bool>{true, true, false, false};
+    QTest::newRow("split with pauses")
+        << QStringList{"--split", "4", "--split-pause", "30"} << QList<bool>{true, true, true, true};
+    QTest::newRow("wire time") << QStringList{"--wire"} << QList<bool>{true, true, true, true};
+    QTest::newRow("wire time, split") << QStringList{"--baud", "57600", "--split", "2", "--split-pause", "5"}
+                                      << QList<bool>{true, true, true, true};
+}
+
+void TestDevsimProcess::faults() {
+    QFETCH(QStringList, options);
+    QFETCH(QList<bool>, goodReplies);
+    Devsim_Process sim;
+    QVERIFY2(sim.start(options), qPrintable(sim.errorText()));
+    Pty_Host host(sim.ptyPath());
+    QVERIFY(host.isOpen());
+    for (int i = 0; i < goodReplies.size(); ++i) {
+        const QByteArray reply = host.exchange(encodeReadCommand(Area_Program, 0x4000), Data_Reply_Len, 1000);
+        QVERIFY2(decodeDataReply(reply).good == goodReplies[i], qPrintable(QString("read %1").arg(i + 1)));
+        if (goodReplies[i])
+            QCOMPARE(reply.size(), Data_Reply_Len);
+    }
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestDevsimProcess::closesThePortMidTransfer() {
+    Devsim_Process sim;
+    QVERIFY2(sim.start({"--close-at", "3"}), qPrintable(sim.errorText()));
+    Pty_Host host(sim.ptyPath());
+    QVERIFY(isAcknowledgement(host.exchange(encodeWriteFrame(Area_Program, 0x4000, pattern(128, 6)), 8)));
+    QVERIFY(isAcknowledgement(host.exchange(encodeWriteFrame(Area_Program, 0x4080, pattern(128, 7)), 8)));
+    QVERIFY(host.exchange(encodeWriteFrame(Area_Program, 0x4100, pattern(128, 8)), 8).isEmpty());
+    QVERIFY(host.hungUp());
+    // The simulator itself keeps running, so its memory can still be dumped.
+    QVERIFY(sim.isRunning());
+    QCOMPARE(sim.command("stats"), QString("stats frames 3 refused 0"));
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestDevsimProcess::servesTcp() {
+    Devsim_Process sim;
+    QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
+    QVERIFY(sim.tcpPort() != 0);
+
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, sim.tcpPort());
+    QVERIFY(socket.waitForConnected(3000));
+    const QByteArray block = pattern(128, 9);
+    socket.write(encodeWriteFrame(Area_Program, 0x24000, block));
+    QByteArray ack;
+    while (!ack.endsWith('\r') && socket.waitForReadyRead(3000))
+        ack += socket.readAll();
+    QCOMPARE(ack, QByteArray("02 O.K.\r"));
+
+    // Both ends reach the same memory.
+    Pty_Host host(sim.ptyPath());
+    QCOMPARE(decodeDataReply(host.exchange(encodeReadCommand(Area_Program, 0x24000), Data_Reply_Len)).data,
+             block);
+    socket.disconnectFromHost();
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestDevsimProcess::refusesBadOptions() {
+    Devsim_Process sim;
+    QVERIFY(!sim.start({"--bad-checksum", "two"}, 3000));
+    QCOMPARE(sim.stop(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestDevsimProcess)
+#include "tst_devsim_process.moc"
