@@ -1,6 +1,6 @@
 #include "icmp_pinger.h"
 
-#include "ip_address.h"
+#include "numeric_ipv4.h"
 
 #include <icmpapi.h>
 #include <iphlpapi.h>
@@ -21,7 +21,7 @@ Icmp_Pinger::Method Icmp_Pinger::firstAllowed() {
 bool Icmp_Pinger::echo(const QString &address, int timeoutMs, Reply &reply, QString &error) {
     reply = Reply::Empty;
     quint32 target = 0;
-    if (!ip_address::Parse_Numeric_IPv4(address, target)) {
+    if (!tcp48260::Parse_Numeric_IPv4(address, target)) {
         error = QStringLiteral("not a numeric IPv4 address: %1").arg(address);
         return false;
     }

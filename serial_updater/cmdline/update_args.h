@@ -24,8 +24,14 @@ struct Update_Args {
     bool Unattended = false;
 
     Mode mode() const;
-    // The configuration image named by the project folder, joined as given (no separator added).
-    QString Project_File() const { return Project_Folder + QStringLiteral("bank.bin"); }
+    // The Ethernet updater names its image file itself; empty here.
+    QString Project_Image;
+
+    // The configuration image named by the project folder, joined as given (no separator added),
+    // unless Project_Image names it.
+    QString Project_File() const {
+        return Project_Image.isEmpty() ? Project_Folder + QStringLiteral("bank.bin") : Project_Image;
+    }
 };
 
 inline constexpr const char *Unattended_Option = "--unattended";

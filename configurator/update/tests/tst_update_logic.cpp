@@ -11,8 +11,6 @@ class tst_update_logic : public QObject {
 private Q_SLOTS:
     void validIp_data();
     void validIp();
-    void numericIpv4_data();
-    void numericIpv4();
     void serialLine_data();
     void serialLine();
     void serialLineKeepsPathsWhole();
@@ -46,30 +44,6 @@ void tst_update_logic::validIp() {
     QCOMPARE(ip_address::Valid_IP(ip, a, b, c, d), valid);
     if (valid)
         QCOMPARE((QStringList{a, b, c, d}), parts);
-}
-
-void tst_update_logic::numericIpv4_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<quint32>("address");
-    QTest::newRow("loopback") << "127.0.0.1" << true << 0x7f000001u;
-    QTest::newRow("leading zeros are decimal") << "127.0.0.010" << true << 0x7f00000au;
-    QTest::newRow("name") << "localhost" << false << 0u;
-    QTest::newRow("three parts") << "127.0.1" << false << 0u;
-    QTest::newRow("octet 256") << "127.0.0.256" << false << 0u;
-    QTest::newRow("blank") << "127.0.0.1 " << false << 0u;
-    QTest::newRow("hex") << "0x7f.0.0.1" << false << 0u;
-    QTest::newRow("sign") << "+127.0.0.1" << false << 0u;
-}
-
-void tst_update_logic::numericIpv4() {
-    QFETCH(QString, text);
-    QFETCH(bool, ok);
-    QFETCH(quint32, address);
-    quint32 got = 0;
-    QCOMPARE(ip_address::Parse_Numeric_IPv4(text, got), ok);
-    if (ok)
-        QCOMPARE(got, address);
 }
 
 void tst_update_logic::serialLine_data() {

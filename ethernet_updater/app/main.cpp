@@ -1,0 +1,53 @@
+#include "auto_sequence.h"
+#include "raw_arguments.h"
+#include "tcp_link.h"
+#include "tcp_update_args.h"
+#include "tf_update.h"
+#include "unattended_run.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTextStream>
+
+using namespace ser48260;
+using namespace tcp48260;
+
+namespace {
+
+QStringList argvList(int argc, char **argv) {
+    QStringList l;
+    for (int i = 0; i < argc; ++i)
+        l.append(QString::fromLocal8Bit(argv[i]));
+    return l;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const Tcp_Update_Args args = Parse_Tcp_Update_Args(Raw_Arguments(argvList(argc, argv)));
+    const QString problem = args.Problem();
+
+    if (args.Update.Unattended) {
+        QCoreApplication app(argc, argv);
+        if (!problem.isEmpty()) {
+            QTextStream(stderr) << problem << '\n';
+            return exit_code::Nothing_Asked;
+        }
+        Auto_Sequence sequence(args.Update);
+        sequence.Make_Link = Tcp_Link_Factory(args);
+        QTextStream out(stdout);
+        return Run_Unattended(sequence, out);
+    }
+
+    QApplication app(argc, argv);
+    if (!problem.isEmpty()) {
+        QMessageBox::critical(nullptr, QStringLiteral("Error"), problem);
+        return exit_code::Nothing_Asked;
+    }
+    TFUpdate FUpdate(args.Update);
+    FUpdate.Make_Link = Tcp_Link_Factory(args);
+    FUpdate.setWindowTitle(QStringLiteral("SW48260 Ethernet Update"));
+    FUpdate.show();
+    app.exec();
+    return FUpdate.Exit_Code();
+}
