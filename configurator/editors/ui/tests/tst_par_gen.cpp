@@ -67,6 +67,7 @@ private Q_SLOTS:
     void languageRefillsDeviceList();
     void failedWriteKeepsWindowOpen();
     void activationMovesWindowOntoScreen();
+    void otherGenerationIsWritten();
 };
 
 void TstParGen::defaultsWithoutFile() {
@@ -404,6 +405,18 @@ void TstParGen::activationMovesWindowOntoScreen() {
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&w, &activate);
     QCOMPARE(w.pos(), QPoint(40, 0));
+}
+
+void TstParGen::otherGenerationIsWritten() {
+    EditorFixture f;
+    TFParGen w(f.state);
+    w.show();
+    child<QComboBox>(w, "CB_Select_Device")->setCurrentIndex(1);
+    QCOMPARE(w.size(), QSize(312, 646));
+    QVERIFY(w.Is_Change);
+    click(w, "Btn_OK");
+    QCOMPARE(EditorFixture::elements(f.state.File_ParGen).value(0),
+             qMakePair(QStringLiteral("Device_Type"), QStringLiteral("1")));
 }
 
 QTEST_MAIN(TstParGen)
