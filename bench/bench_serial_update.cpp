@@ -1,0 +1,313 @@
+// Times a firmware update against the simulator at the wire speed of 115200 baud:
+//   1. the link's write and read-back phases of a 131072-byte image, against their wire time,
+//      with the acknowledgement taken after the quiet gap or at its CR;
+//   2. the whole program, Ser_48260_Update --unattended FW FR PW PR, and its processor time;
+//   3. the processor time of an opened, idle link over 10 s.
+// Usage: bench_serial_update [--quick]   (--quick: 128 blocks instead of 1024, 2 s idle)
+#include "devsim_process.h"
+#include "host_frames.h"
+#include "tarm_ser.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <random>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+extern char **environ;
+
+using namespace ser48260;
+
+namespace {
+
+constexpr double Wire_Bytes_Per_Second = 11520.0;
+
+double cpuSeconds(const rusage &r) {
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+double selfCpu() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return cpuSeconds(r);
+}
+
+QByteArray randomImage(int size, unsigned seed) {
+    std::mt19937 rng(seed);
+    QByteArray b(size, Qt::Uninitialized);
+    for (char &c : b)
+        c = char(rng() & 0xFF);
+    return b;
+}
+
+bool writeFile(const QString &path, const QByteArray &data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Phase {
+    bool ok = false;
+    double seconds = 0;
+    double cpu = 0;
+};
+
+Phase runPhase(Tarm_SER &link, bool write, const boot::Mem_Range &range, quint32 length) {
+    Phase p;
+    QElapsedTimer t;
+    const double cpu0 = selfCpu();
+    t.start();
+    qint64 size = 0;
+    const int rc = write ? link.Write_Prog_Mem(range, &size) : link.Read_Prog_Mem(range, length);
+    if (rc != Tarm_SER::Started)
+        return p;
+    while (link.State.load() != boot::Req_Idle)
+        QThread::msleep(20);
+    p.seconds = double(t.nsecsElapsed()) / 1e9;
+    p.cpu = selfCpu() - cpu0;
+    p.ok = link.Last_Result.load() == Tarm_SER::Done;
+    return p;
+}
+
+struct Variant {
+    const char *name;
+    bool ackOnCr;
+    const char *ackEnd;
+    int ackLen;
+};
+
+// The floor this machine and the simulator allow: a host that sends each frame and reads the
+// answer at once, with no quiet gap and no time-outs.
+void referenceHost(const QByteArray &image) {
+    Devsim_Process sim;
+    if (!sim.start({QStringLiteral("--wire")}))
+        return;
+    const int fd = ::open(QFile::encodeName(sim.ptyPath()).constData(), O_RDWR | O_NOCTTY);
+    termios t{};
+    ::tcgetattr(fd, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(fd, TCSANOW, &t);
+    auto exchange = [fd](const QByteArray &frame, int expected) {
+        ::tcflush(fd, TCIOFLUSH);
+        if (::write(fd, frame.constData(), size_t(frame.size())) != frame.size())
+            return QByteArray();
+        QByteArray got;
+        while (got.size() < expected && !got.endsWith('\r')) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 1000) <= 0)
+                break;
+            char buf[512];
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            got.append(buf, n);
+        }
+        return got;
+    };
+    const int blocks = int((image.size() + boot::Block_Size - 1) / boot::Block_Size);
+    QElapsedTimer timer;
+    timer.start();
+    bool ok = true;
+    for (int i = 0; i < blocks; ++i)
+        ok &= boot::isAcknowledgement(
+            exchange(boot::encodeWriteFrame(0, boot::Firmware_Range.start + 128 * i,
+                                            image.mid(128 * i, 128).leftJustified(128, '\0')),
+                     8));
+    const double w = double(timer.nsecsElapsed()) / 1e9;
+    timer.start();
+    for (int i = 0; i < blocks; ++i)
+        ok &= boot::decodeDataReply(
+                  exchange(boot::encodeReadCommand(0, boot::Firmware_Range.start + 128 * i), 258))
+                  .good;
+    const double r = double(timer.nsecsElapsed()) / 1e9;
+    ::close(fd);
+    sim.stop();
+    const double wireW = blocks * double(boot::Write_Frame_Len + 8) / Wire_Bytes_Per_Second;
+    const double wireR =
+        blocks * double(boot::Command_Frame_Len + boot::Data_Reply_Len) / Wire_Bytes_Per_Second;
+    std::printf("| reference host (no link) | write | %.2f | %.2f | %.3f | - | - | %s |\n", wireW, w,
+                w / wireW, ok ? "done" : "FAILED");
+    std::printf("| reference host (no link) | read-back | %.2f | %.2f | %.3f | - | - | %s |\n", wireR, r,
+                r / wireR, ok ? "done" : "FAILED");
+    std::fflush(stdout);
+}
+
+void linkPhases(const QTemporaryDir &dir, const QByteArray &image) {
+    const QString fw = dir.filePath(QStringLiteral("fw.sim"));
+    writeFile(fw, image);
+    const int blocks = int((image.size() + boot::Block_Size - 1) / boot::Block_Size);
+
+    const Variant variants[] = {
+        {"quiet gap, ack ends CR", false, "cr", 8},
+        {"ack on CR, ack ends CR", true, "cr", 8},
+        {"ack on CR, ack ends CR LF", true, "crlf", 9},
+        {"ack on CR, ack ends with nothing", true, "none", 7},
+    };
+    std::printf("\n1. Link phases, %d blocks, devsim --wire (115200 baud)\n", blocks);
+    std::printf("| variant | phase | wire time s | measured s | ratio | link CPU s | CPU %% | outcome |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    referenceHost(image);
+    for (const Variant &v : variants) {
+        Devsim_Process sim;
+        if (!sim.start(
+                {QStringLiteral("--wire"), QStringLiteral("--ack-end"), QString::fromLatin1(v.ackEnd)})) {
+            std::printf("devsim did not start: %s\n", qPrintable(sim.errorText()));
+            return;
+        }
+        Link_Settings s;
+        s.Ack_Ends_On_CR = v.ackOnCr;
+        Tarm_SER link(sim.ptyPath(), s);
+        if (!link.Wait_Opened(5000) || link.Port_Open.load() != 1) {
+            std::printf("port did not open: %s\n", qPrintable(link.Open_Error()));
+            return;
+        }
+        link.File_Name = fw;
+        const Phase w = runPhase(link, true, boot::Firmware_Range, 0);
+        const QString back = dir.filePath(QStringLiteral("USB_bench.b79"));
+        link.File_Name = back;
+        const Phase r = runPhase(link, false, boot::Firmware_Range, quint32(image.size()));
+        const bool same = readFile(back).left(image.size()) == image;
+        QFile::remove(back);
+
+        const double wireW = blocks * double(boot::Write_Frame_Len + v.ackLen) / Wire_Bytes_Per_Second;
+        const double wireR =
+            blocks * double(boot::Command_Frame_Len + boot::Data_Reply_Len) / Wire_Bytes_Per_Second;
+        std::printf("| %s | write | %.2f | %.2f | %.3f | %.2f | %.1f | %s |\n", v.name, wireW, w.seconds,
+                    w.seconds / wireW, w.cpu, 100 * w.cpu / w.seconds, w.ok ? "done" : "FAILED");
+        std::printf("| %s | read-back | %.2f | %.2f | %.3f | %.2f | %.1f | %s |\n", v.name, wireR, r.seconds,
+                    r.seconds / wireR, r.cpu, 100 * r.cpu / r.seconds,
+                    r.ok && same ? "done, equal" : "FAILED");
+        std::fflush(stdout);
+        sim.stop();
+    }
+}
+
+// Runs the program to its end and returns its exit code, elapsed and processor time.
+int spawnTimed(const QString &program, const QStringList &args, const QString &outFile, double *elapsed,
+               double *cpu) {
+    QList<QByteArray> store{QFile::encodeName(program)};
+    for (const QString &a : args)
+        store.append(a.toLocal8Bit());
+    QList<char *> argv;
+    for (QByteArray &s : store)
+        argv.append(s.data());
+    argv.append(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray out = QFile::encodeName(outFile);
+    posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QElapsedTimer t;
+    t.start();
+    pid_t pid = 0;
+    const int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0)
+        return -1;
+    int status = 0;
+    rusage r{};
+    wait4(pid, &status, 0, &r);
+    *elapsed = double(t.nsecsElapsed()) / 1e9;
+    *cpu = cpuSeconds(r);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void wholeProgram(const QTemporaryDir &dir, const QByteArray &image, const QByteArray &bank) {
+    const QString program =
+        QDir(qEnvironmentVariable("SW48260_BIN_DIR")).filePath(QStringLiteral("Ser_48260_Update"));
+    std::printf("\n2. Ser_48260_Update --unattended <pty> FW FR PW PR, devsim --wire\n");
+    if (!QFile::exists(program)) {
+        std::printf("%s is not built\n", qPrintable(program));
+        return;
+    }
+    const QString fw = dir.filePath(QStringLiteral("fw.sim"));
+    writeFile(fw, image);
+    const QString proj = dir.filePath(QStringLiteral("proj")) + QLatin1Char('/');
+    QDir().mkpath(proj);
+    writeFile(proj + QStringLiteral("bank.bin"), bank);
+
+    Devsim_Process sim;
+    if (!sim.start({QStringLiteral("--wire")})) {
+        std::printf("devsim did not start: %s\n", qPrintable(sim.errorText()));
+        return;
+    }
+    double elapsed = 0, cpu = 0;
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    const int rc = spawnTimed(program,
+                              {QStringLiteral("--unattended"), sim.ptyPath(), QStringLiteral("FW"),
+                               QStringLiteral("FR"), QStringLiteral("PW"), QStringLiteral("PR"), fw, proj},
+                              out, &elapsed, &cpu);
+    const QString dump = dir.filePath(QStringLiteral("program.bin"));
+    const bool dumped = sim.dump(QStringLiteral("program"), dump, 0, 0x27FFF);
+    const QByteArray mem = readFile(dump);
+    const bool equal =
+        dumped && mem.mid(0x4000, image.size()) == image && mem.mid(0x24000, bank.size()) == bank;
+    sim.stop();
+
+    const int fwBlocks = int((image.size() + 127) / 128), pBlocks = int((bank.size() + 127) / 128);
+    const double wire = (fwBlocks + pBlocks) * double(273 + 8 + 15 + 258) / Wire_Bytes_Per_Second;
+    std::printf("exit code %d; output: %s", rc, readFile(out).replace('\n', "; ").constData());
+    std::printf("\nfirmware %lld bytes, bank.bin %lld bytes; device memory equal to the files: %s\n",
+                qint64(image.size()), qint64(bank.size()), equal ? "yes" : "NO");
+    std::printf("elapsed %.2f s (wire time of all frames and replies %.2f s, the rest is the fixed waits)\n",
+                elapsed, wire);
+    std::printf("processor time %.2f s = %.1f %% of the elapsed time\n", cpu, 100 * cpu / elapsed);
+    std::fflush(stdout);
+}
+
+void idleLink(int seconds) {
+    std::printf("\n3. Opened, idle link over %d s\n", seconds);
+    Devsim_Process sim;
+    if (!sim.start()) {
+        std::printf("devsim did not start: %s\n", qPrintable(sim.errorText()));
+        return;
+    }
+    Tarm_SER link(sim.ptyPath());
+    if (!link.Wait_Opened(5000) || link.Port_Open.load() != 1) {
+        std::printf("port did not open\n");
+        return;
+    }
+    QThread::msleep(1500); // past any start-up work
+    const double cpu0 = selfCpu();
+    QElapsedTimer t;
+    t.start();
+    QThread::sleep(unsigned(seconds));
+    const double cpu = selfCpu() - cpu0;
+    const double elapsed = double(t.nsecsElapsed()) / 1e9;
+    std::printf("processor time %.4f s in %.2f s = %.3f %% of one core\n", cpu, elapsed, 100 * cpu / elapsed);
+    sim.stop();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("SW48260_BIN_DIR"))
+        qputenv("SW48260_BIN_DIR", SW48260_DEFAULT_BIN_DIR);
+    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+
+    QTemporaryDir dir;
+    const QByteArray image = randomImage(quick ? 16384 : 131072, 1);
+    const QByteArray bank = randomImage(1024, 2);
+    std::printf("bench_serial_update: %s\n", quick ? "quick run" : "full run");
+    linkPhases(dir, image);
+    wholeProgram(dir, image, bank);
+    idleLink(quick ? 2 : 10);
+    return 0;
+}
