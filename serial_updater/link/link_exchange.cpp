@@ -7,6 +7,20 @@
 
 namespace ser48260 {
 
+namespace {
+
+// The LF of a reply taken at its CR may arrive after the next frame went out; it belongs to the
+// earlier reply, so it must not shift this one.
+void dropLeadingLineEnds(QByteArray &b) {
+    qsizetype n = 0;
+    while (n < b.size() && (b[n] == '\r' || b[n] == '\n'))
+        ++n;
+    if (n > 0)
+        b.remove(0, n);
+}
+
+} // namespace
+
 Link_Exchange::Link_Exchange(Link_Transport &transport, const Link_Settings &settings,
                              std::function<bool()> stop)
     : t_(transport), s_(settings), stop_(std::move(stop)) {}
@@ -33,6 +47,7 @@ Link_Exchange::Outcome Link_Exchange::Receive_Block(QByteArray *block) {
         if (left <= 0)
             break;
         last_ += t_.receive(int(std::min<qint64>(left, s_.Wait_Slice_Ms)));
+        dropLeadingLineEnds(last_);
         if (t_.failed()) {
             out = Outcome::Line_Lost;
             break;
@@ -56,6 +71,7 @@ Link_Exchange::Outcome Link_Exchange::Wait_Ack() {
         if (left <= 0)
             return Outcome::Bad;
         last_ += t_.receive(int(std::min<qint64>(left, s_.Wait_Slice_Ms)));
+        dropLeadingLineEnds(last_);
         if (t_.failed())
             return Outcome::Line_Lost;
         if (stop_())

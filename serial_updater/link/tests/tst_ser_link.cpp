@@ -163,6 +163,7 @@ void TestSerLink::bad_replies_are_retried_data() {
     QTest::newRow("garbled digit keeping the checksum") << "garble";
     QTest::newRow("stale bytes after the reply") << "trailing";
     QTest::newRow("negative acknowledgement") << "nak";
+    QTest::newRow("late LF of the previous reply first") << "leadlf";
 }
 
 void TestSerLink::bad_replies_are_retried() {
@@ -185,6 +186,8 @@ void TestSerLink::bad_replies_are_retried() {
             b[10] = 'x'; // skipped digit: the rest shifts, the count no longer fits
         else if (fault == "trailing")
             b += "00024000030080\r";
+        else if (fault == "leadlf")
+            b.prepend("\n");
         else if (fault == "nak" && b.size() < 258)
             b.replace(3, 4, "ERR!");
         return b;
@@ -201,6 +204,8 @@ void TestSerLink::bad_replies_are_retried() {
     QVERIFY(r.idle());
     QCOMPARE(r.link->Last_Result.load(), int(Tarm_SER::Done));
     QCOMPARE(r.dev->program.mid(0x24000, 640), pattern(640, 9));
+    if (fault == "leadlf")
+        QCOMPARE(r.link->Error_Flag.load(), quint8(0));
     if (fault == "nak")
         QCOMPARE(r.link->Error_Flag.load(), quint8(1));
 }
