@@ -18,7 +18,7 @@ class TFBootSer : public QDialog {
 public:
     TFBootSer(AppState &state, Port_Lister &ports, Start_Program_Fn startProgram, QWidget *parent = nullptr);
 
-    void Set_Lang();
+    Q_INVOKABLE void Set_Lang();
     QList<Port_Lister::Port> EnumPorts();
     void update_ComPort();
 

@@ -19,7 +19,7 @@ class TFBootTCP : public QDialog {
 public:
     TFBootTCP(AppState &state, Pinger &pinger, Start_Program_Fn startProgram, QWidget *parent = nullptr);
 
-    void Set_Lang();
+    Q_INVOKABLE void Set_Lang();
     void LbButton1Click(); // device check
     void LbButton2Click(); // Next
     void LbButton4Click(); // Update
