@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app_state.h"
+#include "image_buffers.h"
+
+#include <QString>
+
+// Builds both images from the active configuration's files. On failure the buffers are left as
+// they were and error holds one line naming the file and what is wrong.
+bool Create_Bin(const AppState &state, ImageBuffers &images, QString *error);
+
+// The bin folder of the active configuration, and the two image paths in it.
+QString binDir(const AppState &state);
+QString bankPath(const AppState &state);
+QString bank2Path(const AppState &state);
+
+// Replaces bin/bank.bin, then bin/bank2.bin, each whole. Both are written to temporary files
+// first, so a failure before the first replacement leaves both old images in place. Does not
+// create the bin folder.
+bool Save_Bin(const AppState &state, const ImageBuffers &images, QString *error);
