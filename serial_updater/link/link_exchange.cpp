@@ -81,7 +81,7 @@ Link_Exchange::Outcome Link_Exchange::Wait_Ack() {
     for (;;) {
         if (last_.size() > s_.Ack_Max_Chars)
             return Outcome::Bad;
-        if (s_.Ack_Ends_On_CR && last_.endsWith('\r'))
+        if (s_.Ack_Ends_On_CR && (last_.endsWith('\r') || last_.endsWith("\r\n")))
             break;
         const QByteArray more = t_.receive(s_.Quiet_Gap_Ms);
         if (t_.failed())

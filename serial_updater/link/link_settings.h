@@ -9,7 +9,7 @@ struct Link_Settings {
     int Ack_Total_Ms = 12000;   // ... and after this long in all, so a chattering line ends too
     int Ack_Max_Chars = 256;    // more than this is no acknowledgement
     int Quiet_Gap_Ms = 10;      // a reply is taken once nothing new arrived for this long
-    bool Ack_Ends_On_CR = true; // take an acknowledgement at once when it ends with CR
+    bool Ack_Ends_On_CR = true; // take an acknowledgement at once when it ends with CR or CR LF
     int Max_Block_Failures = 5; // a block failing this often in a row ends the operation
     int Retry_Pause_Ms = 10;    // pause after a failed read block
     int Erase_Pause_Ms = 30;    // pause after the erase exchange
