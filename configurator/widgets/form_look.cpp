@@ -1,8 +1,10 @@
 #include "form_look.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
 
 namespace look {
@@ -10,7 +12,8 @@ namespace look {
 QFont verdana(int points, bool bold) {
     QFont font(QStringLiteral("Verdana"), points);
     // Where Verdana is missing the closest wide sans face keeps texts from clipping.
-    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    font.setFamilies(
+        {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
     font.setStyleHint(QFont::SansSerif);
     font.setBold(bold);
     return font;
@@ -54,6 +57,22 @@ QWidget *addTitlePanel(QWidget *form, const QString &swCode, const QString &swDe
     return panel;
 }
 
+QWidget *addButtonPanel(QWidget *form, int width, int formHeight, int height) {
+    auto *panel = new QWidget(form);
+    panel->setObjectName(QStringLiteral("P_Button"));
+    panel->setGeometry(0, formHeight - height, width, height);
+    return panel;
+}
+
+void centreOnScreen(QWidget *window) {
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
 } // namespace look
 
 PictureButton::PictureButton(QWidget *parent, const char *objectName, const QRect &geometry)
@@ -64,4 +83,11 @@ PictureButton::PictureButton(QWidget *parent, const char *objectName, const QRec
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 4px; border: none; }"
                                  "QPushButton:hover { border: 1px solid #c0c0c0; }"));
+}
+
+PictureButton::PictureButton(QWidget *parent, const char *objectName, const QRect &geometry,
+                             look::IconKind icon, int iconSize)
+    : PictureButton(parent, objectName, geometry) {
+    setIcon(look::icon(icon));
+    setIconSize(QSize(iconSize, iconSize));
 }

@@ -4,14 +4,20 @@
 #include <QFont>
 #include <QPushButton>
 
+#include "icons.h"
+
 class QLabel;
 class QWidget;
 
 // The one look shared by the configurator's windows.
 namespace look {
 
-inline QColor background() { return QColor(248, 247, 237); }
-inline QColor textGrey() { return QColor(128, 128, 128); }
+inline QColor background() {
+    return QColor(248, 247, 237);
+}
+inline QColor textGrey() {
+    return QColor(128, 128, 128);
+}
 
 // Verdana at `points`, or a sans fallback where Verdana is not installed.
 QFont verdana(int points = 8, bool bold = false);
@@ -24,6 +30,13 @@ void applyForm(QWidget *form);
 QWidget *addTitlePanel(QWidget *form, const QString &swCode, const QString &swDesc, int width,
                        int height = 64);
 
+// The button bar `P_Button` along the bottom of `form`, `height` pixels tall. Callers place the
+// buttons in it and keep it at the bottom when the form resizes.
+QWidget *addButtonPanel(QWidget *form, int width, int formHeight, int height = 44);
+
+// Centres a top-level window on its screen.
+void centreOnScreen(QWidget *window);
+
 // A label with the given objectName placed at x, y.
 QLabel *addLabel(QWidget *parent, const char *objectName, int x, int y, bool bold = false);
 
@@ -35,4 +48,7 @@ class PictureButton : public QPushButton {
     Q_OBJECT
 public:
     PictureButton(QWidget *parent, const char *objectName, const QRect &geometry);
+    // The same with one of the configurator's icons, `iconSize` pixels square.
+    PictureButton(QWidget *parent, const char *objectName, const QRect &geometry, look::IconKind icon,
+                  int iconSize = 24);
 };

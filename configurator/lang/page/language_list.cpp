@@ -1,0 +1,39 @@
+#include "language_list.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace language_list {
+
+QStringList Create_Lang_List(const QString &Language_Dir) {
+    const QFileInfoList entries =
+        QDir(Language_Dir).entryInfoList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden, QDir::NoSort);
+    QStringList names;
+    for (const QFileInfo &info : entries) {
+        if (!info.permission(QFile::WriteOwner))
+            continue;
+        names << info.fileName();
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) {
+        const int c = collator.compare(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+QString flagPath(const QString &Language_Dir, const QString &stem) {
+    const QDir dir(Language_Dir);
+    for (const QString &name : {stem + QStringLiteral(".bmp"), QStringLiteral("DefaultFlag.bmp")}) {
+        const QString path = dir.filePath(name);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+} // namespace language_list

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Names of configuration folders under PROJECTS.
+namespace config_names {
+
+// Only a to z change case, as the configurator has always compared names.
+QString upperAsciiLetters(const QString &text);
+
+// False for names that could leave PROJECTS or could not travel to Windows: separators, "..",
+// < > : " | ? *, control characters, a leading dot (hidden here), a trailing dot or blank, and
+// the reserved device names (CON, PRN, AUX, NUL, COM1-9, LPT1-9, also with an extension).
+bool isPortableName(const QString &name);
+
+// The entry of `projectsDir` whose name equals `name` ignoring letter case, or empty.
+QString findIgnoringCase(const QString &projectsDir, const QString &name);
+
+// The configuration folders of `projectsDir`, sorted ignoring case; hidden folders and files are
+// left out.
+QStringList listConfigurations(const QString &projectsDir);
+
+// Index in `SL` of the first name equal to `snc` ignoring the case of a to z; -1 if none.
+int Search_Open_Conf(const QStringList &SL, const QString &snc);
+
+} // namespace config_names

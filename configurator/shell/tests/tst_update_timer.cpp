@@ -1,0 +1,117 @@
+#include "local_http_server.h"
+#include "update_timer.h"
+#include "version_query.h"
+
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+class TstUpdateTimer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void firstCheckThenRepeat();
+    void switchingOnAgainKeepsRunningInterval();
+    void switchedOffAndOnKeepsItsInterval();
+    void checkEndingAfterSwitchOffLeavesTimerOff();
+    void noSecondCheckWhileOneRuns();
+
+private:
+    LocalHttpServer *server = nullptr;
+    QNetworkAccessManager *http = nullptr;
+    VersionQuery *query = nullptr;
+    QObject *owner = nullptr;
+    UpdateTimer *updates = nullptr;
+};
+
+void TstUpdateTimer::init() {
+    server = new LocalHttpServer;
+    server->reply(200, "VER. 2.103");
+    http = new QNetworkAccessManager;
+    query = new VersionQuery(http, WebHost(server->base()));
+    query->setTimeoutMs(2000);
+    owner = new QObject;
+    updates = new UpdateTimer(query, owner);
+}
+
+void TstUpdateTimer::cleanup() {
+    delete updates;
+    delete owner;
+    delete query;
+    delete http;
+    delete server;
+}
+
+void TstUpdateTimer::firstCheckThenRepeat() {
+    QCOMPARE(updates->timer()->interval(), 60000);
+    QCOMPARE(owner->findChild<QTimer *>(QStringLiteral("Timer_Update")), updates->timer());
+    updates->setIntervals(50, 150);
+    QSignalSpy spy(updates, &UpdateTimer::checked);
+    updates->Set_Enabled(true);
+    QVERIFY(spy.wait(3000));
+    QCOMPARE(spy.first().first().toBool(), true);
+    QCOMPARE(server->requests.size(), 1);
+    QCOMPARE(updates->timer()->interval(), 150);
+    QVERIFY(updates->timer()->isActive());
+    QVERIFY(spy.wait(3000));
+    QCOMPARE(server->requests.size(), 2);
+}
+
+void TstUpdateTimer::switchingOnAgainKeepsRunningInterval() {
+    updates->Set_Enabled(true);
+    const int id = updates->timer()->timerId();
+    QVERIFY(id > 0);
+    updates->Set_Enabled(true);
+    QCOMPARE(updates->timer()->timerId(), id);
+}
+
+void TstUpdateTimer::switchedOffAndOnKeepsItsInterval() {
+    updates->setIntervals(40, 5000);
+    QSignalSpy spy(updates, &UpdateTimer::checked);
+    updates->Set_Enabled(true);
+    updates->Set_Enabled(false);
+    QVERIFY(!updates->timer()->isActive());
+    updates->Set_Enabled(true);
+    QCOMPARE(updates->timer()->interval(), 40);
+    QVERIFY(spy.wait(3000));
+    // After the first check it waits the long interval, also when switched off and on.
+    updates->Set_Enabled(false);
+    updates->Set_Enabled(true);
+    QVERIFY(updates->timer()->isActive());
+    QCOMPARE(updates->timer()->interval(), 5000);
+}
+
+void TstUpdateTimer::checkEndingAfterSwitchOffLeavesTimerOff() {
+    server->stayQuiet();
+    query->setTimeoutMs(300);
+    updates->setIntervals(10, 50);
+    QSignalSpy spy(updates, &UpdateTimer::checked);
+    updates->Set_Enabled(true);
+    QTRY_VERIFY(updates->isChecking());
+    QVERIFY(!updates->timer()->isActive());
+    updates->Set_Enabled(false);
+    QVERIFY(spy.wait(3000));
+    QCOMPARE(spy.first().first().toBool(), false);
+    QVERIFY(!updates->timer()->isActive());
+}
+
+void TstUpdateTimer::noSecondCheckWhileOneRuns() {
+    server->stayQuiet();
+    query->setTimeoutMs(300);
+    updates->setIntervals(10, 60000);
+    QSignalSpy spy(updates, &UpdateTimer::checked);
+    updates->Set_Enabled(true);
+    QTRY_VERIFY(updates->isChecking());
+    // Options OK during the check must not start a tick beside it.
+    updates->Set_Enabled(true);
+    QVERIFY(!updates->timer()->isActive());
+    QVERIFY(spy.wait(3000));
+    QCOMPARE(server->requests.size(), 1);
+    QVERIFY(updates->timer()->isActive());
+    QCOMPARE(updates->timer()->interval(), 60000);
+}
+
+QTEST_GUILESS_MAIN(TstUpdateTimer)
+#include "tst_update_timer.moc"

@@ -1,0 +1,126 @@
+#include "local_http_server.h"
+#include "version_query.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// Counts every request the query hands to the network, so "nothing sent" can be checked.
+class CountingManager : public QNetworkAccessManager {
+public:
+    int created = 0;
+
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override {
+        ++created;
+        return QNetworkAccessManager::createRequest(op, request, data);
+    }
+};
+
+} // namespace
+
+class TstVersionQuery : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void replies_data();
+    void replies();
+    void requestCarriesKeyAndHeaders();
+    void silentServerEndsAtTimeout();
+    void refusedConnectionReadsAsNoUpdate();
+    void placeholderHostSendsNothing();
+    void secondStartWhileRunningIsRefused();
+};
+
+void TstVersionQuery::replies_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("newer");
+    QTest::newRow("newer") << 200 << QByteArray("VER. 2.103") << true;
+    QTest::newRow("newer, lower case with line end") << 200 << QByteArray("ver. 2.110\r\n") << true;
+    QTest::newRow("equal") << 200 << QByteArray("VER. 2.102") << false;
+    QTest::newRow("unknown code") << 200 << QByteArray("VER. 0.000") << false;
+    QTest::newRow("empty body") << 200 << QByteArray() << false;
+    QTest::newRow("404 with a version in its page") << 404 << QByteArray("VER. 9.999") << false;
+    QTest::newRow("500") << 500 << QByteArray("VER. 9.999") << false;
+}
+
+void TstVersionQuery::replies() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, newer);
+    LocalHttpServer server;
+    server.reply(status, body);
+    QNetworkAccessManager http;
+    VersionQuery query(&http, WebHost(server.base()));
+    QCOMPARE(query.check(), newer);
+    QCOMPARE(server.requests.size(), 1);
+    QVERIFY(!query.isRunning());
+}
+
+void TstVersionQuery::requestCarriesKeyAndHeaders() {
+    LocalHttpServer server;
+    server.reply(200, "VER. 2.102");
+    QNetworkAccessManager http;
+    VersionQuery query(&http, WebHost(server.base()));
+    query.check();
+    QCOMPARE(server.requests.size(), 1);
+    const QByteArray head = server.requests.first();
+    QVERIFY2(head.startsWith("GET /home/download/GetversionSW.asp?nomesw=SW48260 HTTP/1."), head.constData());
+    QVERIFY(head.contains("\r\nAccept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r\n"));
+    QVERIFY(head.contains("\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)"));
+    QVERIFY(!head.contains("Cookie:"));
+}
+
+void TstVersionQuery::silentServerEndsAtTimeout() {
+    LocalHttpServer server;
+    server.stayQuiet();
+    QNetworkAccessManager http;
+    VersionQuery query(&http, WebHost(server.base()));
+    query.setTimeoutMs(300);
+    QSignalSpy spy(&query, &VersionQuery::finished);
+    QVERIFY(!query.check());
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(server.requests.size(), 1);
+}
+
+void TstVersionQuery::refusedConnectionReadsAsNoUpdate() {
+    quint16 port;
+    {
+        LocalHttpServer closed;
+        port = closed.serverPort();
+    }
+    QNetworkAccessManager http;
+    VersionQuery query(&http, WebHost(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    query.setTimeoutMs(2000);
+    QVERIFY(!query.check());
+}
+
+void TstVersionQuery::placeholderHostSendsNothing() {
+    CountingManager http;
+    VersionQuery query(&http, WebHost(QStringLiteral("http://www.vexlor.example")));
+    QSignalSpy spy(&query, &VersionQuery::finished);
+    QVERIFY(query.start());
+    QVERIFY(spy.wait(1000));
+    QCOMPARE(spy.first().first().toBool(), false);
+    QCOMPARE(http.created, 0);
+}
+
+void TstVersionQuery::secondStartWhileRunningIsRefused() {
+    LocalHttpServer server;
+    server.reply(200, "VER. 2.103");
+    QNetworkAccessManager http;
+    VersionQuery query(&http, WebHost(server.base()));
+    QSignalSpy spy(&query, &VersionQuery::finished);
+    QVERIFY(query.start());
+    QVERIFY(!query.start());
+    // A blocking check joins the running query instead of sending a second one.
+    QVERIFY(query.check());
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(server.requests.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TstVersionQuery)
+#include "tst_version_query.moc"

@@ -1,0 +1,9 @@
+#include "open_web_page.h"
+
+#include "url_opener.h"
+
+void openWebPage(const WebHost &host, const QUrl &url) {
+    if (host.isPlaceholder())
+        return;
+    UrlOpener::instance().open(url);
+}

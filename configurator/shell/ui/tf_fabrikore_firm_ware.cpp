@@ -1,0 +1,283 @@
+#include "tf_fabrikore_firm_ware.h"
+
+#include "app_state.h"
+#include "form_look.h"
+#include "lang_ids.h"
+#include "message_service.h"
+#include "open_web_page.h"
+#include "project_selection.h"
+#include "settings_file.h"
+#include "tf_about.h"
+#include "tf_new_project.h"
+#include "tf_open_conf.h"
+#include "tf_soft_options.h"
+#include "update_timer.h"
+#include "version_query.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+
+namespace {
+
+constexpr int kWidth = 694;
+constexpr int kStepPitch = 44;
+constexpr int kCreateBinTop = 112 + 4 * kStepPitch;
+constexpr int kHeight = kCreateBinTop + 152;
+
+QRect stepButton(int step, int left = 80) {
+    return QRect(left, 112 + kStepPitch * (step - 1), 170, 36);
+}
+
+// Windows a later build adds reach their texts through their Set_Lang slot.
+void setLangOf(QObject *window) {
+    if (window)
+        QMetaObject::invokeMethod(window, "Set_Lang", Qt::DirectConnection);
+}
+
+} // namespace
+
+TFFabrikoreFirmWare::TFFabrikoreFirmWare(AppState &state, const WebHost &host, QWidget *parent)
+    : QWidget(parent), m_state(state), m_host(host) {
+    setObjectName(QStringLiteral("FFabrikoreFirmWare"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    look::applyForm(this);
+    setFixedSize(kWidth, kHeight);
+
+    HTTP1 = new QNetworkAccessManager(this);
+    HTTP1->setObjectName(QStringLiteral("HTTP1"));
+    m_query = new VersionQuery(HTTP1, m_host, this);
+    m_updates = new UpdateTimer(m_query, this, this);
+    connect(m_updates, &UpdateTimer::checked, this, &TFFabrikoreFirmWare::Timer_UpdateChecked);
+
+    look::addTitlePanel(this, m_state.SW_Code, m_state.SW_Desc, 500);
+
+    L_Begin = look::addLabel(this, "L_Begin", 16, 84, true);
+    Shape2 = new QFrame(this);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setGeometry(80, 70, 604, 34);
+    Shape2->setStyleSheet(
+        QStringLiteral("QFrame#Shape2 { border: 1px solid silver; background: transparent; }"));
+    L_Name_Conf = look::addLabel(this, "L_Name_Conf", 87, 75);
+    L_Name_Conf_L2 = look::addLabel(this, "L_Name_Conf_L2", 87, 88);
+
+    for (int k = 1; k <= 8; ++k) {
+        const QByteArray name = "L_Step_" + QByteArray::number(k);
+        L_Step[k - 1] = look::addLabel(this, name.constData(), 16, 128 + kStepPitch * (k - 1), true);
+        L_Step[k - 1]->setVisible(k <= 5);
+    }
+
+    L_Vexlor = look::addLabel(this, "L_Vexlor", 565, kCreateBinTop + 16, true);
+    L_Vexlor->setText(m_host.displayName());
+    L_Vexlor->adjustSize();
+    L_Vexlor->setCursor(Qt::PointingHandCursor);
+    L_Vexlor->installEventFilter(this);
+
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(10, kCreateBinTop + 51, 674, 1);
+    Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { background: #b0b0b0; }"));
+
+    LL_Update = new QLabel(this);
+    LL_Update->setObjectName(QStringLiteral("LL_Update"));
+    LL_Update->move(208, 19);
+    LL_Update->setTextFormat(Qt::RichText);
+    LL_Update->setCursor(Qt::PointingHandCursor);
+    LL_Update->hide();
+    connect(LL_Update, &QLabel::linkActivated, this, &TFFabrikoreFirmWare::LL_UpdateLinkClick);
+
+    Btn_Info = new PictureButton(this, "Btn_Info", QRect(516, 8, 50, 50), look::IconKind::Info, 34);
+    Btn_Opz = new PictureButton(this, "Btn_Opz", QRect(574, 8, 50, 50), look::IconKind::Options, 34);
+    Btn_Close = new PictureButton(this, "Btn_Close", QRect(632, 8, 50, 50), look::IconKind::Close, 34);
+    Btn_New = new PictureButton(this, "Btn_New", stepButton(1), look::IconKind::New);
+    Btn_Open = new PictureButton(this, "Btn_Open", stepButton(1, 258), look::IconKind::Open);
+    Btn_Prm_Gen = new PictureButton(this, "Btn_Prm_Gen", stepButton(2), look::IconKind::Communication);
+    Btn_Receive_PDO = new PictureButton(this, "Btn_Receive_PDO", stepButton(3), look::IconKind::ReceivePdo);
+    Btn_Transmit_PDO =
+        new PictureButton(this, "Btn_Transmit_PDO", stepButton(4), look::IconKind::TransmitPdo);
+    Btn_CreateBin = new PictureButton(this, "Btn_CreateBin", stepButton(5), look::IconKind::Update);
+    for (PictureButton *b : {Btn_Info, Btn_Opz, Btn_Close}) {
+        b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton { padding-left: 0px; }"));
+    }
+    for (PictureButton *b : {Btn_New, Btn_Open, Btn_Close, Btn_Info, Btn_Opz, Btn_Prm_Gen, Btn_Receive_PDO,
+                             Btn_Transmit_PDO, Btn_CreateBin}) {
+        connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+    }
+
+    setWindowTitle(m_state.Title_Str);
+    Enable_Timer_Update();
+    Show_Configuration_Box();
+    Set_Lang();
+    Set_Files();
+}
+
+TFFabrikoreFirmWare::~TFFabrikoreFirmWare() = default;
+
+void TFFabrikoreFirmWare::showEvent(QShowEvent *event) {
+    if (!m_centred) {
+        look::centreOnScreen(this);
+        m_centred = true;
+    }
+    QWidget::showEvent(event);
+}
+
+void TFFabrikoreFirmWare::Set_Lang() {
+    const QStringList &t = m_state.SL_Lang;
+    L_Begin->setText(t.value(L::Main_Begin));
+    L_Begin->adjustSize();
+    for (int k = 0; k < 8; ++k) {
+        L_Step[k]->setText(t.value(L::Main_Step_1 + k));
+        L_Step[k]->adjustSize();
+    }
+    Btn_Info->setToolTip(t.value(L::Main_Hint_Info));
+    Btn_Opz->setToolTip(t.value(L::Main_Hint_Options));
+    Btn_Close->setToolTip(t.value(L::Main_Hint_Close));
+    Btn_New->setText(t.value(L::Main_New));
+    Btn_Open->setText(t.value(L::Main_Open));
+    Btn_CreateBin->setText(t.value(L::Main_Update_Device));
+    Btn_Prm_Gen->setText(t.value(L::Main_Set_Communication));
+    Btn_Receive_PDO->setText(t.value(L::Main_Set_Receive_PDO));
+    Btn_Transmit_PDO->setText(t.value(L::Main_Set_Transmit_PDO));
+}
+
+void TFFabrikoreFirmWare::Set_Files() {
+    ::Set_Files(m_state);
+}
+
+void TFFabrikoreFirmWare::Show_Configuration_Box() {
+    const QStringList &t = m_state.SL_Lang;
+    if (m_state.Project_Dir.isEmpty()) {
+        L_Name_Conf->setText(t.value(L::Main_Conf_None));
+        L_Name_Conf_L2->setText(t.value(L::Main_Conf_None_Hint));
+    } else {
+        L_Name_Conf->setText(t.value(L::Main_Conf_Opened));
+        L_Name_Conf_L2->setText(m_state.Project_Name);
+    }
+    L_Name_Conf->adjustSize();
+    L_Name_Conf_L2->adjustSize();
+}
+
+void TFFabrikoreFirmWare::Change_Language() {
+    Set_Lang();
+    setLangOf(m_windows.FBootTCP);
+    setLangOf(m_windows.FBootSer);
+    if (m_windows.FNew_Project)
+        m_windows.FNew_Project->Set_Lang();
+    if (m_windows.FOpenConf)
+        m_windows.FOpenConf->Set_Lang();
+    setLangOf(m_windows.FParGen);
+    if (m_windows.FSoftOptions)
+        m_windows.FSoftOptions->Set_Lang();
+    setLangOf(m_windows.FPDOReceive);
+    setLangOf(m_windows.FPDOTransmit);
+}
+
+void TFFabrikoreFirmWare::Create_New_Project() {
+    if (!m_windows.FNew_Project || m_windows.FNew_Project->exec() != QDialog::Accepted)
+        return;
+    Set_Files();
+    Show_Configuration_Box();
+}
+
+void TFFabrikoreFirmWare::Open_Project() {
+    if (!m_windows.FOpenConf || m_windows.FOpenConf->exec() != QDialog::Accepted)
+        return;
+    m_state.Project_Name = m_windows.FOpenConf->Name_Conf;
+    if (!m_state.Project_Name.isEmpty())
+        m_state.Project_Dir = QDir(m_state.Projects_Dir).filePath(m_state.Project_Name);
+    else
+        m_state.Project_Dir.clear();
+    Show_Configuration_Box();
+    Set_Files();
+}
+
+bool TFFabrikoreFirmWare::Save_Setting() {
+    return writeSettingsFile(m_state);
+}
+
+void TFFabrikoreFirmWare::Enable_Timer_Update() {
+    m_updates->Set_Enabled(m_state.Enable_Internet && m_state.Enable_Update);
+}
+
+int TFFabrikoreFirmWare::Select_Type_260() const {
+    return ::Select_Type_260(m_state);
+}
+
+void TFFabrikoreFirmWare::Update_Device() {
+    // Building the images comes with the image builder; opening the update windows comes with
+    // the update windows (FBootSer, FBootTCP).
+    const int type = Select_Type_260();
+    QDialog *window = type == 1 ? m_windows.FBootTCP : m_windows.FBootSer;
+    if (window)
+        window->exec();
+}
+
+void TFFabrikoreFirmWare::Btn_Click(QObject *sender) {
+    if (sender == Btn_New) {
+        Create_New_Project();
+    } else if (sender == Btn_Open) {
+        Open_Project();
+    } else if (sender == Btn_Close) {
+        close();
+    } else if (sender == Btn_Info) {
+        if (m_windows.FAbout)
+            m_windows.FAbout->exec();
+    } else if (sender == Btn_Opz) {
+        if (m_windows.FSoftOptions && m_windows.FSoftOptions->exec() == QDialog::Accepted) {
+            Save_Setting();
+            Enable_Timer_Update();
+        }
+    } else if (m_state.Project_Dir.isEmpty()) {
+        MessageService::instance().error(this, m_state.SL_Lang.value(L::Main_Err_Project_Not_Valid));
+    } else if (sender == Btn_Prm_Gen) {
+        if (m_windows.FParGen)
+            m_windows.FParGen->exec();
+    } else if (sender == Btn_Receive_PDO) {
+        if (m_windows.FPDOReceive)
+            m_windows.FPDOReceive->exec();
+    } else if (sender == Btn_Transmit_PDO) {
+        if (m_windows.FPDOTransmit)
+            m_windows.FPDOTransmit->exec();
+    } else if (sender == Btn_CreateBin) {
+        Update_Device();
+    }
+}
+
+void TFFabrikoreFirmWare::closeEvent(QCloseEvent *event) {
+    Save_Setting();
+    QWidget::closeEvent(event);
+}
+
+bool TFFabrikoreFirmWare::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == L_Vexlor && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        L_VexlorClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFFabrikoreFirmWare::L_VexlorClick() {
+    openWebPage(m_host, m_host.homePage());
+}
+
+void TFFabrikoreFirmWare::LL_UpdateLinkClick() {
+    openWebPage(m_host, m_host.downloadPage());
+}
+
+void TFFabrikoreFirmWare::Timer_UpdateChecked(bool newer) {
+    if (newer) {
+        LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                               .arg(m_host.downloadPage().toString().toHtmlEscaped(),
+                                    m_state.SL_Lang.value(L::Main_New_Version).toHtmlEscaped()));
+        LL_Update->adjustSize();
+        LL_Update->show();
+    } else {
+        LL_Update->hide();
+    }
+}

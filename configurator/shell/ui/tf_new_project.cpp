@@ -1,0 +1,95 @@
+#include "tf_new_project.h"
+
+#include "app_state.h"
+#include "config_names.h"
+#include "form_look.h"
+#include "lang_ids.h"
+#include "message_service.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+constexpr int kWidth = 331;
+constexpr int kHeight = 162;
+} // namespace
+
+TFNew_Project::TFNew_Project(AppState &state, QWidget *parent) : QDialog(parent), m_state(state) {
+    setObjectName(QStringLiteral("FNew_Project"));
+    look::applyForm(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(kWidth, kHeight);
+
+    QWidget *title = look::addTitlePanel(this, m_state.SW_Code, QString(), kWidth);
+    L_SW_Desc = title->findChild<QLabel *>(QStringLiteral("L_SW_Desc"));
+
+    Label1 = look::addLabel(this, "Label1", 16, 68);
+    Label1->setPalette(palette());
+    E_New_Proj = new QLineEdit(this);
+    E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
+    E_New_Proj->setGeometry(16, 86, kWidth - 32, 22);
+    // Enter in the edit creates, like the OK button.
+    connect(E_New_Proj, &QLineEdit::returnPressed, this, &TFNew_Project::Btn_OKClick);
+
+    QWidget *bar = look::addButtonPanel(this, kWidth, kHeight);
+    Btn_OK = new PictureButton(bar, "Btn_OK", QRect(kWidth - 204, 7, 96, 30), look::IconKind::Ok, 20);
+    Btn_Cancel =
+        new PictureButton(bar, "Btn_Cancel", QRect(kWidth - 104, 7, 96, 30), look::IconKind::Cancel, 20);
+    Btn_OK->setAutoDefault(false);
+    Btn_Cancel->setAutoDefault(false);
+    connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Set_Lang();
+}
+
+void TFNew_Project::Set_Lang() {
+    const QStringList &t = m_state.SL_Lang;
+    setWindowTitle(t.value(L::NewConf_Title));
+    L_SW_Desc->setText(t.value(L::NewConf_Desc));
+    L_SW_Desc->adjustSize();
+    Label1->setText(t.value(L::NewConf_Name_Prompt));
+    Label1->adjustSize();
+    Btn_OK->setText(t.value(L::NewConf_OK));
+    Btn_Cancel->setText(t.value(L::NewConf_Cancel));
+}
+
+void TFNew_Project::showEvent(QShowEvent *event) {
+    E_New_Proj->clear();
+    E_New_Proj->setFocus();
+    look::centreOnScreen(this);
+    QDialog::showEvent(event);
+}
+
+void TFNew_Project::Btn_OKClick() {
+    const QString N = E_New_Proj->text();
+    MessageService &msg = MessageService::instance();
+    const QStringList &t = m_state.SL_Lang;
+    if (N.isEmpty()) {
+        msg.error(this, t.value(L::NewConf_Err_Empty));
+        return;
+    }
+    // Names that would leave PROJECTS or could not be copied to Windows are refused before
+    // anything is created.
+    if (!config_names::isPortableName(N)) {
+        msg.error(this, t.value(L::NewConf_Err_Create_Failed));
+        return;
+    }
+    const QString existing = config_names::findIgnoringCase(m_state.Projects_Dir, N);
+    if (!existing.isEmpty()) {
+        const bool isFolder = QFileInfo(QDir(m_state.Projects_Dir).filePath(existing)).isDir();
+        msg.error(this, t.value(isFolder ? L::NewConf_Err_Exists : L::NewConf_Err_Create_Failed));
+        return;
+    }
+    QDir projects(m_state.Projects_Dir);
+    if (!projects.exists() || !projects.mkdir(N)) {
+        msg.error(this, t.value(L::NewConf_Err_Create_Failed));
+        return;
+    }
+    const QString dir = projects.filePath(N);
+    QDir().mkpath(QDir(dir).filePath(QStringLiteral("bin")));
+    m_state.Project_Name = N;
+    m_state.Project_Dir = dir;
+    accept();
+}

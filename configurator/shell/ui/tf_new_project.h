@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+
+struct AppState;
+class QLabel;
+class QLineEdit;
+class PictureButton;
+
+// "Create New Configuration": makes the folder of a new configuration and its bin folder.
+class TFNew_Project : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFNew_Project(AppState &state, QWidget *parent = nullptr);
+
+    void Set_Lang();
+    void Btn_OKClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    AppState &m_state;
+    QLabel *L_SW_Desc;
+    QLabel *Label1;
+    QLineEdit *E_New_Proj;
+    PictureButton *Btn_OK;
+    PictureButton *Btn_Cancel;
+};

@@ -1,0 +1,72 @@
+#include "version_query.h"
+
+#include "version_check.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+VersionQuery::VersionQuery(QNetworkAccessManager *http, const WebHost &host, QObject *parent)
+    : QObject(parent), m_http(http), m_host(host), m_bound(new QTimer(this)) {
+    m_bound->setSingleShot(true);
+    connect(m_bound, &QTimer::timeout, this, [this] {
+        if (m_reply)
+            m_reply->abort();
+    });
+}
+
+bool VersionQuery::start() {
+    if (m_running)
+        return false;
+    m_running = true;
+    if (m_host.isPlaceholder()) {
+        // No server configured: answer "no newer version" without any look-up or request.
+        QMetaObject::invokeMethod(this, [this] { finish(false); }, Qt::QueuedConnection);
+        return true;
+    }
+    QNetworkRequest request(m_host.versionQuery(version_check::softwareCode()));
+    request.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Mozilla/3.0 (compatible; Indy Library)"));
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(m_timeoutMs);
+    m_reply = m_http->get(request);
+    connect(m_reply, &QNetworkReply::finished, this, &VersionQuery::onReplyFinished);
+    m_bound->start(m_timeoutMs);
+    return true;
+}
+
+void VersionQuery::onReplyFinished() {
+    QNetworkReply *reply = m_reply;
+    m_bound->stop();
+    if (!reply)
+        return;
+    reply->deleteLater();
+    m_reply = nullptr;
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    const QString body = ok ? QString::fromUtf8(reply->readAll()) : QString();
+    finish(version_check::Is_Newer_Reply(body));
+}
+
+void VersionQuery::finish(bool newer) {
+    m_running = false;
+    Q_EMIT finished(newer);
+}
+
+bool VersionQuery::check() {
+    QEventLoop loop;
+    bool newer = false;
+    const auto conn = connect(this, &VersionQuery::finished, &loop, [&](bool n) {
+        newer = n;
+        loop.quit();
+    });
+    start();
+    if (m_running)
+        loop.exec();
+    disconnect(conn);
+    return newer;
+}
