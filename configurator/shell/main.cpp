@@ -1,19 +1,17 @@
 #include "build_images_action.h"
 #include "command_line.h"
+#include "run_configurator.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
-#include <QWidget>
 
 namespace {
 
 int runWindows(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("SW48260"));
-    QWidget placeholder;
-    placeholder.show();
-    return app.exec();
+    return runConfigurator(app);
 }
 
 } // namespace

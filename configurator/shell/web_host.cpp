@@ -3,7 +3,7 @@
 #include <QUrlQuery>
 
 #ifndef SW48260_DEFAULT_WEB_HOST
-#define SW48260_DEFAULT_WEB_HOST "http://www.vexlor.example"
+#define SW48260_DEFAULT_WEB_HOST "http://vexlor.example"
 #endif
 
 WebHost WebHost::fromEnvironment() {
@@ -35,11 +35,17 @@ QString WebHost::displayName() const {
     return url.host().isEmpty() ? m_base : url.host();
 }
 
-QUrl WebHost::at(const QString &pathAndQuery) const { return QUrl(m_base + pathAndQuery); }
+QUrl WebHost::at(const QString &pathAndQuery) const {
+    return QUrl(m_base + pathAndQuery);
+}
 
-QUrl WebHost::homePage() const { return at(QStringLiteral("/HOME/default.asp?frompg=SW48260")); }
+QUrl WebHost::homePage() const {
+    return at(QStringLiteral("/HOME/default.asp?frompg=SW48260"));
+}
 
-QUrl WebHost::downloadPage() const { return at(QStringLiteral("/Home/download/download.asp#ZU48260")); }
+QUrl WebHost::downloadPage() const {
+    return at(QStringLiteral("/Home/download/download.asp#ZU48260"));
+}
 
 QUrl WebHost::versionQuery(const QString &softwareCode) const {
     QUrl url = at(QStringLiteral("/home/download/GetversionSW.asp"));

@@ -15,7 +15,7 @@ public:
     // A host in the reserved example domains stands for "not configured": nothing may be sent
     // to it, not even a name look-up.
     bool isPlaceholder() const;
-    // The text shown for the maker's web address, e.g. "www.vexlor.example".
+    // The text shown for the maker's web address, e.g. "vexlor.example".
     QString displayName() const;
 
     QUrl homePage() const;

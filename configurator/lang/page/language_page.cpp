@@ -100,7 +100,8 @@ void LanguagePage::Update_Lang_Page(int Num_Page) {
     const int pages = language_list::pageCount(count);
     Write_Page_Texts(Num_Page);
     Btn_Prev->setVisible(Num_Page != 1);
-    Btn_Next->setVisible(Num_Page != pages);
+    // With no languages at all there is no next page either.
+    Btn_Next->setVisible(Num_Page < pages);
     const int first = (Num_Page - 1) * language_list::kSlotsPerPage;
     const int shown = std::clamp(count - first, 0, language_list::kSlotsPerPage);
     for (int k = 0; k < 6; ++k) {

@@ -72,14 +72,15 @@ void TstVersionCheck::hostUrls() {
              QStringLiteral("http://127.0.0.1:8123/home/download/GetversionSW.asp?nomesw=SW48260"));
     QCOMPARE(host.downloadPage().toString(),
              QStringLiteral("http://127.0.0.1:8123/Home/download/download.asp#ZU48260"));
-    QCOMPARE(host.homePage().toString(), QStringLiteral("http://127.0.0.1:8123/HOME/default.asp?frompg=SW48260"));
+    QCOMPARE(host.homePage().toString(),
+             QStringLiteral("http://127.0.0.1:8123/HOME/default.asp?frompg=SW48260"));
     QCOMPARE(host.displayName(), QStringLiteral("127.0.0.1"));
 }
 
 void TstVersionCheck::placeholderHosts_data() {
     QTest::addColumn<QString>("base");
     QTest::addColumn<bool>("placeholder");
-    QTest::newRow("example TLD") << "http://www.vexlor.example" << true;
+    QTest::newRow("example TLD") << "http://vexlor.example" << true;
     QTest::newRow("example.com") << "https://example.com" << true;
     QTest::newRow("sub of example.org") << "http://www.Example.ORG" << true;
     QTest::newRow("no host") << "not a url" << true;

@@ -100,7 +100,7 @@ void TstVersionQuery::refusedConnectionReadsAsNoUpdate() {
 
 void TstVersionQuery::placeholderHostSendsNothing() {
     CountingManager http;
-    VersionQuery query(&http, WebHost(QStringLiteral("http://www.vexlor.example")));
+    VersionQuery query(&http, WebHost(QStringLiteral("http://vexlor.example")));
     QSignalSpy spy(&query, &VersionQuery::finished);
     QVERIFY(query.start());
     QVERIFY(spy.wait(1000));

@@ -1,6 +1,8 @@
 #include "run_configurator.h"
 
+#include "app_startup.h"
 #include "app_state.h"
+#include "base_folders.h"
 #include "configurator.h"
 #include "tf_fabrikore_firm_ware.h"
 #include "tf_soft_options.h"
@@ -33,7 +35,8 @@ void takeScreenshots(const Configurator &c, const QString &folder) {
 } // namespace
 
 int runConfigurator(QApplication &app) {
-    AppState state = startApplicationState(QCoreApplication::applicationDirPath());
+    AppState state;
+    initAppState(state, locateBaseFolders());
     Configurator configurator(state, WebHost::fromEnvironment());
     configurator.mainWindow()->show();
     const QString shots = qEnvironmentVariable("SW48260_SCREENSHOTS");

@@ -75,6 +75,9 @@ TFFabrikoreFirmWare::TFFabrikoreFirmWare(AppState &state, const WebHost &host, Q
     L_Vexlor = look::addLabel(this, "L_Vexlor", 565, kCreateBinTop + 16, true);
     L_Vexlor->setText(m_host.displayName());
     L_Vexlor->adjustSize();
+    // A longer host name than the window has room for moves left instead of being cut off.
+    if (L_Vexlor->geometry().right() > kWidth - 6)
+        L_Vexlor->move(kWidth - 6 - L_Vexlor->width(), L_Vexlor->y());
     L_Vexlor->setCursor(Qt::PointingHandCursor);
     L_Vexlor->installEventFilter(this);
 
@@ -197,7 +200,12 @@ void TFFabrikoreFirmWare::Open_Project() {
 }
 
 bool TFFabrikoreFirmWare::Save_Setting() {
-    return writeSettingsFile(m_state);
+    QString error;
+    if (::Save_Setting(m_state, &error))
+        return true;
+    // Without this the user would only learn at the next start that the settings were lost.
+    MessageService::instance().error(this, QStringLiteral("The settings could not be saved.\n%1").arg(error));
+    return false;
 }
 
 void TFFabrikoreFirmWare::Enable_Timer_Update() {

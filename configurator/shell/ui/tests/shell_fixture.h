@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app_startup.h"
+#include "app_state.h"
+#include "base_folders.h"
+#include "recording_message_service.h"
+#include "recording_url_opener.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+// A program folder of its own, started as the program starts it, with message boxes and web
+// links recorded instead of shown.
+struct ShellFixture {
+    QTemporaryDir dir;
+    AppState state;
+    RecordingMessageService messages;
+    RecordingUrlOpener urls;
+
+    QString path(const QString &relative) const { return QDir(dir.path()).filePath(relative); }
+
+    void writeFile(const QString &relative, const QByteArray &bytes) const {
+        QDir().mkpath(QFileInfo(path(relative)).path());
+        QFile f(path(relative));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
+
+    // Runs the start-up over the folder, as the program does beside itself.
+    void start() {
+        const BaseFolders folders = chooseBaseFolders(
+            dir.path(), [](const QString &) { return true; }, QString(), QString());
+        initAppState(state, folders);
+    }
+
+    QByteArray settingsFile() const {
+        QFile f(path(QStringLiteral("Fabrikor.xml")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// Waits for the next modal dialog, hands it to `inspect`, then closes it with `result` unless
+// `inspect` already did. Returns at once; the dialog is handled from the event loop.
+inline void handleNextModal(std::function<void(QDialog *)> inspect, int result = QDialog::Rejected) {
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, inspect, result] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (inspect)
+            inspect(dialog);
+        if (dialog->isVisible())
+            dialog->done(result);
+    });
+    poll->start();
+}

@@ -1,0 +1,343 @@
+#include "../../tests/local_http_server.h"
+#include "configurator.h"
+#include "shell_fixture.h"
+#include "tf_fabrikore_firm_ware.h"
+#include "update_timer.h"
+#include "version_query.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const WebHost kPlaceholder(QStringLiteral("http://vexlor.example"));
+
+QString textOf(QWidget *w, const char *name) {
+    if (auto *l = w->findChild<QLabel *>(QString::fromLatin1(name)))
+        return l->text();
+    if (auto *b = w->findChild<QPushButton *>(QString::fromLatin1(name)))
+        return b->text();
+    return QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
+}
+
+void click(QWidget *w, const char *name) {
+    auto *b = w->findChild<QPushButton *>(QString::fromLatin1(name));
+    QVERIFY2(b, name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+} // namespace
+
+class TstMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void firstStartInEmptyFolder();
+    void layout_data();
+    void layout();
+    void rememberedConfigurationWhoseFolderIsGone();
+    void rememberedConfigurationIsActive();
+    void stepsRefusedWithoutConfiguration_data();
+    void stepsRefusedWithoutConfiguration();
+    void closingWritesSettingsEvenUnchanged();
+    void optionsOkWritesSettingsAndStartsTimer();
+    void optionsCancelWritesNothing();
+    void createThenOpenConfigurations();
+    void openWithNoConfigurationsLeavesNone();
+    void cancelLeavesConfigurationUnchanged();
+    void webAddressOpensHomePage();
+    void placeholderHostOpensNothing();
+    void timerShowsDownloadLinkWhenNewer();
+};
+
+void TstMainWindow::firstStartInEmptyFolder() {
+    ShellFixture f;
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    TFFabrikoreFirmWare *w = c.mainWindow();
+    for (const char *folder : {"MASTER", "PROJECTS", "LANGUAGE"})
+        QVERIFY2(QFileInfo(f.path(QString::fromLatin1(folder))).isDir(), folder);
+    QCOMPARE(textOf(w, "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    QCOMPARE(textOf(w, "L_Name_Conf_L2"), QStringLiteral("Use Step1 to open or create new configuration"));
+    QCOMPARE(textOf(w, "Btn_New"), QStringLiteral("New Configuration"));
+    QCOMPARE(textOf(w, "Btn_CreateBin"), QStringLiteral("Update Device"));
+    QCOMPARE(textOf(w, "L_Step_5"), QStringLiteral("Step 5"));
+    QCOMPARE(w->findChild<QPushButton *>(QStringLiteral("Btn_Opz"))->toolTip(), QStringLiteral("Options"));
+    QCOMPARE(f.state.Last_IP, QStringLiteral("192.168.2.205"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Vexlor - Configurator SW48260 - CANopen / Ethernet "));
+    QVERIFY(!w->findChild<QTimer *>(QStringLiteral("Timer_Update"))->isActive());
+    QVERIFY(w->findChild<QLabel *>(QStringLiteral("LL_Update"))->isHidden());
+    QCOMPARE(w->palette().color(QPalette::Window), QColor(248, 247, 237));
+    QCOMPARE(w->font().pointSize(), 8);
+    QCOMPARE(w->size(), QSize(694, 440));
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+}
+
+void TstMainWindow::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect"); // width/height 0: not fixed
+    const auto row = [](const char *name, int x, int y, int w = 0, int h = 0) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QRect(x, y, w, h);
+    };
+    row("L_SW_Code", 16, 8);
+    row("L_SW_Desc", 16, 42);
+    row("L_Begin", 16, 84);
+    row("Shape2", 80, 70);
+    row("L_Name_Conf", 87, 75);
+    row("L_Name_Conf_L2", 87, 88);
+    row("Btn_Info", 516, 8, 50, 50);
+    row("Btn_Opz", 574, 8, 50, 50);
+    row("Btn_Close", 632, 8, 50, 50);
+    row("Btn_New", 80, 112, 170, 36);
+    row("Btn_Open", 258, 112, 170, 36);
+    row("Btn_Prm_Gen", 80, 156, 170, 36);
+    row("Btn_Receive_PDO", 80, 200, 170, 36);
+    row("Btn_Transmit_PDO", 80, 244, 170, 36);
+    row("Btn_CreateBin", 80, 288, 170, 36);
+    row("L_Step_1", 16, 128);
+    row("L_Step_2", 16, 172);
+    row("L_Step_3", 16, 216);
+    row("L_Step_4", 16, 260);
+    row("L_Step_5", 16, 304);
+    row("L_Vexlor", 565, 304);
+    row("Shape1", 10, 339, 674, 1);
+    row("LL_Update", 208, 19);
+}
+
+void TstMainWindow::layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    ShellFixture f;
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    auto *w = c.mainWindow()->findChild<QWidget *>(name);
+    QVERIFY(w);
+    QCOMPARE(w->mapTo(c.mainWindow(), QPoint(0, 0)), rect.topLeft());
+    if (rect.width() > 0)
+        QCOMPARE(w->size(), rect.size());
+    if (name.startsWith(QLatin1String("L_")) || name.startsWith(QLatin1String("Btn_"))) {
+        // Nothing the window shows may run past its right edge.
+        QVERIFY(w->mapTo(c.mainWindow(), QPoint(w->width(), 0)).x() <= 694);
+    }
+}
+
+void TstMainWindow::rememberedConfigurationWhoseFolderIsGone() {
+    ShellFixture f;
+    f.writeFile(QStringLiteral("Fabrikor.xml"),
+                "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
+    f.start();
+    {
+        Configurator c(f.state, kPlaceholder);
+        QCOMPARE(textOf(c.mainWindow(), "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+        QVERIFY(f.state.Project_Dir.isEmpty());
+        click(c.mainWindow(), "Btn_Prm_Gen");
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("Error! Project not Valid")});
+        c.mainWindow()->close();
+    }
+    QVERIFY(f.settingsFile().contains("<projectname>Gone</projectname>"));
+}
+
+void TstMainWindow::rememberedConfigurationIsActive() {
+    ShellFixture f;
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/Line 4"))));
+    f.writeFile(QStringLiteral("Fabrikor.xml"),
+                "<Conf_Settings><lastproj><projectname>Line 4</projectname></lastproj></Conf_Settings>");
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    QCOMPARE(textOf(c.mainWindow(), "L_Name_Conf"),
+             QStringLiteral("Opened Configuration of the Converter : "));
+    QCOMPARE(textOf(c.mainWindow(), "L_Name_Conf_L2"), QStringLiteral("Line 4"));
+    QCOMPARE(QFileInfo(f.state.File_ParGen).fileName(), QStringLiteral("ParGen.xml"));
+    QCOMPARE(QFileInfo(f.state.File_ParGen).dir(), QDir(f.path(QStringLiteral("PROJECTS/Line 4"))));
+}
+
+void TstMainWindow::stepsRefusedWithoutConfiguration_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("communication") << "Btn_Prm_Gen";
+    QTest::newRow("receive") << "Btn_Receive_PDO";
+    QTest::newRow("transmit") << "Btn_Transmit_PDO";
+    QTest::newRow("update") << "Btn_CreateBin";
+}
+
+void TstMainWindow::stepsRefusedWithoutConfiguration() {
+    QFETCH(QString, button);
+    ShellFixture f;
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    click(c.mainWindow(), button.toLatin1().constData());
+    QCOMPARE(f.messages.boxes.size(), 1);
+    QCOMPARE(f.messages.boxes.first().icon, MessageService::Icon::Error);
+    QCOMPARE(f.messages.boxes.first().buttons, MessageService::Buttons::Ok);
+    QCOMPARE(f.messages.boxes.first().text, QStringLiteral("Error! Project not Valid"));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(QDir(f.path(QStringLiteral("PROJECTS"))).isEmpty());
+}
+
+void TstMainWindow::closingWritesSettingsEvenUnchanged() {
+    ShellFixture f;
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("Fabrikor.xml"))));
+    c.mainWindow()->show();
+    click(c.mainWindow(), "Btn_Close");
+    QVERIFY(!c.mainWindow()->isVisible());
+    QCOMPARE(f.settingsFile(),
+             QByteArray("<Conf_Settings><lastproj><projectname/></lastproj><lastipadd><ipaddress>"
+                        "192.168.2.205</ipaddress></lastipadd><lastlang><language>English</language>"
+                        "</lastlang><lastinternet><enable_internet>0</enable_internet>"
+                        "<enable_update>0</enable_update></lastinternet></Conf_Settings>"));
+}
+
+void TstMainWindow::optionsOkWritesSettingsAndStartsTimer() {
+    ShellFixture f;
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    handleNextModal([](QDialog *d) {
+        d->findChild<QCheckBox *>(QStringLiteral("CB_En_Con"))->setChecked(true);
+        d->findChild<QCheckBox *>(QStringLiteral("CB_Update"))->setChecked(true);
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("Btn_OK")), Qt::LeftButton);
+    });
+    click(c.mainWindow(), "Btn_Opz");
+    QVERIFY(
+        f.settingsFile().contains("<enable_internet>1</enable_internet><enable_update>1</enable_update>"));
+    QVERIFY(c.mainWindow()->findChild<QTimer *>(QStringLiteral("Timer_Update"))->isActive());
+}
+
+void TstMainWindow::optionsCancelWritesNothing() {
+    ShellFixture f;
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    handleNextModal([](QDialog *d) {
+        d->findChild<QCheckBox *>(QStringLiteral("CB_En_Con"))->setChecked(true);
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("Btn_Cancel")), Qt::LeftButton);
+    });
+    click(c.mainWindow(), "Btn_Opz");
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("Fabrikor.xml"))));
+    QVERIFY(!f.state.Enable_Internet);
+}
+
+void TstMainWindow::createThenOpenConfigurations() {
+    ShellFixture f;
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    TFFabrikoreFirmWare *w = c.mainWindow();
+    handleNextModal([](QDialog *d) {
+        auto *edit = d->findChild<QLineEdit *>(QStringLiteral("E_New_Proj"));
+        QTest::keyClicks(edit, QStringLiteral("Line 1"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    click(w, "Btn_New");
+    QCOMPARE(textOf(w, "L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
+    QCOMPARE(textOf(w, "L_Name_Conf_L2"), QStringLiteral("Line 1"));
+    QVERIFY(QFileInfo(f.path(QStringLiteral("PROJECTS/Line 1/bin"))).isDir());
+    QVERIFY(!QFile::exists(f.state.File_ParGen));
+    QCOMPARE(QFileInfo(f.state.File_ParGen).dir(), QDir(f.path(QStringLiteral("PROJECTS/Line 1"))));
+
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/Alpha"))));
+    handleNextModal(
+        [](QDialog *d) {
+            auto *list = d->findChild<QListWidget *>(QStringLiteral("ListBox1"));
+            QCOMPARE(list->count(), 2);
+            QCOMPARE(list->currentItem()->text(), QStringLiteral("Line 1"));
+            list->setCurrentRow(0);
+        },
+        QDialog::Accepted);
+    click(w, "Btn_Open");
+    QCOMPARE(f.state.Project_Name, QStringLiteral("Alpha"));
+    QCOMPARE(textOf(w, "L_Name_Conf_L2"), QStringLiteral("Alpha"));
+    QCOMPARE(QFileInfo(f.state.File_TPDO).dir(), QDir(f.path(QStringLiteral("PROJECTS/Alpha"))));
+}
+
+void TstMainWindow::openWithNoConfigurationsLeavesNone() {
+    ShellFixture f;
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    handleNextModal(nullptr, QDialog::Accepted);
+    click(c.mainWindow(), "Btn_Open");
+    QVERIFY(f.state.Project_Dir.isEmpty());
+    QCOMPARE(textOf(c.mainWindow(), "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
+    QCOMPARE(textOf(c.mainWindow(), "L_Name_Conf_L2"),
+             QStringLiteral("Use Step1 to open or create new configuration"));
+}
+
+void TstMainWindow::cancelLeavesConfigurationUnchanged() {
+    ShellFixture f;
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/Beta"))));
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/Alpha"))));
+    f.writeFile(QStringLiteral("Fabrikor.xml"),
+                "<Conf_Settings><lastproj><projectname>Beta</projectname></lastproj></Conf_Settings>");
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    const QString dir = f.state.Project_Dir;
+    handleNextModal([](QDialog *d) {
+        d->findChild<QListWidget *>(QStringLiteral("ListBox1"))->setCurrentRow(0);
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("Btn_Cancel")), Qt::LeftButton);
+    });
+    click(c.mainWindow(), "Btn_Open");
+    handleNextModal([](QDialog *d) {
+        QTest::keyClicks(d->findChild<QLineEdit *>(QStringLiteral("E_New_Proj")), QStringLiteral("Gamma"));
+    });
+    click(c.mainWindow(), "Btn_New");
+    QCOMPARE(f.state.Project_Name, QStringLiteral("Beta"));
+    QCOMPARE(f.state.Project_Dir, dir);
+    QCOMPARE(textOf(c.mainWindow(), "L_Name_Conf_L2"), QStringLiteral("Beta"));
+    QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("PROJECTS/Gamma"))));
+}
+
+void TstMainWindow::webAddressOpensHomePage() {
+    ShellFixture f;
+    f.start();
+    const WebHost host(QStringLiteral("http://127.0.0.1:9"));
+    Configurator c(f.state, host);
+    auto *label = c.mainWindow()->findChild<QLabel *>(QStringLiteral("L_Vexlor"));
+    QCOMPARE(label->text(), QStringLiteral("127.0.0.1"));
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(f.urls.urls, QList<QUrl>{host.homePage()});
+}
+
+void TstMainWindow::placeholderHostOpensNothing() {
+    ShellFixture f;
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    QTest::mouseClick(c.mainWindow()->findChild<QLabel *>(QStringLiteral("L_Vexlor")), Qt::LeftButton);
+    QVERIFY(f.urls.urls.isEmpty());
+}
+
+void TstMainWindow::timerShowsDownloadLinkWhenNewer() {
+    LocalHttpServer server;
+    server.reply(200, "VER. 2.103");
+    ShellFixture f;
+    f.writeFile(
+        QStringLiteral("Fabrikor.xml"),
+        "<Conf_Settings><lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"
+        "</lastinternet></Conf_Settings>");
+    f.start();
+    Configurator c(f.state, WebHost(server.base()));
+    TFFabrikoreFirmWare *w = c.mainWindow();
+    QTimer *timer = w->findChild<QTimer *>(QStringLiteral("Timer_Update"));
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 60000);
+    w->updateTimer()->setIntervals(20, 7200000);
+    w->updateTimer()->Set_Enabled(false);
+    w->updateTimer()->Set_Enabled(true);
+    auto *link = w->findChild<QLabel *>(QStringLiteral("LL_Update"));
+    QTRY_VERIFY(!link->isHidden());
+    QVERIFY(link->text().contains(QStringLiteral("New Version Available. Click Here for more Details")));
+    QCOMPARE(server.requests.size(), 1);
+    QCOMPARE(timer->interval(), 7200000);
+    Q_EMIT link->linkActivated(QString());
+    QCOMPARE(f.urls.urls, QList<QUrl>{WebHost(server.base()).downloadPage()});
+
+    server.reply(200, "VER. 2.102");
+    w->updateTimer()->setIntervals(20, 7200000);
+    w->updateTimer()->Set_Enabled(false);
+    w->updateTimer()->Set_Enabled(true);
+    QTRY_VERIFY(link->isHidden());
+}
+
+QTEST_MAIN(TstMainWindow)
+#include "tst_main_window.moc"
