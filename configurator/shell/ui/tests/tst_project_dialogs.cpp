@@ -1,0 +1,178 @@
+#include "shell_fixture.h"
+#include "tf_new_project.h"
+#include "tf_open_conf.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+class TstProjectDialogs : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void newProjectLooks();
+    void newProjectRefusals_data();
+    void newProjectRefusals();
+    void newProjectCreatesFolderAndBin();
+    void showingClearsTheName();
+    void openListsSortedAndPreselects_data();
+    void openListsSortedAndPreselects();
+    void openKeepsNameWhenListIsEmpty();
+    void openFollowsSelection();
+};
+
+void TstProjectDialogs::newProjectLooks() {
+    ShellFixture f;
+    f.start();
+    TFNew_Project d(f.state);
+    QCOMPARE(d.size(), QSize(331, 162));
+    QCOMPARE(d.windowTitle(), QStringLiteral("Create New Configuration"));
+    QCOMPARE(d.findChild<QLabel *>(QStringLiteral("L_SW_Code"))->text(), QStringLiteral("SW48260"));
+    QCOMPARE(d.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+             QStringLiteral("Name of the new Configuration"));
+    QCOMPARE(d.findChild<QPushButton *>(QStringLiteral("Btn_Cancel"))->text(), QStringLiteral("Cancel"));
+    TFOpenConf o(f.state);
+    QCOMPARE(o.size(), QSize(377, 351));
+    QCOMPARE(o.windowTitle(), QStringLiteral("Open Configuration"));
+    QCOMPARE(o.findChild<QLabel *>(QStringLiteral("L_SW_Desc"))->text(),
+             QStringLiteral("Open an Existing Configuration"));
+    // The list grows with the window and the buttons keep to the right edge.
+    auto *list = o.findChild<QListWidget *>(QStringLiteral("ListBox1"));
+    auto *ok = o.findChild<QPushButton *>(QStringLiteral("Btn_Cancel"));
+    const int listWidth = list->width();
+    const int fromRight = o.width() - ok->mapTo(&o, QPoint(ok->width(), 0)).x();
+    o.resize(500, 450);
+    QCOMPARE(list->width(), listWidth + 123);
+    QCOMPARE(o.width() - ok->mapTo(&o, QPoint(ok->width(), 0)).x(), fromRight);
+}
+
+void TstProjectDialogs::newProjectRefusals_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    const QString empty = QStringLiteral("Error! Name Project is not valid");
+    const QString exists =
+        QStringLiteral("Error! Name project is not valid because directory already exists");
+    const QString invalid = QStringLiteral("Error! Name project is not valid");
+    QTest::newRow("empty") << "" << empty;
+    QTest::newRow("same name") << "Plant" << exists;
+    QTest::newRow("differs only in case") << "PLANT" << exists;
+    QTest::newRow("file of that name") << "notes.TXT" << invalid;
+    QTest::newRow("colon") << "a:b" << invalid;
+    QTest::newRow("question mark") << "why?" << invalid;
+    QTest::newRow("separator") << "sub/dir" << invalid;
+    QTest::newRow("climbs out") << "../outside" << invalid;
+    QTest::newRow("device name") << "COM1" << invalid;
+    QTest::newRow("trailing blank") << "Plant2 " << invalid;
+}
+
+void TstProjectDialogs::newProjectRefusals() {
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    ShellFixture f;
+    f.start();
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/Plant"))));
+    f.writeFile(QStringLiteral("PROJECTS/notes.txt"), "x");
+    const QStringList before = QDir(f.path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    TFNew_Project d(f.state);
+    d.show();
+    auto *edit = d.findChild<QLineEdit *>(QStringLiteral("E_New_Proj"));
+    edit->setText(name);
+    QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Btn_OK")), Qt::LeftButton);
+    QCOMPARE(f.messages.texts(), QStringList{message});
+    QCOMPARE(f.messages.boxes.first().icon, MessageService::Icon::Error);
+    QVERIFY(d.isVisible());
+    QCOMPARE(edit->text(), name);
+    QVERIFY(f.state.Project_Dir.isEmpty());
+    QCOMPARE(QDir(f.path(QStringLiteral("PROJECTS"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("Plant"), QStringLiteral("notes.txt")}));
+    QCOMPARE(QDir(f.path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+void TstProjectDialogs::newProjectCreatesFolderAndBin() {
+    ShellFixture f;
+    f.start();
+    TFNew_Project d(f.state);
+    d.show();
+    d.findChild<QLineEdit *>(QStringLiteral("E_New_Proj"))->setText(QStringLiteral("Line 7"));
+    QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Btn_OK")), Qt::LeftButton);
+    QVERIFY(f.messages.boxes.isEmpty());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(f.state.Project_Name, QStringLiteral("Line 7"));
+    QCOMPARE(QDir(f.state.Project_Dir), QDir(f.path(QStringLiteral("PROJECTS/Line 7"))));
+    QVERIFY(QFileInfo(f.path(QStringLiteral("PROJECTS/Line 7/bin"))).isDir());
+}
+
+void TstProjectDialogs::showingClearsTheName() {
+    ShellFixture f;
+    f.start();
+    TFNew_Project d(f.state);
+    d.show();
+    auto *edit = d.findChild<QLineEdit *>(QStringLiteral("E_New_Proj"));
+    edit->setText(QStringLiteral("left over"));
+    d.reject();
+    d.show();
+    QVERIFY(edit->text().isEmpty());
+}
+
+void TstProjectDialogs::openListsSortedAndPreselects_data() {
+    QTest::addColumn<QString>("active");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("none active: first") << ""
+                                        << "Alpha";
+    QTest::newRow("same name") << "beta"
+                               << "beta";
+    QTest::newRow("other case of a to z") << "GAMMA"
+                                          << "gamma";
+    QTest::newRow("active folder gone: first") << "Zeta"
+                                               << "Alpha";
+}
+
+void TstProjectDialogs::openListsSortedAndPreselects() {
+    QFETCH(QString, active);
+    QFETCH(QString, selected);
+    ShellFixture f;
+    f.start();
+    for (const char *name : {"gamma", "beta", "Alpha", ".git"})
+        QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/") + QString::fromLatin1(name))));
+    f.writeFile(QStringLiteral("PROJECTS/readme.txt"), "x");
+    if (!active.isEmpty()) {
+        f.state.Project_Name = active;
+        f.state.Project_Dir = QDir(f.state.Projects_Dir).filePath(active);
+    }
+    TFOpenConf d(f.state);
+    d.show();
+    auto *list = d.findChild<QListWidget *>(QStringLiteral("ListBox1"));
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    QCOMPARE(shown, QStringList({QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}));
+    QCOMPARE(list->currentItem()->text(), selected);
+    QCOMPARE(d.Name_Conf, selected);
+}
+
+void TstProjectDialogs::openKeepsNameWhenListIsEmpty() {
+    ShellFixture f;
+    f.start();
+    TFOpenConf d(f.state);
+    d.Name_Conf = QStringLiteral("Earlier");
+    d.show();
+    QCOMPARE(d.findChild<QListWidget *>(QStringLiteral("ListBox1"))->count(), 0);
+    QCOMPARE(d.Name_Conf, QStringLiteral("Earlier"));
+}
+
+void TstProjectDialogs::openFollowsSelection() {
+    ShellFixture f;
+    f.start();
+    for (const char *name : {"one", "two"})
+        QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/") + QString::fromLatin1(name))));
+    TFOpenConf d(f.state);
+    d.show();
+    auto *list = d.findChild<QListWidget *>(QStringLiteral("ListBox1"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(d.Name_Conf, QStringLiteral("two"));
+}
+
+QTEST_MAIN(TstProjectDialogs)
+#include "tst_project_dialogs.moc"

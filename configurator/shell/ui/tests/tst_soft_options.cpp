@@ -1,0 +1,340 @@
+#include "../../tests/local_http_server.h"
+#include "configurator.h"
+#include "shell_fixture.h"
+#include "tf_about.h"
+#include "tf_fabrikore_firm_ware.h"
+#include "tf_new_project.h"
+#include "tf_open_conf.h"
+#include "tf_soft_options.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+const WebHost kPlaceholder(QStringLiteral("http://vexlor.example"));
+
+QLabel *label(QWidget *w, const QString &name) {
+    return w->findChild<QLabel *>(name);
+}
+QPushButton *button(QWidget *w, const QString &name) {
+    return w->findChild<QPushButton *>(name);
+}
+
+void addLanguages(ShellFixture &f, const QStringList &stems) {
+    for (const QString &stem : stems)
+        f.writeFile(QStringLiteral("LANGUAGE/%1.lng").arg(stem), "STR15 = " + stem.toUtf8() + " new\n");
+}
+
+void writeFlag(ShellFixture &f, const QString &name) {
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(f.path(QStringLiteral("LANGUAGE/") + name), "BMP"));
+}
+
+QStringList visibleSlots(QWidget *d) {
+    QStringList out;
+    for (int k = 1; k <= 6; ++k) {
+        QLabel *l = label(d, QStringLiteral("L_L%1").arg(k));
+        if (!l->isHidden())
+            out << l->text();
+    }
+    return out;
+}
+
+} // namespace
+
+class TstSoftOptions : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void looksAndShowsSavedLanguage();
+    void sevenLanguagesMakeTwoPages();
+    void sixLanguagesMakeOnePage();
+    void noLanguagesShowNoSlot();
+    void flagsFallBackToDefaultThenNone();
+    void confirmedLanguageChangesEveryWindowCancelKeepsSaved();
+    void confirmedLanguageAndOkIsSavedAtOnce();
+    void answeringNoChangesNothing();
+    void counterKeepsPageAfterChange();
+    void connectionBoxes_data();
+    void connectionBoxes();
+    void checkButtonShowsResult_data();
+    void checkButtonShowsResult();
+    void aboutBox();
+};
+
+void TstSoftOptions::looksAndShowsSavedLanguage() {
+    ShellFixture f;
+    addLanguages(f, {QStringLiteral("English"), QStringLiteral("Italiano")});
+    f.writeFile(QStringLiteral("Fabrikor.xml"),
+                "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    TFSoftOptions *d = c.windows().FSoftOptions;
+    QCOMPARE(d->size(), QSize(509, 373));
+    QCOMPARE(d->windowTitle(), QStringLiteral("Software Options"));
+    d->show();
+    QCOMPARE(label(d, QStringLiteral("L_Sel_Lang"))->text(), QStringLiteral("Selected Language : Italiano"));
+    auto *pages = d->findChild<QTabWidget *>(QStringLiteral("PC_Options"));
+    QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TS_Language"));
+    QCOMPARE(pages->tabText(1), QStringLiteral("Connection Options"));
+    QVERIFY(label(d, QStringLiteral("LL_Check_Update"))->isHidden());
+}
+
+void TstSoftOptions::sevenLanguagesMakeTwoPages() {
+    ShellFixture f;
+    addLanguages(f, {"Greek", "Dansk", "english", "Francais", "Italiano", "Catala", "Bosanski"});
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    TFSoftOptions *d = c.windows().FSoftOptions;
+    d->show();
+    QCOMPARE(visibleSlots(d), QStringList({"Bosanski", "Catala", "Dansk", "english", "Francais", "Greek"}));
+    QCOMPARE(label(d, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 2"));
+    QVERIFY(button(d, "Btn_Prev")->isHidden());
+    QVERIFY(!button(d, "Btn_Next")->isHidden());
+    // Slot 4 heads the right-hand column, level with slot 1.
+    QCOMPARE(label(d, "L_L4")->y(), label(d, "L_L1")->y());
+    QVERIFY(label(d, "L_L4")->x() > label(d, "L_L3")->x());
+
+    QTest::mouseClick(button(d, "Btn_Next"), Qt::LeftButton);
+    QCOMPARE(visibleSlots(d), QStringList{"Italiano"});
+    QCOMPARE(label(d, "L_Page_Lang")->text(), QStringLiteral("Page 2 / 2"));
+    QVERIFY(!button(d, "Btn_Prev")->isHidden());
+    QVERIFY(button(d, "Btn_Next")->isHidden());
+    QTest::mouseClick(button(d, "Btn_Prev"), Qt::LeftButton);
+    QCOMPARE(label(d, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 2"));
+}
+
+void TstSoftOptions::sixLanguagesMakeOnePage() {
+    ShellFixture f;
+    addLanguages(f, {"A", "B", "C", "D", "E", "F"});
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    TFSoftOptions *d = c.windows().FSoftOptions;
+    d->show();
+    QCOMPARE(visibleSlots(d).size(), 6);
+    QCOMPARE(label(d, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 1"));
+    QVERIFY(button(d, "Btn_Prev")->isHidden());
+    QVERIFY(button(d, "Btn_Next")->isHidden());
+}
+
+void TstSoftOptions::noLanguagesShowNoSlot() {
+    ShellFixture f;
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    TFSoftOptions *d = c.windows().FSoftOptions;
+    d->show();
+    QVERIFY(visibleSlots(d).isEmpty());
+    QCOMPARE(label(d, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 0"));
+    QTest::mouseClick(label(d, "L_L1"), Qt::LeftButton);
+    QVERIFY(f.messages.boxes.isEmpty());
+}
+
+void TstSoftOptions::flagsFallBackToDefaultThenNone() {
+    ShellFixture f;
+    addLanguages(f, {"Deutsch", "English"});
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    TFSoftOptions *d = c.windows().FSoftOptions;
+    d->show();
+    QVERIFY(label(d, "I_L1")->isHidden());
+    QVERIFY(!label(d, "L_L1")->isHidden());
+    d->hide();
+    writeFlag(f, QStringLiteral("DefaultFlag.bmp"));
+    writeFlag(f, QStringLiteral("English.bmp"));
+    d->show();
+    QVERIFY(!label(d, "I_L1")->isHidden());
+    QVERIFY(!label(d, "I_L1")->pixmap().isNull());
+    QVERIFY(!label(d, "I_L2")->isHidden());
+}
+
+void TstSoftOptions::confirmedLanguageChangesEveryWindowCancelKeepsSaved() {
+    ShellFixture f;
+    f.writeFile(QStringLiteral("LANGUAGE/Italiano.lng"),
+                "STR15 = Nuova Configurazione\nSTR25 = Crea\nSTR33 = Apri\n"
+                "STR38 = Opzioni\nSTR40 = Lingua\nSTR42 = Lingua scelta: \n");
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    TFFabrikoreFirmWare *w = c.mainWindow();
+    handleNextModal([&](QDialog *d) {
+        QTest::mouseClick(label(d, "L_L1"), Qt::LeftButton);
+        QCOMPARE(label(d, "L_Sel_Lang")->text(), QStringLiteral("Lingua scelta: Italiano"));
+        QCOMPARE(label(d, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 1"));
+        QTest::mouseClick(button(d, "Btn_Cancel"), Qt::LeftButton);
+    });
+    QTest::mouseClick(button(w, "Btn_Opz"), Qt::LeftButton);
+    QCOMPARE(f.messages.boxes.size(), 1);
+    QCOMPARE(f.messages.boxes.first().icon, MessageService::Icon::Question);
+    QCOMPARE(f.messages.boxes.first().buttons, MessageService::Buttons::YesNo);
+    QCOMPARE(f.messages.boxes.first().text,
+             QStringLiteral("Do you want to change the Language from English to Italiano?"));
+    QCOMPARE(button(w, "Btn_New")->text(), QStringLiteral("Nuova Configurazione"));
+    QCOMPARE(c.windows().FNew_Project->windowTitle(), QStringLiteral("Crea"));
+    QCOMPARE(c.windows().FOpenConf->windowTitle(), QStringLiteral("Apri"));
+    QCOMPARE(c.windows().FSoftOptions->windowTitle(), QStringLiteral("Opzioni"));
+    QCOMPARE(c.windows().FSoftOptions->findChild<QTabWidget *>()->tabText(0), QStringLiteral("Lingua"));
+    // The caption and the box's lines are not language texts of Set_Lang.
+    QCOMPARE(w->windowTitle(), QStringLiteral("Vexlor - Configurator SW48260 - CANopen / Ethernet "));
+    QCOMPARE(label(w, "L_Name_Conf")->text(), QStringLiteral("None Configuration Opened "));
+    QCOMPARE(f.state.Language_Name, QStringLiteral("English"));
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("Fabrikor.xml"))));
+
+    // The next showing starts from the saved language.
+    c.windows().FSoftOptions->show();
+    QCOMPARE(label(c.windows().FSoftOptions, "L_Sel_Lang")->text(), QStringLiteral("Lingua scelta: English"));
+    c.windows().FSoftOptions->hide();
+    w->close();
+    QVERIFY(f.settingsFile().contains("<language>English</language>"));
+}
+
+void TstSoftOptions::confirmedLanguageAndOkIsSavedAtOnce() {
+    ShellFixture f;
+    addLanguages(f, {"English", "Italiano"});
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    handleNextModal([&](QDialog *d) {
+        QTest::mouseClick(label(d, "I_L2") && !label(d, "I_L2")->isHidden() ? label(d, "I_L2")
+                                                                            : label(d, "L_L2"),
+                          Qt::LeftButton);
+        QTest::mouseClick(button(d, "Btn_OK"), Qt::LeftButton);
+    });
+    QTest::mouseClick(button(c.mainWindow(), "Btn_Opz"), Qt::LeftButton);
+    QCOMPARE(f.state.Language_Name, QStringLiteral("Italiano"));
+    QCOMPARE(button(c.mainWindow(), "Btn_New")->text(), QStringLiteral("Italiano new"));
+    QVERIFY(f.settingsFile().contains("<language>Italiano</language>"));
+}
+
+void TstSoftOptions::answeringNoChangesNothing() {
+    ShellFixture f;
+    addLanguages(f, {"English", "Italiano"});
+    f.start();
+    f.messages.answer = MessageService::Answer::No;
+    Configurator c(f.state, kPlaceholder);
+    TFSoftOptions *d = c.windows().FSoftOptions;
+    d->show();
+    QTest::mouseClick(label(d, "L_L2"), Qt::LeftButton);
+    QCOMPARE(f.messages.boxes.size(), 1);
+    QCOMPARE(button(c.mainWindow(), "Btn_New")->text(), QStringLiteral("New Configuration"));
+    QCOMPARE(label(d, "L_Sel_Lang")->text(), QStringLiteral("Selected Language : English"));
+    QTest::mouseClick(button(d, "Btn_OK"), Qt::LeftButton);
+    QCOMPARE(f.state.Language_Name, QStringLiteral("English"));
+}
+
+void TstSoftOptions::counterKeepsPageAfterChange() {
+    ShellFixture f;
+    addLanguages(f, {"A", "B", "C", "D", "E", "F", "G"});
+    f.writeFile(QStringLiteral("LANGUAGE/G.lng"), "STR43 = Seite \nSTR44 =  von \n");
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    TFSoftOptions *d = c.windows().FSoftOptions;
+    d->show();
+    QTest::mouseClick(button(d, "Btn_Next"), Qt::LeftButton);
+    QTest::mouseClick(label(d, "L_L1"), Qt::LeftButton);
+    QCOMPARE(label(d, "L_Page_Lang")->text(), QStringLiteral("Seite 2 von 2"));
+    QCOMPARE(label(d, "L_Sel_Lang")->text(), QStringLiteral("Selected Language : G"));
+}
+
+void TstSoftOptions::connectionBoxes_data() {
+    QTest::addColumn<bool>("internet");
+    QTest::addColumn<bool>("update");
+    QTest::addColumn<bool>("updateEnabled");
+    QTest::addColumn<bool>("checkEnabled");
+    QTest::newRow("both off") << false << false << false << false;
+    QTest::newRow("internet only") << true << false << true << false;
+    QTest::newRow("both on") << true << true << true << true;
+    QTest::newRow("update kept while internet off") << false << true << false << false;
+}
+
+void TstSoftOptions::connectionBoxes() {
+    QFETCH(bool, internet);
+    QFETCH(bool, update);
+    QFETCH(bool, updateEnabled);
+    QFETCH(bool, checkEnabled);
+    ShellFixture f;
+    f.start();
+    f.state.Enable_Internet = internet;
+    f.state.Enable_Update = update;
+    Configurator c(f.state, kPlaceholder);
+    TFSoftOptions *d = c.windows().FSoftOptions;
+    d->show();
+    auto *cbUpdate = d->findChild<QCheckBox *>(QStringLiteral("CB_Update"));
+    QCOMPARE(d->findChild<QCheckBox *>(QStringLiteral("CB_En_Con"))->isChecked(), internet);
+    QCOMPARE(cbUpdate->isChecked(), update);
+    QCOMPARE(cbUpdate->isEnabled(), updateEnabled);
+    QCOMPARE(button(d, "Btn_Check_Update")->isEnabled(), checkEnabled);
+    // OK stores the disabled box's tick as it stands.
+    QTest::mouseClick(button(d, "Btn_OK"), Qt::LeftButton);
+    QCOMPARE(f.state.Enable_Update, update);
+}
+
+void TstSoftOptions::checkButtonShowsResult_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("link");
+    QTest::newRow("newer") << 200 << QByteArray("VER. 2.103")
+                           << "New Version Available. Click Here for more Details" << true;
+    QTest::newRow("same") << 200 << QByteArray("VER. 2.102") << "No Update Available" << false;
+    QTest::newRow("404") << 404 << QByteArray("Not here") << "No Update Available" << false;
+}
+
+void TstSoftOptions::checkButtonShowsResult() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, text);
+    QFETCH(bool, link);
+    LocalHttpServer server;
+    server.reply(status, body);
+    ShellFixture f;
+    f.start();
+    f.state.Enable_Internet = true;
+    f.state.Enable_Update = true;
+    Configurator c(f.state, WebHost(server.base()));
+    TFSoftOptions *d = c.windows().FSoftOptions;
+    d->show();
+    QTest::mouseClick(button(d, "Btn_Check_Update"), Qt::LeftButton);
+    QLabel *result = label(d, "LL_Check_Update");
+    QVERIFY(!result->isHidden());
+    QVERIFY2(result->text().contains(text), qPrintable(result->text()));
+    QCOMPARE(result->textFormat() == Qt::RichText, link);
+    QVERIFY(f.messages.boxes.isEmpty());
+    QCOMPARE(server.requests.size(), 1);
+    if (link) {
+        Q_EMIT result->linkActivated(QString());
+        QCOMPARE(f.urls.urls, QList<QUrl>{WebHost(server.base()).downloadPage()});
+    }
+    d->hide();
+    d->show();
+    QVERIFY(result->isHidden());
+}
+
+void TstSoftOptions::aboutBox() {
+    RecordingUrlOpener urls;
+    const WebHost host(QStringLiteral("http://127.0.0.1:9"));
+    TFAbout about(host);
+    about.show();
+    QCOMPARE(about.windowTitle(), QStringLiteral("About..."));
+    QCOMPARE(about.size(), QSize(406, 148));
+    QCOMPARE(label(&about, "Label1")->text(), QStringLiteral("Software Fabrikor "));
+    QVERIFY(label(&about, "Label1")->font().bold());
+    QCOMPARE(label(&about, "Label2")->text(), QStringLiteral("CANopen / Ethernet - Converter"));
+    QCOMPARE(label(&about, "Label6")->text() + label(&about, "Label9")->text(),
+             QStringLiteral("Software Code : SW48260"));
+    QCOMPARE(label(&about, "Label3")->text() + label(&about, "Label10")->text(),
+             QStringLiteral("Version :2.102"));
+    QCOMPARE(label(&about, "Label8")->text() + label(&about, "Label12")->text(),
+             QStringLiteral("Document Code :VE48260"));
+    QCOMPARE(label(&about, "Image2")->size(), QSize(81, 81));
+    QTest::mouseClick(label(&about, "Label4"), Qt::LeftButton);
+    QTest::mouseClick(label(&about, "Image2"), Qt::LeftButton);
+    QCOMPARE(urls.urls, QList<QUrl>({host.homePage(), host.homePage()}));
+    QTest::mouseClick(button(&about, "LbButton1"), Qt::LeftButton);
+    QVERIFY(!about.isVisible());
+}
+
+QTEST_MAIN(TstSoftOptions)
+#include "tst_soft_options.moc"
