@@ -38,6 +38,7 @@ void TstProjectDialogs::newProjectLooks() {
     QCOMPARE(o.findChild<QLabel *>(QStringLiteral("L_SW_Desc"))->text(),
              QStringLiteral("Open an Existing Configuration"));
     // The list grows with the window and the buttons keep to the right edge.
+    o.show();
     auto *list = o.findChild<QListWidget *>(QStringLiteral("ListBox1"));
     auto *ok = o.findChild<QPushButton *>(QStringLiteral("Btn_Cancel"));
     const int listWidth = list->width();
@@ -84,7 +85,7 @@ void TstProjectDialogs::newProjectRefusals() {
     QVERIFY(d.isVisible());
     QCOMPARE(edit->text(), name);
     QVERIFY(f.state.Project_Dir.isEmpty());
-    QCOMPARE(QDir(f.path(QStringLiteral("PROJECTS"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(f.path(QStringLiteral("PROJECTS"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
              QStringList({QStringLiteral("Plant"), QStringLiteral("notes.txt")}));
     QCOMPARE(QDir(f.path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }

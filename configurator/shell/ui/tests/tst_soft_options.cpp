@@ -156,7 +156,7 @@ void TstSoftOptions::confirmedLanguageChangesEveryWindowCancelKeepsSaved() {
     ShellFixture f;
     f.writeFile(QStringLiteral("LANGUAGE/Italiano.lng"),
                 "STR15 = Nuova Configurazione\nSTR25 = Crea\nSTR33 = Apri\n"
-                "STR38 = Opzioni\nSTR40 = Lingua\nSTR42 = Lingua scelta: \n");
+                "STR38 = Opzioni\nSTR40 = Lingua\nSTR42 = Lingua scelta: \xC2\xB6\n");
     f.start();
     Configurator c(f.state, kPlaceholder);
     TFFabrikoreFirmWare *w = c.mainWindow();
@@ -210,7 +210,7 @@ void TstSoftOptions::confirmedLanguageAndOkIsSavedAtOnce() {
 
 void TstSoftOptions::answeringNoChangesNothing() {
     ShellFixture f;
-    addLanguages(f, {"English", "Italiano"});
+    addLanguages(f, {"Deutsch", "Italiano"});
     f.start();
     f.messages.answer = MessageService::Answer::No;
     Configurator c(f.state, kPlaceholder);
@@ -227,7 +227,7 @@ void TstSoftOptions::answeringNoChangesNothing() {
 void TstSoftOptions::counterKeepsPageAfterChange() {
     ShellFixture f;
     addLanguages(f, {"A", "B", "C", "D", "E", "F", "G"});
-    f.writeFile(QStringLiteral("LANGUAGE/G.lng"), "STR43 = Seite \nSTR44 =  von \n");
+    f.writeFile(QStringLiteral("LANGUAGE/G.lng"), "STR43 = Seite \xC2\xB6\nSTR44 = \xC2\xB6 von \xC2\xB6\n");
     f.start();
     Configurator c(f.state, kPlaceholder);
     TFSoftOptions *d = c.windows().FSoftOptions;
