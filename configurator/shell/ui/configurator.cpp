@@ -5,6 +5,9 @@
 #include "tf_fabrikore_firm_ware.h"
 #include "tf_new_project.h"
 #include "tf_open_conf.h"
+#include "tf_par_gen.h"
+#include "tf_pdo_receive.h"
+#include "tf_pdo_transmit.h"
 #include "tf_soft_options.h"
 
 Configurator::Configurator(AppState &state, const WebHost &host)
@@ -15,11 +18,12 @@ Configurator::Configurator(AppState &state, const WebHost &host)
     w.FNew_Project = new TFNew_Project(state, main);
     w.FOpenConf = new TFOpenConf(state, main);
     w.FAbout = new TFAbout(host, main);
-    // FParGen: the communication settings editor takes this place.
+    w.FParGen = new TFParGen(state, main);
     w.FSoftOptions = new TFSoftOptions(state, main->versionQuery(), main);
     w.FSoftOptions->setChangeLanguage([main] { main->Change_Language(); });
-    // FPDOReceive, FPDOTransmit: the PDO editors take these places.
-    // FBootSer, FBootTCP: the update windows take these places.
+    w.FPDOReceive = new TFPDOReceive(state, main);
+    w.FPDOTransmit = new TFPDOTransmit(state, main);
+    // FBootSer, FBootTCP: not created yet; the update road opens them once it is wired.
     main->setWindows(w);
 }
 

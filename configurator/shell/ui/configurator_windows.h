@@ -1,11 +1,15 @@
 #pragma once
 
-class QDialog;
 class TFFabrikoreFirmWare;
 class TFNew_Project;
 class TFOpenConf;
 class TFAbout;
+class TFParGen;
 class TFSoftOptions;
+class TFPDOReceive;
+class TFPDOTransmit;
+class TFBootSer;
+class TFBootTCP;
 
 // The ten windows of the configurator, in the order they are created. A null entry is a window
 // this build does not have yet.
@@ -14,10 +18,10 @@ struct ConfiguratorWindows {
     TFNew_Project *FNew_Project = nullptr;
     TFOpenConf *FOpenConf = nullptr;
     TFAbout *FAbout = nullptr;
-    QDialog *FParGen = nullptr;
+    TFParGen *FParGen = nullptr;
     TFSoftOptions *FSoftOptions = nullptr;
-    QDialog *FPDOReceive = nullptr;
-    QDialog *FPDOTransmit = nullptr;
-    QDialog *FBootSer = nullptr;
-    QDialog *FBootTCP = nullptr;
+    TFPDOReceive *FPDOReceive = nullptr;
+    TFPDOTransmit *FPDOTransmit = nullptr;
+    TFBootSer *FBootSer = nullptr;
+    TFBootTCP *FBootTCP = nullptr;
 };

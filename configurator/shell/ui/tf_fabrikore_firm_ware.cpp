@@ -8,8 +8,13 @@
 #include "project_selection.h"
 #include "settings_file.h"
 #include "tf_about.h"
+#include "tf_boot_ser.h"
+#include "tf_boot_tcp.h"
 #include "tf_new_project.h"
 #include "tf_open_conf.h"
+#include "tf_par_gen.h"
+#include "tf_pdo_receive.h"
+#include "tf_pdo_transmit.h"
 #include "tf_soft_options.h"
 #include "update_timer.h"
 #include "version_query.h"
@@ -33,10 +38,10 @@ QRect stepButton(int step, int left = 80) {
     return QRect(left, 112 + kStepPitch * (step - 1), 170, 36);
 }
 
-// Windows a later build adds reach their texts through their Set_Lang slot.
-void setLangOf(QObject *window) {
+// Every window but the About box follows the language; a window this build lacks is skipped.
+template <typename W> void setLangOf(W *window) {
     if (window)
-        QMetaObject::invokeMethod(window, "Set_Lang", Qt::DirectConnection);
+        window->Set_Lang();
 }
 
 } // namespace
@@ -169,13 +174,10 @@ void TFFabrikoreFirmWare::Change_Language() {
     Set_Lang();
     setLangOf(m_windows.FBootTCP);
     setLangOf(m_windows.FBootSer);
-    if (m_windows.FNew_Project)
-        m_windows.FNew_Project->Set_Lang();
-    if (m_windows.FOpenConf)
-        m_windows.FOpenConf->Set_Lang();
+    setLangOf(m_windows.FNew_Project);
+    setLangOf(m_windows.FOpenConf);
     setLangOf(m_windows.FParGen);
-    if (m_windows.FSoftOptions)
-        m_windows.FSoftOptions->Set_Lang();
+    setLangOf(m_windows.FSoftOptions);
     setLangOf(m_windows.FPDOReceive);
     setLangOf(m_windows.FPDOTransmit);
 }
@@ -217,12 +219,13 @@ int TFFabrikoreFirmWare::Select_Type_260() const {
 }
 
 void TFFabrikoreFirmWare::Update_Device() {
-    // Building the images comes with the image builder; opening the update windows comes with
-    // the update windows (FBootSer, FBootTCP).
-    const int type = Select_Type_260();
-    QDialog *window = type == 1 ? m_windows.FBootTCP : m_windows.FBootSer;
-    if (window)
-        window->exec();
+    // Building the images and opening the update windows come with the update road.
+    if (Select_Type_260() == 1) {
+        if (m_windows.FBootTCP)
+            m_windows.FBootTCP->exec();
+    } else if (m_windows.FBootSer) {
+        m_windows.FBootSer->exec();
+    }
 }
 
 void TFFabrikoreFirmWare::Btn_Click(QObject *sender) {

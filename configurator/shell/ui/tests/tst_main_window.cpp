@@ -43,6 +43,8 @@ private Q_SLOTS:
     void rememberedConfigurationIsActive();
     void stepsRefusedWithoutConfiguration_data();
     void stepsRefusedWithoutConfiguration();
+    void stepsOpenTheirEditors_data();
+    void stepsOpenTheirEditors();
     void closingWritesSettingsEvenUnchanged();
     void optionsOkWritesSettingsAndStartsTimer();
     void optionsCancelWritesNothing();
@@ -175,6 +177,30 @@ void TstMainWindow::stepsRefusedWithoutConfiguration() {
     QCOMPARE(f.messages.boxes.first().text, QStringLiteral("Error! Project not Valid"));
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(QDir(f.path(QStringLiteral("PROJECTS"))).isEmpty());
+}
+
+void TstMainWindow::stepsOpenTheirEditors_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("communication") << "Btn_Prm_Gen" << "FParGen";
+    QTest::newRow("receive") << "Btn_Receive_PDO" << "FPDOReceive";
+    QTest::newRow("transmit") << "Btn_Transmit_PDO" << "FPDOTransmit";
+}
+
+void TstMainWindow::stepsOpenTheirEditors() {
+    QFETCH(QString, button);
+    QFETCH(QString, window);
+    ShellFixture f;
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/Line 2/bin"))));
+    f.writeFile(QStringLiteral("Fabrikor.xml"),
+                "<Conf_Settings><lastproj><projectname>Line 2</projectname></lastproj></Conf_Settings>");
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    QString opened;
+    handleNextModal([&](QDialog *d) { opened = d->objectName(); });
+    click(c.mainWindow(), button.toLatin1().constData());
+    QCOMPARE(opened, window);
+    QVERIFY(f.messages.boxes.isEmpty());
 }
 
 void TstMainWindow::closingWritesSettingsEvenUnchanged() {
