@@ -1,7 +1,13 @@
 #include "configurator.h"
 
 #include "app_state.h"
+#include "icmp_pinger.h"
+#include "program_launcher.h"
+#include "start_program.h"
+#include "system_port_lister.h"
 #include "tf_about.h"
+#include "tf_boot_ser.h"
+#include "tf_boot_tcp.h"
 #include "tf_fabrikore_firm_ware.h"
 #include "tf_new_project.h"
 #include "tf_open_conf.h"
@@ -11,7 +17,9 @@
 #include "tf_soft_options.h"
 
 Configurator::Configurator(AppState &state, const WebHost &host)
-    : m_main(std::make_unique<TFFabrikoreFirmWare>(state, host)) {
+    : m_ports(std::make_unique<System_Port_Lister>()), m_pinger(std::make_unique<Icmp_Pinger>()),
+      m_launcher(std::make_unique<Program_Launcher>()),
+      m_main(std::make_unique<TFFabrikoreFirmWare>(state, host)) {
     TFFabrikoreFirmWare *main = m_main.get();
     ConfiguratorWindows &w = m_windows;
     w.FFabrikoreFirmWare = main;
@@ -23,7 +31,13 @@ Configurator::Configurator(AppState &state, const WebHost &host)
     w.FSoftOptions->setChangeLanguage([main] { main->Change_Language(); });
     w.FPDOReceive = new TFPDOReceive(state, main);
     w.FPDOTransmit = new TFPDOTransmit(state, main);
-    // FBootSer, FBootTCP: not created yet; the update road opens them once it is wired.
+    Program_Launcher *launcher = m_launcher.get();
+    const Start_Program_Fn start = [main, launcher](const QString &program, const QString &parameter,
+                                                    int tipo) {
+        Start_Program_With_Box(*launcher, main, program, parameter, tipo);
+    };
+    w.FBootSer = new TFBootSer(state, *m_ports, start, main);
+    w.FBootTCP = new TFBootTCP(state, *m_pinger, start, main);
     main->setWindows(w);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "form_look.h"
+#include "image_builder.h"
 #include "lang_ids.h"
 #include "message_service.h"
 #include "open_web_page.h"
@@ -219,7 +220,13 @@ int TFFabrikoreFirmWare::Select_Type_260() const {
 }
 
 void TFFabrikoreFirmWare::Update_Device() {
-    // Building the images and opening the update windows come with the update road.
+    // No update window opens on images that were not built and written in full.
+    ImageBuffers images;
+    QString error;
+    if (!Create_Bin(m_state, images, &error) || !Save_Bin(m_state, images, &error)) {
+        MessageService::instance().error(this, error);
+        return;
+    }
     if (Select_Type_260() == 1) {
         if (m_windows.FBootTCP)
             m_windows.FBootTCP->exec();

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void stepsRefusedWithoutConfiguration();
     void stepsOpenTheirEditors_data();
     void stepsOpenTheirEditors();
+    void updateDeviceBuildsImagesThenOpensItsWindow_data();
+    void updateDeviceBuildsImagesThenOpensItsWindow();
     void closingWritesSettingsEvenUnchanged();
     void optionsOkWritesSettingsAndStartsTimer();
     void optionsCancelWritesNothing();
@@ -201,6 +203,53 @@ void TstMainWindow::stepsOpenTheirEditors() {
     click(c.mainWindow(), button.toLatin1().constData());
     QCOMPARE(opened, window);
     QVERIFY(f.messages.boxes.isEmpty());
+}
+
+// A complete ParGen.xml of the given device generation.
+static QByteArray parGenOfType(const char *deviceType) {
+    return QByteArray("<GeneralParameter><Device_Type>") + deviceType +
+           "</Device_Type><CAN_ID>10</CAN_ID><CAN_BR>8</CAN_BR><CAN_Start>0</CAN_Start>"
+           "<CAN_NetStart>0</CAN_NetStart><CAN_NS_Delay>0</CAN_NS_Delay><CAN_TO>10000</CAN_TO>"
+           "<ETH_IP1>192</ETH_IP1><ETH_IP2>168</ETH_IP2><ETH_IP3>0</ETH_IP3><ETH_IP4>5</ETH_IP4>"
+           "<ETH_SM1>255</ETH_SM1><ETH_SM2>255</ETH_SM2><ETH_SM3>255</ETH_SM3><ETH_SM4>0</ETH_SM4>"
+           "<ETH_GAT1>192</ETH_GAT1><ETH_GAT2>168</ETH_GAT2><ETH_GAT3>0</ETH_GAT3><ETH_GAT4>1</ETH_GAT4>"
+           "<EN_GAT>0</EN_GAT><ETH_Port>10001</ETH_Port><ETH_Proto>0</ETH_Proto></GeneralParameter>";
+}
+
+void TstMainWindow::updateDeviceBuildsImagesThenOpensItsWindow_data() {
+    QTest::addColumn<QByteArray>("parGen");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("no ParGen.xml: serial") << QByteArray() << "FBootSer";
+    QTest::newRow("generation 0: serial") << parGenOfType("0") << "FBootSer";
+    QTest::newRow("generation 0x1: Ethernet") << parGenOfType("0x1") << "FBootTCP";
+    QTest::newRow("element missing: stops with a message")
+        << QByteArray("<GeneralParameter><Device_Type>1</Device_Type></GeneralParameter>") << "";
+    QTest::newRow("malformed: stops with a message") << QByteArray("<GeneralParameter><CAN_ID>") << "";
+}
+
+void TstMainWindow::updateDeviceBuildsImagesThenOpensItsWindow() {
+    QFETCH(QByteArray, parGen);
+    QFETCH(QString, window);
+    ShellFixture f;
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/Line 5/bin"))));
+    if (!parGen.isEmpty())
+        f.writeFile(QStringLiteral("PROJECTS/Line 5/ParGen.xml"), parGen);
+    f.writeFile(QStringLiteral("Fabrikor.xml"),
+                "<Conf_Settings><lastproj><projectname>Line 5</projectname></lastproj></Conf_Settings>");
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    const bool built = !window.isEmpty();
+    QString opened;
+    if (built)
+        handleNextModal([&](QDialog *d) { opened = d->objectName(); });
+    click(c.mainWindow(), "Btn_CreateBin");
+    QCOMPARE(opened, window);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(QFile::exists(f.path(QStringLiteral("PROJECTS/Line 5/bin/bank.bin"))), built);
+    QCOMPARE(QFile::exists(f.path(QStringLiteral("PROJECTS/Line 5/bin/bank2.bin"))), built);
+    QCOMPARE(f.messages.boxes.size(), built ? 0 : 1);
+    if (!built)
+        QVERIFY(f.messages.boxes.first().text.contains(QStringLiteral("ParGen.xml")));
 }
 
 void TstMainWindow::closingWritesSettingsEvenUnchanged() {
