@@ -4,7 +4,9 @@ namespace version_check {
 
 namespace {
 
-bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
+bool isBlankOrControl(QChar c) {
+    return c.unicode() <= 0x20;
+}
 
 // Only a to z change case: the server's replies are ASCII and a locale must not alter them.
 QString upperAsciiLetters(const QString &text) {

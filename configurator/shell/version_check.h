@@ -6,9 +6,13 @@
 namespace version_check {
 
 // The program's own version, shown in the About box and compared with the server's.
-inline QString ownVersion() { return QStringLiteral("2.102"); }
+inline QString ownVersion() {
+    return QStringLiteral("2.102");
+}
 // The code the server knows this program by.
-inline QString softwareCode() { return QStringLiteral("SW48260"); }
+inline QString softwareCode() {
+    return QStringLiteral("SW48260");
+}
 
 // Removes blanks and control characters from both ends.
 QString trimBlanks(const QString &text);

@@ -17,7 +17,9 @@ const QColor kRed(184, 64, 58);
 const QColor kPaper(255, 255, 255);
 const QColor kInk(70, 70, 70);
 
-QPen pen(const QColor &c, qreal w) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen pen(const QColor &c, qreal w) {
+    return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 void arrow(QPainter &p, QPointF from, QPointF to, const QColor &c, qreal w) {
     p.setPen(pen(c, w));

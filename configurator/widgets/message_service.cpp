@@ -12,10 +12,18 @@ public:
         box.setWindowTitle(QApplication::applicationName());
         box.setText(text);
         switch (icon) {
-        case Icon::Error: box.setIcon(QMessageBox::Critical); break;
-        case Icon::Question: box.setIcon(QMessageBox::Question); break;
-        case Icon::Information: box.setIcon(QMessageBox::Information); break;
-        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
         }
         if (buttons == Buttons::YesNo) {
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -37,4 +45,6 @@ MessageService &MessageService::instance() {
     return g_override ? *g_override : boxes;
 }
 
-void MessageService::setInstance(MessageService *service) { g_override = service; }
+void MessageService::setInstance(MessageService *service) {
+    g_override = service;
+}

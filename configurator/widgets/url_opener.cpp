@@ -18,4 +18,6 @@ UrlOpener &UrlOpener::instance() {
     return g_override ? *g_override : desktop;
 }
 
-void UrlOpener::setInstance(UrlOpener *opener) { g_override = opener; }
+void UrlOpener::setInstance(UrlOpener *opener) {
+    g_override = opener;
+}

@@ -44,9 +44,10 @@ private:
         buffer.clear();
         if (m_silent)
             return;
-        QByteArray out = "HTTP/1.0 " + QByteArray::number(m_status) + (m_status == 200 ? " OK" : " Error") +
-                         "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(m_body.size()) +
-                         "\r\nConnection: close\r\n\r\n" + m_body;
+        QByteArray out =
+            "HTTP/1.0 " + QByteArray::number(m_status) + (m_status == 200 ? " OK" : " Error") +
+            "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(m_body.size()) +
+            "\r\nConnection: close\r\n\r\n" + m_body;
         socket->write(out);
         socket->disconnectFromHost();
     }

@@ -69,9 +69,8 @@ void TstConfigNames::listingSortedWithoutHiddenOrFiles() {
     QFile file(d.filePath(QStringLiteral("notes.txt")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    QCOMPARE(listConfigurations(dir.path()),
-             QStringList({QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Delta"),
-                          QStringLiteral("gamma")}));
+    QCOMPARE(listConfigurations(dir.path()), QStringList({QStringLiteral("Alpha"), QStringLiteral("beta"),
+                                                          QStringLiteral("Delta"), QStringLiteral("gamma")}));
     QVERIFY(listConfigurations(d.filePath(QStringLiteral("missing"))).isEmpty());
 }
 

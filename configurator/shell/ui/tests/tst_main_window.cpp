@@ -184,9 +184,12 @@ void TstMainWindow::stepsRefusedWithoutConfiguration() {
 void TstMainWindow::stepsOpenTheirEditors_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("window");
-    QTest::newRow("communication") << "Btn_Prm_Gen" << "FParGen";
-    QTest::newRow("receive") << "Btn_Receive_PDO" << "FPDOReceive";
-    QTest::newRow("transmit") << "Btn_Transmit_PDO" << "FPDOTransmit";
+    QTest::newRow("communication") << "Btn_Prm_Gen"
+                                   << "FParGen";
+    QTest::newRow("receive") << "Btn_Receive_PDO"
+                             << "FPDOReceive";
+    QTest::newRow("transmit") << "Btn_Transmit_PDO"
+                              << "FPDOTransmit";
 }
 
 void TstMainWindow::stepsOpenTheirEditors() {

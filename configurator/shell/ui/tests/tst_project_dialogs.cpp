@@ -85,7 +85,8 @@ void TstProjectDialogs::newProjectRefusals() {
     QVERIFY(d.isVisible());
     QCOMPARE(edit->text(), name);
     QVERIFY(f.state.Project_Dir.isEmpty());
-    QCOMPARE(QDir(f.path(QStringLiteral("PROJECTS"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+    QCOMPARE(QDir(f.path(QStringLiteral("PROJECTS")))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
              QStringList({QStringLiteral("Plant"), QStringLiteral("notes.txt")}));
     QCOMPARE(QDir(f.path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
