@@ -7,6 +7,7 @@
 #include "lang_ids.h"
 #include "message_service.h"
 #include "pinger.h"
+#include "update_window_parts.h"
 
 #include <QCheckBox>
 #include <QEventLoop>
@@ -20,16 +21,7 @@
 
 namespace {
 
-constexpr int Client_W = 350;
-constexpr int Client_H = 233;
-constexpr int Button_Bar_H = 40;
-
-QCheckBox *addCheck(QWidget *parent, const char *name) {
-    auto *box = new QCheckBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setChecked(true);
-    return box;
-}
+using namespace update_window;
 
 QLineEdit *addOctet(QWidget *parent, const char *name) {
     auto *edit = new QLineEdit(QStringLiteral("0"), parent);
@@ -81,15 +73,10 @@ TFBootTCP::TFBootTCP(AppState &state, Pinger &pinger, Start_Program_Fn startProg
     CB_Conf = addCheck(this, "CB_Conf");
     CB_Read_Conf = addCheck(this, "CB_Read_Conf");
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("P_Button"));
-    bar->setGeometry(0, Client_H - Button_Bar_H, Client_W, Button_Bar_H);
-    Btn_Cancel = new PictureButton(bar, "Btn_Cancel", QRect(16, 5, 100, 30));
-    Btn_Next = new PictureButton(bar, "Btn_Next", QRect(Client_W - 116, 5, 100, 30));
-    Btn_Update = new PictureButton(bar, "Btn_Update", QRect(Client_W - 216, 5, 200, 30));
-    Btn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    Btn_Next->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    Btn_Update->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    const Button_Bar bar = addButtonBar(this);
+    Btn_Cancel = bar.Btn_Cancel;
+    Btn_Next = bar.Btn_Next;
+    Btn_Update = bar.Btn_Update;
 
     connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
