@@ -1,0 +1,115 @@
+// Saves pictures of the serial and the Ethernet update windows, both pages of each, as a user sees
+// them: update_window_shots OUTPUT_DIR (run under xvfb-run, or with QT_QPA_PLATFORM=offscreen).
+// Nothing is sent on the network and no updater is started.
+#include "app_state.h"
+#include "default_lang.h"
+#include "lang_ids.h"
+#include "message_service.h"
+#include "pinger.h"
+#include "port_lister.h"
+#include "tf_boot_ser.h"
+#include "tf_boot_tcp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <cstdio>
+
+namespace {
+
+// Shots must not wait for a click on a message box.
+class PrintingMessages : public MessageService {
+public:
+    Answer show(QWidget *, Icon, const QString &text, Buttons) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return Answer::Yes;
+    }
+};
+
+class Shown_Ports : public Port_Lister {
+public:
+    QList<Port> EnumPorts() override {
+        return {{QStringLiteral("ttyS0"), QStringLiteral("/dev/ttyS0")},
+                {QStringLiteral("ttyUSB0"), QStringLiteral("/dev/ttyUSB0")}};
+    }
+};
+
+// Every echo "comes back" at once; no packet leaves the machine.
+class Answering_Pinger : public Pinger {
+public:
+    bool echo(const QString &, int, Reply &reply, QString &) override {
+        reply = Reply::Data;
+        return true;
+    }
+};
+
+bool save(QWidget &w, const QString &path) {
+    QApplication::processEvents();
+    if (!w.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+bool click(QWidget &w, const char *name) {
+    auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
+    if (!button || !button->isVisible() || !button->isEnabled()) {
+        std::fprintf(stderr, "%s: no %s to click\n", qPrintable(w.objectName()), name);
+        return false;
+    }
+    button->click();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: update_window_shots OUTPUT_DIR\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.path());
+    PrintingMessages messages;
+    MessageService::setInstance(&messages);
+
+    AppState s;
+    Fill_Default_Lang(s.SL_Lang, s.Lang_Count);
+    // Update is never clicked; these only make the windows' command lines plausible.
+    s.Exe_Dir = QStringLiteral("/opt/SW48260");
+    s.Master_Dir = QStringLiteral("/opt/SW48260/MASTER");
+    s.Project_Dir = QStringLiteral("/opt/SW48260/PROJECTS/Line_1");
+    auto noProgram = [](const QString &program, const QString &, int) {
+        std::fprintf(stderr, "not started: %s\n", qPrintable(program));
+    };
+
+    bool ok = true;
+    Shown_Ports ports;
+    TFBootSer serial(s, ports, noProgram);
+    serial.show();
+    ok &= save(serial, out.filePath(QStringLiteral("update_serial_page1.png")));
+    ok &= click(serial, "Btn_Next");
+    ok &= save(serial, out.filePath(QStringLiteral("update_serial_page2.png")));
+    serial.hide();
+
+    Answering_Pinger pinger;
+    TFBootTCP ethernet(s, pinger, noProgram);
+    ethernet.show();
+    ok &= click(ethernet, "Btn_Ping");
+    const QLabel *result = ethernet.findChild<QLabel *>(QStringLiteral("LPing"));
+    if (!result || result->text() != s.SL_Lang.value(L::Tcp_Device_Found)) {
+        std::fprintf(stderr, "the device check did not find the device\n");
+        ok = false;
+    }
+    ok &= save(ethernet, out.filePath(QStringLiteral("update_ethernet_page1.png")));
+    ok &= click(ethernet, "Btn_Next");
+    ok &= save(ethernet, out.filePath(QStringLiteral("update_ethernet_page2.png")));
+    ethernet.hide();
+
+    MessageService::setInstance(nullptr);
+    return ok ? 0 : 1;
+}
