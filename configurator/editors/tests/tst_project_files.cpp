@@ -224,7 +224,8 @@ void TestProjectFiles::badFilesFailWithReason_data() {
                                   << "line 3, column";
     QTest::newRow("truncated") << QByteArray("<rpdodef><row COB-ID=\"38") << "line 1, column";
     QTest::newRow("empty file") << QByteArray() << "line 1, column";
-    QTest::newRow("binary") << QByteArray("\x00\xFF\x13\x37\x00\x01garbage", 15) << "line 1, column";
+    static const char binary[] = "\x00\xFF\x13\x37\x00\x01garbage";
+    QTest::newRow("binary") << QByteArray(binary, sizeof binary - 1) << "line 1, column";
     QTest::newRow("two roots") << QByteArray("<a/><b/>") << "line 1, column";
     QTest::newRow("deep nesting") << QByteArray("<a>").repeated(100000) << "nested deeper";
     QTest::newRow("too large") << QByteArray("<a>") + QByteArray(ProjectXml::MaxFileSize, ' ') + "</a>"
