@@ -1,11 +1,11 @@
-#include "app_state.h"
-#include "default_lang.h"
+#include "configurator.h"
 #include "devsim_process.h"
 #include "icmp_pinger.h"
-#include "program_launcher.h"
-#include "recording_message_service.h"
-#include "tf_boot_ser.h"
-#include "tf_boot_tcp.h"
+#include "image_builder.h"
+#include "pargen_file.h"
+#include "pdo_files.h"
+#include "shell_fixture.h"
+#include "tf_fabrikore_firm_ware.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,10 +14,15 @@
 
 namespace {
 
+const WebHost kPlaceholder(QStringLiteral("http://vexlor.example"));
+
 class One_Port : public Port_Lister {
 public:
-    Port port;
-    QList<Port> EnumPorts() override { return {port}; }
+    explicit One_Port(Port port) : port_(std::move(port)) {}
+    QList<Port> EnumPorts() override { return {port_}; }
+
+private:
+    Port port_;
 };
 
 QByteArray randomBytes(int n, quint32 seed) {
@@ -28,15 +33,15 @@ QByteArray randomBytes(int n, quint32 seed) {
     return b;
 }
 
-bool writeFile(const QString &path, const QByteArray &data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
 QByteArray readFile(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void click(QWidget *w, const char *name) {
+    auto *b = w->findChild<QPushButton *>(QString::fromLatin1(name));
+    QVERIFY2(b, name);
+    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 // A loopback address of this run's own, so the fixed port 2007 does not meet another test's.
@@ -47,78 +52,106 @@ QString ownLoopback() {
 
 } // namespace
 
+// From the main window's "Update Device" to the simulated device's memory: the images are built
+// from the configuration's files, the update window of its generation starts the real updater,
+// and the updater writes the device.
 class tst_update_road : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
+    void cleanup();
     void serialRoad();
     void ethernetRoad();
     void missingUpdaterShowsItsName();
 
 private:
-    QTemporaryDir dir_;
-    AppState state_;
-    Program_Launcher launcher_;
-    QList<Program_Launcher::Result> runs_;
-    QByteArray firmware_, firmwareK_, bank_, bank2_;
+    std::unique_ptr<ShellFixture> f_;
+    QByteArray firmware_, firmwareK_;
 
-    Start_Program_Fn start() {
-        return [this](const QString &program, const QString &line, int tipo) {
-            runs_.append(launcher_.Start_Program(program, line, tipo));
-        };
-    }
+    // A configuration "Plant A" of the given device generation, active at start.
+    void startWithConfiguration(int generation);
+    UpdateServices services(std::unique_ptr<Port_Lister> ports) const;
+    QString projectFile(const QString &name) const { return f_->path("PROJECTS/Plant A/" + name); }
     bool memoryHolds(Devsim_Process &sim, quint32 start, const QByteArray &expected) {
-        const QString dump = dir_.filePath("dump.bin");
+        const QString dump = f_->path("dump.bin");
         if (!sim.dump("program", dump, start, start + quint32(expected.size()) - 1))
             return false;
         return readFile(dump) == expected;
     }
     QStringList readBacksLeft() const {
         QStringList left;
-        for (const QString &folder : {state_.Master_Dir, state_.Project_Dir + "/bin"})
+        for (const QString &folder : {f_->state.Master_Dir, f_->state.Project_Dir + "/bin"})
             left += QDir(folder).entryList({"*.b79"}, QDir::Files);
         return left;
     }
 };
 
 void tst_update_road::init() {
-    QVERIFY(dir_.isValid());
-    state_ = AppState{};
-    Fill_Default_Lang(state_.SL_Lang, state_.Lang_Count);
-    state_.Exe_Dir = qEnvironmentVariable("SW48260_BIN_DIR");
-    state_.Master_Dir = dir_.filePath("MASTER");
-    state_.Project_Dir = dir_.filePath("PROJECTS/Plant A");
+    f_ = std::make_unique<ShellFixture>();
+    QVERIFY(f_->dir.isValid());
     // Sizes that end inside a block, so the padding of the last one is covered.
     firmware_ = randomBytes(128 * 9 + 44, 1);
     firmwareK_ = randomBytes(128 * 7 + 3, 2);
-    bank_ = randomBytes(300, 3);
-    bank2_ = randomBytes(2560, 4);
-    QVERIFY(writeFile(state_.Master_Dir + "/sim48260.sim", firmware_));
-    QVERIFY(writeFile(state_.Master_Dir + "/sim48260K.sim", firmwareK_));
-    QVERIFY(writeFile(state_.Project_Dir + "/bin/bank.bin", bank_));
-    QVERIFY(writeFile(state_.Project_Dir + "/bin/bank2.bin", bank2_));
-    runs_.clear();
-    launcher_.settings() = {};
-    launcher_.settings().Wait_Ms = 90000;
+    f_->writeFile("MASTER/sim48260.sim", firmware_);
+    f_->writeFile("MASTER/sim48260K.sim", firmwareK_);
+}
+
+// Before the next fixture: its message recorder must not be uninstalled by this one's end.
+void tst_update_road::cleanup() {
+    f_.reset();
+}
+
+void tst_update_road::startWithConfiguration(int generation) {
+    QVERIFY(QDir().mkpath(projectFile("bin")));
+    ParGenValues values = ParGenValues::defaults();
+    values.set(ParGen::Device_Type, QString::number(generation));
+    values.set(ParGen::CAN_ID, "0x7F");
+    QVERIFY(writeParGen(projectFile("ParGen.xml"), values));
+    QVERIFY(writeRpdoFile(projectFile("rpdodef.xml"),
+                          {RpdoRow{"0x181", "8", "100", "Speed"}, RpdoRow{"$182", "2", "0", "Valves"}}));
+    QVERIFY(writeTpdoFile(projectFile("Transmit_Pdo.xml"), {TpdoRow{"513", "4", "Y", "50", "Status"}}));
+    f_->writeFile("Fabrikor.xml",
+                  "<Conf_Settings><lastproj><projectname>Plant A</projectname></lastproj></Conf_Settings>");
+    f_->start();
+    QCOMPARE(f_->state.Project_Name, QString("Plant A"));
+    // The updaters are the ones just built, not copies beside the fixture.
+    f_->state.Exe_Dir = qEnvironmentVariable("SW48260_BIN_DIR");
+}
+
+UpdateServices tst_update_road::services(std::unique_ptr<Port_Lister> ports) const {
+    UpdateServices s = UpdateServices::system();
+    s.ports = std::move(ports);
+    s.launcher->settings().Wait_Ms = 90000;
     // The updaters stay open after their sequence until closed; here they end by themselves.
-    launcher_.settings().Leading_Arguments = {"--unattended"};
+    s.launcher->settings().Leading_Arguments = {"--unattended"};
+    return s;
 }
 
 void tst_update_road::serialRoad() {
     Devsim_Process sim;
     QVERIFY2(sim.start(), qPrintable(sim.errorText()));
-    One_Port ports;
-    ports.port = {QFileInfo(sim.ptyPath()).fileName(), sim.ptyPath()};
-    TFBootSer w(state_, ports, start());
-    w.show();
-    QTest::mouseClick(w.findChild<QPushButton *>("Btn_Next"), Qt::LeftButton);
-    QTest::mouseClick(w.findChild<QPushButton *>("Btn_Update"), Qt::LeftButton);
+    startWithConfiguration(0);
+    Configurator c(f_->state, kPlaceholder,
+                   services(std::make_unique<One_Port>(
+                       Port_Lister::Port{QFileInfo(sim.ptyPath()).fileName(), sim.ptyPath()})));
+    c.mainWindow()->show();
 
-    QCOMPARE(runs_.size(), 1);
-    QCOMPARE(runs_[0].outcome, Program_Launcher::Outcome::Ended);
-    QCOMPARE(runs_[0].exitCode, 0);
+    QString opened;
+    handleNextModal([&](QDialog *d) {
+        opened = d->objectName();
+        click(d, "Btn_Next");
+        click(d, "Btn_Update");
+    });
+    click(c.mainWindow(), "Btn_CreateBin");
+
+    QCOMPARE(opened, QString("FBootSer"));
+    QCOMPARE(f_->messages.texts(), QStringList{});
+    ImageBuffers images;
+    QString error;
+    QVERIFY2(Create_Bin(f_->state, images, &error), qPrintable(error));
+    QCOMPARE(readFile(projectFile("bin/bank.bin")), images.Bank_Buf);
     QVERIFY(memoryHolds(sim, 0x04000, firmware_));
-    QVERIFY(memoryHolds(sim, 0x24000, bank_));
+    QVERIFY(memoryHolds(sim, 0x24000, images.Bank_Buf));
     QCOMPARE(readBacksLeft(), QStringList{});
     QCOMPARE(sim.stop(), 0);
 }
@@ -131,40 +164,51 @@ void tst_update_road::ethernetRoad() {
     Devsim_Process sim;
     QVERIFY2(sim.start({"--tcp", "2007", "--bind", address}), qPrintable(sim.errorText()));
     QCOMPARE(sim.tcpPort(), quint16(2007));
+    startWithConfiguration(1);
+    f_->state.Last_IP = address;
+    // No serial port: the serial window must not be the one that opens.
+    Configurator c(f_->state, kPlaceholder, services(std::make_unique<One_Port>(Port_Lister::Port{})));
+    c.mainWindow()->show();
 
-    Icmp_Pinger pinger;
-    state_.Last_IP = address;
-    TFBootTCP w(state_, pinger, start());
-    w.show();
-    QTest::mouseClick(w.findChild<QPushButton *>("Btn_Ping"), Qt::LeftButton);
-    QCOMPARE(w.findChild<QLabel *>("LPing")->text(), QString("Device Found!"));
-    state_.Last_IP = "192.168.2.205"; // never contacted: Next must put the checked address back
-    QTest::mouseClick(w.findChild<QPushButton *>("Btn_Next"), Qt::LeftButton);
-    QCOMPARE(state_.Last_IP, address);
-    QTest::mouseClick(w.findChild<QPushButton *>("Btn_Update"), Qt::LeftButton);
+    QString opened, found;
+    handleNextModal([&](QDialog *d) {
+        opened = d->objectName();
+        click(d, "Btn_Ping");
+        found = d->findChild<QLabel *>("LPing")->text();
+        f_->state.Last_IP = "192.168.2.205"; // never contacted: Next puts the checked address back
+        click(d, "Btn_Next");
+        click(d, "Btn_Update");
+    });
+    click(c.mainWindow(), "Btn_CreateBin");
 
-    QCOMPARE(runs_.size(), 1);
-    QCOMPARE(runs_[0].outcome, Program_Launcher::Outcome::Ended);
-    QCOMPARE(runs_[0].exitCode, 0);
+    QCOMPARE(opened, QString("FBootTCP"));
+    QCOMPARE(found, QString("Device Found!"));
+    QCOMPARE(f_->state.Last_IP, address);
+    QCOMPARE(f_->messages.texts(), QStringList{});
+    ImageBuffers images;
+    QString error;
+    QVERIFY2(Create_Bin(f_->state, images, &error), qPrintable(error));
+    QCOMPARE(readFile(projectFile("bin/bank2.bin")), images.Bank2_Buf);
     QVERIFY(memoryHolds(sim, 0x04000, firmwareK_));
-    QVERIFY(memoryHolds(sim, 0x24000, bank2_));
+    QVERIFY(memoryHolds(sim, 0x24000, images.Bank2_Buf));
     QCOMPARE(readBacksLeft(), QStringList{});
     QCOMPARE(sim.stop(), 0);
 }
 
 void tst_update_road::missingUpdaterShowsItsName() {
-    RecordingMessageService boxes;
-    state_.Exe_Dir = dir_.filePath("nothing here");
-    One_Port ports;
-    ports.port = {"ttyS0", "/dev/ttyS0"};
-    TFBootSer w(state_, ports, [this](const QString &program, const QString &line, int tipo) {
-        Start_Program_With_Box(launcher_, nullptr, program, line, tipo);
+    startWithConfiguration(0);
+    f_->state.Exe_Dir = f_->path("nothing here");
+    Configurator c(f_->state, kPlaceholder,
+                   services(std::make_unique<One_Port>(Port_Lister::Port{"ttyS0", "/dev/ttyS0"})));
+    c.mainWindow()->show();
+    handleNextModal([&](QDialog *d) {
+        click(d, "Btn_Next");
+        click(d, "Btn_Update");
     });
-    w.show();
-    QTest::mouseClick(w.findChild<QPushButton *>("Btn_Next"), Qt::LeftButton);
-    QTest::mouseClick(w.findChild<QPushButton *>("Btn_Update"), Qt::LeftButton);
-    QCOMPARE(boxes.boxes.size(), 1);
-    QVERIFY2(boxes.boxes[0].text.contains("nothing here/Ser_48260_Update"), qPrintable(boxes.boxes[0].text));
+    click(c.mainWindow(), "Btn_CreateBin");
+    QCOMPARE(f_->messages.boxes.size(), 1);
+    QVERIFY2(f_->messages.boxes[0].text.contains("nothing here/Ser_48260_Update"),
+             qPrintable(f_->messages.boxes[0].text));
 }
 
 QTEST_MAIN(tst_update_road)

@@ -16,10 +16,13 @@
 #include "tf_pdo_transmit.h"
 #include "tf_soft_options.h"
 
-Configurator::Configurator(AppState &state, const WebHost &host)
-    : m_ports(std::make_unique<System_Port_Lister>()), m_pinger(std::make_unique<Icmp_Pinger>()),
-      m_launcher(std::make_unique<Program_Launcher>()),
-      m_main(std::make_unique<TFFabrikoreFirmWare>(state, host)) {
+UpdateServices UpdateServices::system() {
+    return {std::make_unique<System_Port_Lister>(), std::make_unique<Icmp_Pinger>(),
+            std::make_unique<Program_Launcher>()};
+}
+
+Configurator::Configurator(AppState &state, const WebHost &host, UpdateServices services)
+    : m_services(std::move(services)), m_main(std::make_unique<TFFabrikoreFirmWare>(state, host)) {
     TFFabrikoreFirmWare *main = m_main.get();
     ConfiguratorWindows &w = m_windows;
     w.FFabrikoreFirmWare = main;
@@ -31,13 +34,13 @@ Configurator::Configurator(AppState &state, const WebHost &host)
     w.FSoftOptions->setChangeLanguage([main] { main->Change_Language(); });
     w.FPDOReceive = new TFPDOReceive(state, main);
     w.FPDOTransmit = new TFPDOTransmit(state, main);
-    Program_Launcher *launcher = m_launcher.get();
+    Program_Launcher *launcher = m_services.launcher.get();
     const Start_Program_Fn start = [main, launcher](const QString &program, const QString &parameter,
                                                     int tipo) {
         Start_Program_With_Box(*launcher, main, program, parameter, tipo);
     };
-    w.FBootSer = new TFBootSer(state, *m_ports, start, main);
-    w.FBootTCP = new TFBootTCP(state, *m_pinger, start, main);
+    w.FBootSer = new TFBootSer(state, *m_services.ports, start, main);
+    w.FBootTCP = new TFBootTCP(state, *m_services.pinger, start, main);
     main->setWindows(w);
 }
 

@@ -1,20 +1,30 @@
 #pragma once
 
 #include "configurator_windows.h"
+#include "pinger.h"
+#include "port_lister.h"
+#include "program_launcher.h"
 #include "web_host.h"
 
 #include <memory>
 
 struct AppState;
-class Icmp_Pinger;
-class Program_Launcher;
-class System_Port_Lister;
+
+// What the update windows reach beyond the program: the serial ports, the device check and the
+// updaters. The program takes the system's; tests bring a simulated port and launcher settings.
+struct UpdateServices {
+    std::unique_ptr<Port_Lister> ports;
+    std::unique_ptr<Pinger> pinger;
+    std::unique_ptr<Program_Launcher> launcher;
+
+    static UpdateServices system();
+};
 
 // The configurator's windows, created in their fixed order over a started application state and
 // kept for the whole run. The main window owns the others.
 class Configurator {
 public:
-    Configurator(AppState &state, const WebHost &host);
+    Configurator(AppState &state, const WebHost &host, UpdateServices services = UpdateServices::system());
     ~Configurator();
     Configurator(const Configurator &) = delete;
     Configurator &operator=(const Configurator &) = delete;
@@ -25,8 +35,6 @@ public:
 private:
     ConfiguratorWindows m_windows;
     // Declared before the main window: the update windows it owns use them until it is gone.
-    std::unique_ptr<System_Port_Lister> m_ports;
-    std::unique_ptr<Icmp_Pinger> m_pinger;
-    std::unique_ptr<Program_Launcher> m_launcher;
+    UpdateServices m_services;
     std::unique_ptr<TFFabrikoreFirmWare> m_main;
 };
