@@ -13,28 +13,11 @@
 #include <QShowEvent>
 #include <QStyle>
 
-namespace {
-
 using namespace update_window;
 
-void place(QWidget *w, int x, int y) {
-    w->move(x, y);
-    w->show();
-}
-
-} // namespace
-
 TFBootSer::TFBootSer(AppState &state, Port_Lister &ports, Start_Program_Fn startProgram, QWidget *parent)
-    : QDialog(parent), state_(state), ports_(ports), startProgram_(std::move(startProgram)) {
-    setObjectName(QStringLiteral("FBootSer"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    look::applyForm(this);
-    setFixedSize(Client_W, Client_H);
-
-    QWidget *title = look::addTitlePanel(this, state_.SW_Code, QString(), Client_W);
-    L_SW_Desc = title->findChild<QLabel *>(QStringLiteral("L_SW_Desc"));
-
+    : QDialog(parent), state_(state), ports_(ports), startProgram_(std::move(startProgram)),
+      L_SW_Desc(setUpForm(this, "FBootSer", state_.SW_Code)), page2_(this) {
     L_Steps1 = look::addLabel(this, "L_Steps1", 16, 75, true);
     L_Steps2 = look::addLabel(this, "L_Steps2", 36, 93);
     L_Steps3 = look::addLabel(this, "L_Steps3", 36, 112);
@@ -45,12 +28,6 @@ TFBootSer::TFBootSer(AppState &state, Port_Lister &ports, Start_Program_Fn start
     CB_Com->setGeometry(54, 151, 145, 21);
     Btn_COM_List = new PictureButton(this, "Btn_COM_List", QRect(209, 148, 26, 26));
     Btn_COM_List->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-
-    L_Options = look::addLabel(this, "L_Options", 16, 75, true);
-    CB_Firmware = addCheck(this, "CB_Firmware");
-    CB_Read_Firm = addCheck(this, "CB_Read_Firm");
-    CB_Conf = addCheck(this, "CB_Conf");
-    CB_Read_Conf = addCheck(this, "CB_Read_Conf");
 
     const Button_Bar bar = addButtonBar(this);
     Btn_Cancel = bar.Btn_Cancel;
@@ -76,17 +53,13 @@ void TFBootSer::Set_Lang() {
     L_Steps4->setText(text(L::Ser_Step_Select_Port));
     L_Steps5->setText(text(L::Ser_Step_Turn_On));
     Btn_COM_List->setToolTip(text(L::Ser_Refresh_Ports));
-    L_Options->setText(text(L::Ser_Options));
-    CB_Firmware->setText(text(L::Ser_Firmware));
-    CB_Read_Firm->setText(text(L::Ser_Read_Firmware));
-    CB_Conf->setText(text(L::Ser_Configuration));
-    CB_Read_Conf->setText(text(L::Ser_Read_Configuration));
+    page2_.setTexts(text(L::Ser_Options), text(L::Ser_Firmware), text(L::Ser_Read_Firmware),
+                    text(L::Ser_Configuration), text(L::Ser_Read_Configuration));
     Btn_Cancel->setText(text(L::Ser_Cancel));
     Btn_Next->setText(text(L::Ser_Next));
     Btn_Update->setText(text(L::Ser_Update));
     for (QWidget *w :
-         std::initializer_list<QWidget *>{L_SW_Desc, L_Steps1, L_Steps2, L_Steps3, L_Steps4, L_Steps5,
-                                          L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf})
+         std::initializer_list<QWidget *>{L_SW_Desc, L_Steps1, L_Steps2, L_Steps3, L_Steps4, L_Steps5})
         w->adjustSize();
 }
 
@@ -123,9 +96,8 @@ void TFBootSer::FormShow() {
     place(Btn_COM_List, 209, 148);
     Btn_Cancel->show();
     Btn_Next->show();
-    for (QWidget *w : std::initializer_list<QWidget *>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf,
-                                                       CB_Read_Conf, Btn_Update})
-        w->hide();
+    page2_.hide();
+    Btn_Update->hide();
 }
 
 void TFBootSer::Btn_NextClick() {
@@ -136,18 +108,12 @@ void TFBootSer::Btn_NextClick() {
     for (QWidget *w : std::initializer_list<QWidget *>{L_Steps1, L_Steps2, L_Steps3, L_Steps4, L_Steps5,
                                                        CB_Com, Btn_COM_List, Btn_Cancel, Btn_Next})
         w->hide();
-    place(L_Options, 16, 75);
-    place(CB_Firmware, 36, 96);
-    place(CB_Read_Firm, 56, 119);
-    place(CB_Conf, 36, 142);
-    place(CB_Read_Conf, 56, 165);
+    page2_.show();
     place(Btn_Update, 16, Btn_Update->y());
 }
 
 QString TFBootSer::Command_Line() const {
-    const Boot_Options o{CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
-                         CB_Read_Conf->isChecked()};
-    return boot_command_line::Serial(CB_Com->currentData().toString(), o, state_.Master_Dir,
+    return boot_command_line::Serial(CB_Com->currentData().toString(), page2_.options(), state_.Master_Dir,
                                      state_.Project_Dir);
 }
 

@@ -2,12 +2,12 @@
 
 #include "port_lister.h"
 #include "start_program.h"
+#include "update_window_parts.h"
 
 #include <QDialog>
 
 struct AppState;
 class PictureButton;
-class QCheckBox;
 class QComboBox;
 class QLabel;
 
@@ -43,7 +43,6 @@ private:
     QLabel *L_Steps1, *L_Steps2, *L_Steps3, *L_Steps4, *L_Steps5;
     QComboBox *CB_Com;
     PictureButton *Btn_COM_List;
-    QLabel *L_Options;
-    QCheckBox *CB_Firmware, *CB_Read_Firm, *CB_Conf, *CB_Read_Conf;
+    const update_window::Options_Page page2_;
     PictureButton *Btn_Cancel, *Btn_Next, *Btn_Update;
 };

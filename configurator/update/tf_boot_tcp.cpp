@@ -30,24 +30,11 @@ QLineEdit *addOctet(QWidget *parent, const char *name) {
     return edit;
 }
 
-void place(QWidget *w, int x, int y) {
-    w->move(x, y);
-    w->show();
-}
-
 } // namespace
 
 TFBootTCP::TFBootTCP(AppState &state, Pinger &pinger, Start_Program_Fn startProgram, QWidget *parent)
-    : QDialog(parent), state_(state), pinger_(pinger), startProgram_(std::move(startProgram)) {
-    setObjectName(QStringLiteral("FBootTCP"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    look::applyForm(this);
-    setFixedSize(Client_W, Client_H);
-
-    QWidget *title = look::addTitlePanel(this, state_.SW_Code, QString(), Client_W);
-    L_SW_Desc = title->findChild<QLabel *>(QStringLiteral("L_SW_Desc"));
-
+    : QDialog(parent), state_(state), pinger_(pinger), startProgram_(std::move(startProgram)),
+      L_SW_Desc(setUpForm(this, "FBootTCP", state_.SW_Code)), page2_(this) {
     L_IP_Address = look::addLabel(this, "L_IP_Address", 16, 75, true);
     E_IP1 = addOctet(this, "E_IP1");
     E_IP2 = addOctet(this, "E_IP2");
@@ -66,12 +53,6 @@ TFBootTCP::TFBootTCP(AppState &state, Pinger &pinger, Start_Program_Fn startProg
     Btn_Ping = new PictureButton(this, "Btn_Ping", QRect(35, 155, 100, 30));
     Btn_Ping->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     LPing = look::addLabel(this, "LPing", 151, 163, true);
-
-    L_Options = look::addLabel(this, "L_Options", 16, 75, true);
-    CB_Firmware = addCheck(this, "CB_Firmware");
-    CB_Read_Firm = addCheck(this, "CB_Read_Firm");
-    CB_Conf = addCheck(this, "CB_Conf");
-    CB_Read_Conf = addCheck(this, "CB_Read_Conf");
 
     const Button_Bar bar = addButtonBar(this);
     Btn_Cancel = bar.Btn_Cancel;
@@ -95,14 +76,10 @@ void TFBootTCP::Set_Lang() {
     Btn_Ping->setText(text(L::Tcp_Ping));
     Btn_Cancel->setText(text(L::Tcp_Cancel));
     Btn_Next->setText(text(L::Tcp_Next));
-    L_Options->setText(text(L::Tcp_Options));
-    CB_Firmware->setText(text(L::Tcp_Firmware));
-    CB_Read_Firm->setText(text(L::Tcp_Read_Firmware));
-    CB_Conf->setText(text(L::Tcp_Configuration));
-    CB_Read_Conf->setText(text(L::Tcp_Read_Configuration));
+    page2_.setTexts(text(L::Tcp_Options), text(L::Tcp_Firmware), text(L::Tcp_Read_Firmware),
+                    text(L::Tcp_Configuration), text(L::Tcp_Read_Configuration));
     Btn_Update->setText(text(L::Tcp_Update));
-    for (QWidget *w : std::initializer_list<QWidget *>{L_SW_Desc, L_Ping, L_Options, CB_Firmware,
-                                                       CB_Read_Firm, CB_Conf, CB_Read_Conf})
+    for (QWidget *w : {L_SW_Desc, L_Ping})
         w->adjustSize();
 }
 
@@ -127,9 +104,8 @@ void TFBootTCP::FormShow() {
     place(LPing, 151, 163);
     Btn_Cancel->show();
     Btn_Next->show();
-    for (QWidget *w : std::initializer_list<QWidget *>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf,
-                                                       CB_Read_Conf, Btn_Update})
-        w->hide();
+    page2_.hide();
+    Btn_Update->hide();
 
     QString ip1, ip2, ip3, ip4;
     if (!state_.Last_IP.isEmpty() && ip_address::Valid_IP(state_.Last_IP, ip1, ip2, ip3, ip4)) {
@@ -218,19 +194,13 @@ void TFBootTCP::LbButton2Click() {
          std::initializer_list<QWidget *>{L_IP_Address, E_IP1, E_IP2, E_IP3, E_IP4, Label2, Label3, Label4,
                                           L_Ping, Btn_Ping, LPing, Btn_Cancel, Btn_Next})
         w->hide();
-    place(L_Options, 16, 75);
-    place(CB_Firmware, 36, 96);
-    place(CB_Read_Firm, 56, 119);
-    place(CB_Conf, 36, 142);
-    place(CB_Read_Conf, 56, 165);
+    page2_.show();
     place(Btn_Update, 16, Btn_Update->y());
     state_.Last_IP = typedAddress();
 }
 
 QString TFBootTCP::Command_Line() const {
-    const Boot_Options o{CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
-                         CB_Read_Conf->isChecked()};
-    return boot_command_line::Tcp(typedAddress(), o, state_.Master_Dir, state_.Project_Dir);
+    return boot_command_line::Tcp(typedAddress(), page2_.options(), state_.Master_Dir, state_.Project_Dir);
 }
 
 void TFBootTCP::LbButton4Click() {

@@ -2,13 +2,13 @@
 
 #include "device_check.h"
 #include "start_program.h"
+#include "update_window_parts.h"
 
 #include <QDialog>
 
 struct AppState;
 class Pinger;
 class PictureButton;
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 
@@ -52,7 +52,6 @@ private:
     QLabel *L_Ping;
     PictureButton *Btn_Ping;
     QLabel *LPing;
-    QLabel *L_Options;
-    QCheckBox *CB_Firmware, *CB_Read_Firm, *CB_Conf, *CB_Read_Conf;
+    const update_window::Options_Page page2_;
     PictureButton *Btn_Cancel, *Btn_Next, *Btn_Update;
 };
