@@ -265,8 +265,8 @@ void wholeProgram(const QTemporaryDir &dir, const QByteArray &image, const QByte
     std::printf("exit code %d; output: %s", rc, readFile(out).replace('\n', "; ").constData());
     std::printf("\nfirmware %lld bytes, bank.bin %lld bytes; device memory equal to the files: %s\n",
                 qint64(image.size()), qint64(bank.size()), equal ? "yes" : "NO");
-    std::printf("elapsed %.2f s (wire time of all frames and replies %.2f s, the rest: the 10 ms quiet gaps "
-                "and the sequence's fixed waits)\n",
+    std::printf("elapsed %.2f s (wire time of all frames and replies %.2f s, the rest: the sequence's "
+                "fixed waits and the simulator's pace)\n",
                 elapsed, wire);
     std::printf("processor time %.2f s = %.1f %% of the elapsed time\n", cpu, 100 * cpu / elapsed);
     std::fflush(stdout);
