@@ -131,6 +131,8 @@ void tst_update_road::serialRoad() {
     Devsim_Process sim;
     QVERIFY2(sim.start(), qPrintable(sim.errorText()));
     startWithConfiguration(0);
+    if (QTest::currentTestFailed())
+        return;
     Configurator c(f_->state, kPlaceholder,
                    services(std::make_unique<One_Port>(
                        Port_Lister::Port{QFileInfo(sim.ptyPath()).fileName(), sim.ptyPath()})));
@@ -165,6 +167,8 @@ void tst_update_road::ethernetRoad() {
     QVERIFY2(sim.start({"--tcp", "2007", "--bind", address}), qPrintable(sim.errorText()));
     QCOMPARE(sim.tcpPort(), quint16(2007));
     startWithConfiguration(1);
+    if (QTest::currentTestFailed())
+        return;
     f_->state.Last_IP = address;
     // No serial port: the serial window must not be the one that opens.
     Configurator c(f_->state, kPlaceholder, services(std::make_unique<One_Port>(Port_Lister::Port{})));
@@ -197,6 +201,8 @@ void tst_update_road::ethernetRoad() {
 
 void tst_update_road::missingUpdaterShowsItsName() {
     startWithConfiguration(0);
+    if (QTest::currentTestFailed())
+        return;
     f_->state.Exe_Dir = f_->path("nothing here");
     Configurator c(f_->state, kPlaceholder,
                    services(std::make_unique<One_Port>(Port_Lister::Port{"ttyS0", "/dev/ttyS0"})));
