@@ -14,8 +14,6 @@
 
 namespace {
 
-const WebHost kPlaceholder(QStringLiteral("http://vexlor.example"));
-
 class One_Port : public Port_Lister {
 public:
     explicit One_Port(Port port) : port_(std::move(port)) {}
@@ -31,17 +29,6 @@ QByteArray randomBytes(int n, quint32 seed) {
     for (char &c : b)
         c = char(g.bounded(256));
     return b;
-}
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void click(QWidget *w, const char *name) {
-    auto *b = w->findChild<QPushButton *>(QString::fromLatin1(name));
-    QVERIFY2(b, name);
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 // A loopback address of this run's own, so the fixed port 2007 does not meet another test's.
@@ -73,10 +60,9 @@ private:
     UpdateServices services(std::unique_ptr<Port_Lister> ports) const;
     QString projectFile(const QString &name) const { return f_->path("PROJECTS/Plant A/" + name); }
     bool memoryHolds(Devsim_Process &sim, quint32 start, const QByteArray &expected) {
-        const QString dump = f_->path("dump.bin");
-        if (!sim.dump("program", dump, start, start + quint32(expected.size()) - 1))
+        if (!sim.dump("program", f_->path("dump.bin"), start, start + quint32(expected.size()) - 1))
             return false;
-        return readFile(dump) == expected;
+        return f_->readFile("dump.bin") == expected;
     }
     QStringList readBacksLeft() const {
         QStringList left;
@@ -151,7 +137,7 @@ void tst_update_road::serialRoad() {
     ImageBuffers images;
     QString error;
     QVERIFY2(Create_Bin(f_->state, images, &error), qPrintable(error));
-    QCOMPARE(readFile(projectFile("bin/bank.bin")), images.Bank_Buf);
+    QCOMPARE(f_->readFile("PROJECTS/Plant A/bin/bank.bin"), images.Bank_Buf);
     QVERIFY(memoryHolds(sim, 0x04000, firmware_));
     QVERIFY(memoryHolds(sim, 0x24000, images.Bank_Buf));
     QCOMPARE(readBacksLeft(), QStringList{});
@@ -192,7 +178,7 @@ void tst_update_road::ethernetRoad() {
     ImageBuffers images;
     QString error;
     QVERIFY2(Create_Bin(f_->state, images, &error), qPrintable(error));
-    QCOMPARE(readFile(projectFile("bin/bank2.bin")), images.Bank2_Buf);
+    QCOMPARE(f_->readFile("PROJECTS/Plant A/bin/bank2.bin"), images.Bank2_Buf);
     QVERIFY(memoryHolds(sim, 0x04000, firmwareK_));
     QVERIFY(memoryHolds(sim, 0x24000, images.Bank2_Buf));
     QCOMPARE(readBacksLeft(), QStringList{});

@@ -5,15 +5,27 @@
 #include "base_folders.h"
 #include "recording_message_service.h"
 #include "recording_url_opener.h"
+#include "web_host.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
+
+// A host in the reserved example domain: the version check sends nothing and links open nothing.
+inline const WebHost kPlaceholder(QStringLiteral("http://vexlor.example"));
+
+inline void click(QWidget *w, const char *name) {
+    auto *b = w->findChild<QPushButton *>(QString::fromLatin1(name));
+    QVERIFY2(b, name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
 
 // A program folder of its own, started as the program starts it, with message boxes and web
 // links recorded instead of shown.
@@ -39,10 +51,12 @@ struct ShellFixture {
         initAppState(state, folders);
     }
 
-    QByteArray settingsFile() const {
-        QFile f(path(QStringLiteral("Fabrikor.xml")));
+    QByteArray readFile(const QString &relative) const {
+        QFile f(path(relative));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+
+    QByteArray settingsFile() const { return readFile(QStringLiteral("Fabrikor.xml")); }
 };
 
 // Waits for the next modal dialog, hands it to `inspect`, then closes it with `result` unless

@@ -15,20 +15,12 @@
 
 namespace {
 
-const WebHost kPlaceholder(QStringLiteral("http://vexlor.example"));
-
 QString textOf(QWidget *w, const char *name) {
     if (auto *l = w->findChild<QLabel *>(QString::fromLatin1(name)))
         return l->text();
     if (auto *b = w->findChild<QPushButton *>(QString::fromLatin1(name)))
         return b->text();
     return QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
-}
-
-void click(QWidget *w, const char *name) {
-    auto *b = w->findChild<QPushButton *>(QString::fromLatin1(name));
-    QVERIFY2(b, name);
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 } // namespace

@@ -16,8 +16,6 @@
 
 namespace {
 
-const WebHost kPlaceholder(QStringLiteral("http://vexlor.example"));
-
 QLabel *label(QWidget *w, const QString &name) {
     return w->findChild<QLabel *>(name);
 }
