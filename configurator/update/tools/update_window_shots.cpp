@@ -4,11 +4,11 @@
 #include "app_state.h"
 #include "default_lang.h"
 #include "lang_ids.h"
-#include "message_service.h"
 #include "pinger.h"
 #include "port_lister.h"
 #include "tf_boot_ser.h"
 #include "tf_boot_tcp.h"
+#include "window_pictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,15 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-// Shots must not wait for a click on a message box.
-class PrintingMessages : public MessageService {
-public:
-    Answer show(QWidget *, Icon, const QString &text, Buttons) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return Answer::Yes;
-    }
-};
 
 class Shown_Ports : public Port_Lister {
 public:
@@ -43,16 +34,6 @@ public:
         return true;
     }
 };
-
-bool save(QWidget &w, const QString &path) {
-    QApplication::processEvents();
-    if (!w.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 bool click(QWidget &w, const char *name) {
     auto *button = w.findChild<QPushButton *>(QString::fromLatin1(name));
@@ -74,8 +55,7 @@ int main(int argc, char **argv) {
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
-    PrintingMessages messages;
-    MessageService::setInstance(&messages);
+    PrintingMessageService messages;
 
     AppState s;
     Fill_Default_Lang(s.SL_Lang, s.Lang_Count);
@@ -91,9 +71,9 @@ int main(int argc, char **argv) {
     Shown_Ports ports;
     TFBootSer serial(s, ports, noProgram);
     serial.show();
-    ok &= save(serial, out.filePath(QStringLiteral("update_serial_page1.png")));
+    ok &= saveWindowPicture(serial, out.filePath(QStringLiteral("update_serial_page1.png")));
     ok &= click(serial, "Btn_Next");
-    ok &= save(serial, out.filePath(QStringLiteral("update_serial_page2.png")));
+    ok &= saveWindowPicture(serial, out.filePath(QStringLiteral("update_serial_page2.png")));
     serial.hide();
 
     Answering_Pinger pinger;
@@ -105,11 +85,10 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "the device check did not find the device\n");
         ok = false;
     }
-    ok &= save(ethernet, out.filePath(QStringLiteral("update_ethernet_page1.png")));
+    ok &= saveWindowPicture(ethernet, out.filePath(QStringLiteral("update_ethernet_page1.png")));
     ok &= click(ethernet, "Btn_Next");
-    ok &= save(ethernet, out.filePath(QStringLiteral("update_ethernet_page2.png")));
+    ok &= saveWindowPicture(ethernet, out.filePath(QStringLiteral("update_ethernet_page2.png")));
     ethernet.hide();
 
-    MessageService::setInstance(nullptr);
     return ok ? 0 : 1;
 }

@@ -2,13 +2,13 @@
 // would: editor_shots OUTPUT_DIR (run under xvfb-run, or with QT_QPA_PLATFORM=offscreen).
 #include "app_state.h"
 #include "default_lang.h"
-#include "message_service.h"
 #include "pargen_file.h"
 #include "pdo_files.h"
 #include "pdo_grid.h"
 #include "tf_par_gen.h"
 #include "tf_pdo_receive.h"
 #include "tf_pdo_transmit.h"
+#include "window_pictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,22 +19,9 @@
 
 namespace {
 
-// Shots must not wait for a click on a message box.
-class PrintingMessages : public MessageService {
-public:
-    Answer show(QWidget *, Icon, const QString &text, Buttons) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return Answer::Yes;
-    }
-};
-
 void save(QWidget &w, const QString &path) {
     w.show();
-    QApplication::processEvents();
-    if (!w.grab().save(path))
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    else
-        std::printf("%s\n", qPrintable(path));
+    saveWindowPicture(w, path);
     w.hide();
 }
 
@@ -72,8 +59,7 @@ int main(int argc, char **argv) {
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
-    PrintingMessages messages;
-    MessageService::setInstance(&messages);
+    PrintingMessageService messages;
 
     QTemporaryDir dir;
     AppState s;
@@ -100,6 +86,5 @@ int main(int argc, char **argv) {
     writeConfiguration(s, 0);
     save(receive, out.filePath(QStringLiteral("rpdo_gen0.png")));
     save(transmit, out.filePath(QStringLiteral("tpdo_gen0.png")));
-    MessageService::setInstance(nullptr);
     return 0;
 }
