@@ -1,20 +1,13 @@
 #include "config_names.h"
 
+#include "ascii_case.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
 #include <algorithm>
 
 namespace config_names {
-
-QString upperAsciiLetters(const QString &text) {
-    QString out = text;
-    for (QChar &c : out) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    }
-    return out;
-}
 
 bool isPortableName(const QString &name) {
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1String("..")))

@@ -6,9 +6,6 @@
 // Names of configuration folders under PROJECTS.
 namespace config_names {
 
-// Only a to z change case, as the configurator has always compared names.
-QString upperAsciiLetters(const QString &text);
-
 // False for names that could leave PROJECTS or could not travel to Windows: separators, "..",
 // < > : " | ? *, control characters, a leading dot (hidden here), a trailing dot or blank, and
 // the reserved device names (CON, PRN, AUX, NUL, COM1-9, LPT1-9, also with an extension).

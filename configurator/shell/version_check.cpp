@@ -1,21 +1,13 @@
 #include "version_check.h"
 
+#include "ascii_case.h"
+
 namespace version_check {
 
 namespace {
 
 bool isBlankOrControl(QChar c) {
     return c.unicode() <= 0x20;
-}
-
-// Only a to z change case: the server's replies are ASCII and a locale must not alter them.
-QString upperAsciiLetters(const QString &text) {
-    QString out = text;
-    for (QChar &c : out) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    }
-    return out;
 }
 
 } // namespace
