@@ -12,19 +12,8 @@
 using namespace ser48260;
 using namespace tcp48260;
 
-namespace {
-
-QStringList argvList(int argc, char **argv) {
-    QStringList l;
-    for (int i = 0; i < argc; ++i)
-        l.append(QString::fromLocal8Bit(argv[i]));
-    return l;
-}
-
-} // namespace
-
 int main(int argc, char **argv) {
-    const Tcp_Update_Args args = Parse_Tcp_Update_Args(Raw_Arguments(argvList(argc, argv)));
+    const Tcp_Update_Args args = Parse_Tcp_Update_Args(Raw_Arguments(argc, argv));
     const QString problem = args.Problem();
 
     if (args.Update.Unattended) {

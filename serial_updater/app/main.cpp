@@ -13,17 +13,10 @@ namespace {
 
 const char *const No_Update_Text = "Error!!! No update must do into device.";
 
-QStringList argvList(int argc, char **argv) {
-    QStringList l;
-    for (int i = 0; i < argc; ++i)
-        l.append(QString::fromLocal8Bit(argv[i]));
-    return l;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
-    const Update_Args args = Parse_Update_Args(Raw_Arguments(argvList(argc, argv)));
+    const Update_Args args = Parse_Update_Args(Raw_Arguments(argc, argv));
 
     if (args.Unattended) {
         QCoreApplication app(argc, argv);

@@ -3,8 +3,11 @@
 namespace ser48260 {
 
 // The shell has split them already.
-QStringList Raw_Arguments(const QStringList &argv) {
-    return argv.mid(1);
+QStringList Raw_Arguments(int argc, char **argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
 }
 
 } // namespace ser48260

@@ -5,7 +5,7 @@
 
 namespace ser48260 {
 
-QStringList Raw_Arguments(const QStringList &) {
+QStringList Raw_Arguments(int, char **) {
     const QStringList all = Split_Command_Line(QString::fromWCharArray(GetCommandLineW()));
     return all.mid(1);
 }
