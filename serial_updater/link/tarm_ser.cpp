@@ -2,6 +2,7 @@
 
 #include "host_frames.h"
 #include "link_exchange.h"
+#include "regular_file.h"
 #include "serial_transport.h"
 
 #include <chrono>
@@ -148,21 +149,30 @@ Tarm_SER::Reply Tarm_SER::Begin(const Request &r) {
         End_Addr = 0;
         Cur_Addr = 0;
     } else {
-        file_.setFileName(r.file);
         quint32 end = r.end;
         if (r.code == boot::Req_Read) {
-            if (r.file.isEmpty() || !file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            // Addresses have six digits: a block past the last one would land at 0.
+            if (qint64(r.length) > Room_From(r.start)) {
+                rep.result = Too_Large;
+                return rep;
+            }
+            if (!Open_Regular_File(file_, r.file, QIODevice::WriteOnly | QIODevice::Truncate)) {
                 rep.result = File_Error;
                 return rep;
             }
             if (r.length > 0)
                 end = r.start + r.length - 1;
         } else {
-            if (r.file.isEmpty() || !file_.open(QIODevice::ReadOnly)) {
+            if (!Open_Regular_File(file_, r.file, QIODevice::ReadOnly)) {
                 rep.result = File_Error;
                 return rep;
             }
             rep.size = file_.size();
+            if (rep.size > Room_From(r.start)) {
+                file_.close();
+                rep.result = Too_Large;
+                return rep;
+            }
             end = rep.size > 0 ? quint32(r.start + rep.size - 1) : r.start;
         }
         Start_Addr = r.start;

@@ -27,7 +27,11 @@ public:
     static constexpr int Started = 1;
     static constexpr int Busy = -1;
     static constexpr int File_Error = -2;
-    static constexpr int No_Port = -3; // the port never opened or broke: nothing posted
+    static constexpr int No_Port = -3;   // the port never opened or broke: nothing posted
+    static constexpr int Too_Large = -4; // the transfer would run past the last address
+
+    // Bytes that fit from start to the last address the frames can carry.
+    static constexpr qint64 Room_From(quint32 start) { return qint64(boot::Max_Address) + 1 - qint64(start); }
 
     // How the last operation ended.
     enum Result : int { None = 0, Running, Done, Failed, Cancelled };
