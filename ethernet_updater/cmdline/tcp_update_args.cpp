@@ -8,7 +8,8 @@
 namespace tcp48260 {
 
 QString Tcp_Update_Args::Problem() const {
-    if (Update.Arg_Count == 0)
+    // Every argument, always: a file left off must not be taken from the working folder.
+    if (Update.Arg_Count != 8)
         return QStringLiteral(
             "Usage: TCP_48260_Update [--unattended] <IP address> <TCP port> FW|NO FR|NO PW|NO "
             "PR|NO <firmware image> <parameter image>");

@@ -28,9 +28,12 @@ struct Update_Args {
     QString Project_Image;
 
     // The configuration image named by the project folder, joined as given (no separator added),
-    // unless Project_Image names it.
+    // unless Project_Image names it. Empty when neither is given: a bare "bank.bin" would be a file
+    // of whatever folder the program was started in.
     QString Project_File() const {
-        return Project_Image.isEmpty() ? Project_Folder + QStringLiteral("bank.bin") : Project_Image;
+        if (!Project_Image.isEmpty())
+            return Project_Image;
+        return Project_Folder.isEmpty() ? QString() : Project_Folder + QStringLiteral("bank.bin");
     }
 };
 

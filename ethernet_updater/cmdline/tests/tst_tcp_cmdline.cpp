@@ -91,6 +91,12 @@ void tst_tcp_cmdline::refused_data() {
     QTest::newRow("nothing asked") << QStringList{"10.0.0.1", "2007", "NO", "NO", "NO", "NO", "f", "p"}
                                    << "No update must do";
     QTest::newRow("no arguments") << QStringList{} << "Usage";
+    QTest::newRow("parameter image left off")
+        << QStringList{"10.0.0.1", "2007", "FW", "FR", "PW", "PR", "f"} << "Usage";
+    QTest::newRow("unattended, parameter image left off")
+        << QStringList{"--unattended", "10.0.0.1", "2007", "NO", "NO", "PW", "PR", "f"} << "Usage";
+    QTest::newRow("one argument too many")
+        << QStringList{"10.0.0.1", "2007", "FW", "FR", "PW", "PR", "f", "p", "q"} << "Usage";
     QTest::newRow("a host name") << QStringList{"device.local", "2007", "FW", "FR", "PW", "PR", "f", "p"}
                                  << "Not an IP address: device.local";
     QTest::newRow("port not a number")
