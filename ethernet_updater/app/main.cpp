@@ -25,7 +25,8 @@ int main(int argc, char **argv) {
         Auto_Sequence sequence(args.Update);
         sequence.Make_Link = Tcp_Link_Factory(args);
         QTextStream out(stdout);
-        return Run_Unattended(sequence, out);
+        QTextStream err(stderr);
+        return Run_Unattended(sequence, out, err);
     }
 
     QApplication app(argc, argv);

@@ -26,7 +26,8 @@ int main(int argc, char **argv) {
         }
         Auto_Sequence sequence(args);
         QTextStream out(stdout);
-        return Run_Unattended(sequence, out);
+        QTextStream err(stderr);
+        return Run_Unattended(sequence, out, err);
     }
 
     QApplication app(argc, argv);

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <utility>
 
 namespace ser48260 {
 
@@ -86,6 +88,9 @@ void Auto_Sequence::After_Init() {
     link_->Wait_Opened(s_.Open_Wait_Ms);
     if (link_->Port_Open != 1) {
         i_ = init_status::Not_Found;
+        const QString why = link_->Open_Error();
+        Tell(QStringLiteral("The port %1 could not be opened%2")
+                 .arg(args_.Port_Arg, why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         Show_Status();
         End();
         return;
@@ -95,26 +100,114 @@ void Auto_Sequence::After_Init() {
     After(s_.Pause_Ms, &Auto_Sequence::Firmware_Phase);
 }
 
+void Auto_Sequence::Tell(const QString &text) {
+    problem_ = problem_.isEmpty() ? text : problem_ + QLatin1Char('\n') + text;
+    Q_EMIT problem(text);
+}
+
+// Looks at the image before anything of it is sent; a refused one sets the phase's status.
+bool Auto_Sequence::Image_Refused(const QString &what, const QString &path, const boot::Mem_Range &range,
+                                  int &status, qint64 *size) {
+    const Image_Check check = Check_Image(path, range, false, size);
+    if (check == Image_Check::Fits)
+        return false;
+    status = check == Image_Check::Missing ? File_Missing : Error;
+    Tell(Image_Problem(what, path, range, check, *size));
+    Show_Status();
+    return true;
+}
+
+bool Auto_Sequence::Start_Write(const QString &path, const boot::Mem_Range &range, qint64 checkedSize,
+                                int &status, qint64 *size) {
+    link_->File_Name = path;
+    const int r = link_->Write_Prog_Mem(range, size);
+    if (r == Tarm_SER::Started && *size != checkedSize) {
+        // Changed since it was looked at: stop before a block of it lands where it should not.
+        link_->Cancel_Transfer();
+        status = Error;
+        Tell(QStringLiteral("%1 changed while it was being written").arg(QDir::toNativeSeparators(path)));
+        Show_Status();
+        return false;
+    }
+    if (r != Tarm_SER::Started) {
+        status = Error;
+        Tell(QStringLiteral("%1 could not be opened for writing to the device")
+                 .arg(QDir::toNativeSeparators(path)));
+        Show_Status();
+        return false;
+    }
+    status = Writing;
+    Show_Status();
+    return true;
+}
+
+// The read-back file is taken exclusively before the link fills it, so no other updater shares it.
+bool Auto_Sequence::Start_Readback(const std::function<QString(const QString &)> &nameFor,
+                                   const boot::Mem_Range &range, qint64 size, int &status) {
+    Q_EMIT progressChanged(0);
+    QString why;
+    readback_ = Create_Readback(nameFor, Now(), &why);
+    if (readback_.isEmpty()) {
+        status = Error;
+        Tell(QStringLiteral("The read-back cannot be stored: %1").arg(why));
+        Show_Status();
+        return false;
+    }
+    link_->File_Name = readback_;
+    if (link_->Read_Prog_Mem(range, quint32(size)) != Tarm_SER::Started) {
+        QFile::remove(std::exchange(readback_, QString()));
+        status = Error;
+        Tell(QStringLiteral("The read-back could not be started"));
+        Show_Status();
+        return false;
+    }
+    status = Reading;
+    Show_Status();
+    return true;
+}
+
+// "Error After Read" only for a complete read-back that differs: one that could not be stored, or
+// that the device did not finish, says nothing about the device's memory.
+int Auto_Sequence::Judge_Readback(const QString &source) {
+    const QString readback = std::exchange(readback_, QString());
+    const qint64 stored = QFileInfo(readback).size();
+    const qint64 read = qint64(link_->Block_Count.load()) * boot::Block_Size;
+    if (stored < read) {
+        QFile::remove(readback);
+        Tell(QStringLiteral("The read-back could not be stored in %1 (%2 of %3 bytes; is the disk full?)")
+                 .arg(QDir::toNativeSeparators(readback))
+                 .arg(stored)
+                 .arg(read));
+        return Error;
+    }
+    if (link_->Last_Result != Tarm_SER::Done) {
+        QFile::remove(readback);
+        Tell(QStringLiteral("The device did not finish the read-back"));
+        return Error;
+    }
+    QString why;
+    if (Compare_Files(source, readback, &why))
+        return Ok;
+    if (!why.isEmpty()) {
+        Tell(QStringLiteral("The read-back could not be compared: %1").arg(why));
+        return Error;
+    }
+    Tell(QStringLiteral("The device's memory differs from %1").arg(QDir::toNativeSeparators(source)));
+    return Error_After_Read;
+}
+
 void Auto_Sequence::Firmware_Phase() {
     if (!args_.Do_FW) {
         Firmware_Done();
         return;
     }
-    if (!QFileInfo::exists(args_.Firmware_File) || QFileInfo(args_.Firmware_File).isDir()) {
-        f_ = File_Missing;
-        Show_Status();
+    qint64 checked = 0;
+    if (Image_Refused(QStringLiteral("Firmware image"), args_.Firmware_File, boot::Firmware_Range, f_,
+                      &checked) ||
+        !Start_Write(args_.Firmware_File, boot::Firmware_Range, checked, f_, &fwSize_)) {
         Firmware_Done();
         return;
     }
-    link_->File_Name = args_.Firmware_File;
-    if (link_->Write_Prog_Mem(boot::Firmware_Range, &fwSize_) != Tarm_SER::Started) {
-        f_ = Error;
-        Show_Status();
-        Firmware_Done();
-        return;
-    }
-    f_ = Writing;
-    Show_Status();
     Wait_Link(&Auto_Sequence::After_Firmware_Write);
 }
 
@@ -122,6 +215,7 @@ void Auto_Sequence::After_Firmware_Write() {
     // A write the link gave up on is no success, read back or not.
     if (link_->Last_Result != Tarm_SER::Done) {
         f_ = Error;
+        Tell(QStringLiteral("The device did not acknowledge every block of the firmware"));
         Show_Status();
         Firmware_Done();
         return;
@@ -136,19 +230,18 @@ void Auto_Sequence::Firmware_Readback() {
         Firmware_Done();
         return;
     }
-    Q_EMIT progressChanged(0);
-    readback_ = Firmware_Readback_Name(args_.Firmware_File, Time_Stamp(Now()), Folder_Writable, Temp_Folder);
-    link_->File_Name = readback_;
-    f_ = link_->Read_Prog_Mem(boot::Firmware_Range, quint32(fwSize_)) == Tarm_SER::Started ? Reading : Error;
-    Show_Status();
+    const auto nameFor = [this](const QString &stamp) {
+        return Firmware_Readback_Name(args_.Firmware_File, stamp, Folder_Writable, Temp_Folder);
+    };
+    if (!Start_Readback(nameFor, boot::Firmware_Range, fwSize_, f_)) {
+        Firmware_Done();
+        return;
+    }
     Wait_Link(&Auto_Sequence::After_Firmware_Read);
 }
 
 void Auto_Sequence::After_Firmware_Read() {
-    const bool readOk = f_ == Reading && link_->Last_Result == Tarm_SER::Done;
-    const bool same = Compare_Files(args_.Firmware_File, readback_);
-    readback_.clear();
-    f_ = readOk && same ? Ok : Error_After_Read;
+    f_ = Judge_Readback(args_.Firmware_File);
     Show_Status();
     Firmware_Done();
 }
@@ -172,27 +265,19 @@ void Auto_Sequence::Project_Phase() {
     }
     Q_EMIT progressChanged(0);
     const QString image = args_.Project_File();
-    if (!QFileInfo::exists(image) || QFileInfo(image).isDir()) {
-        p_ = File_Missing;
-        Show_Status();
+    qint64 checked = 0;
+    if (Image_Refused(QStringLiteral("Configuration image"), image, boot::Project_Range, p_, &checked) ||
+        !Start_Write(image, boot::Project_Range, checked, p_, &projSize_)) {
         Project_Done();
         return;
     }
-    link_->File_Name = image;
-    if (link_->Write_Prog_Mem(boot::Project_Range, &projSize_) != Tarm_SER::Started) {
-        p_ = Error;
-        Show_Status();
-        Project_Done();
-        return;
-    }
-    p_ = Writing;
-    Show_Status();
     Wait_Link(&Auto_Sequence::After_Project_Write);
 }
 
 void Auto_Sequence::After_Project_Write() {
     if (link_->Last_Result != Tarm_SER::Done) {
         p_ = Error;
+        Tell(QStringLiteral("The device did not acknowledge every block of the configuration image"));
         Show_Status();
         Project_Done();
         return;
@@ -207,19 +292,18 @@ void Auto_Sequence::Project_Readback() {
         Project_Done();
         return;
     }
-    Q_EMIT progressChanged(0);
-    readback_ = Project_Readback_Name(args_.Project_Folder, Time_Stamp(Now()));
-    link_->File_Name = readback_;
-    p_ = link_->Read_Prog_Mem(boot::Project_Range, quint32(projSize_)) == Tarm_SER::Started ? Reading : Error;
-    Show_Status();
+    const auto nameFor = [this](const QString &stamp) {
+        return Project_Readback_Name(args_.Project_Folder, stamp);
+    };
+    if (!Start_Readback(nameFor, boot::Project_Range, projSize_, p_)) {
+        Project_Done();
+        return;
+    }
     Wait_Link(&Auto_Sequence::After_Project_Read);
 }
 
 void Auto_Sequence::After_Project_Read() {
-    const bool readOk = p_ == Reading && link_->Last_Result == Tarm_SER::Done;
-    const bool same = Compare_Files(args_.Project_File(), readback_);
-    readback_.clear();
-    p_ = readOk && same ? Ok : Error_After_Read;
+    p_ = Judge_Readback(args_.Project_File());
     Show_Status();
     Project_Done();
 }

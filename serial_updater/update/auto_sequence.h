@@ -50,6 +50,8 @@ public:
     int Firm_Status() const { return f_; }
     int Proj_Status() const { return p_; }
     int Exit_Code() const;
+    // Why the sequence did not end well, in words; empty while nothing went wrong.
+    QString Problem() const { return problem_; }
     Tarm_SER *Link() const { return link_.get(); }
     QTimer *T_Auto() const { return tAuto_; }
 
@@ -57,6 +59,8 @@ Q_SIGNALS:
     void statusChanged(int init, int firm, int proj);
     void progressChanged(int percent);
     void finished(int exitCode);
+    // A reason beyond the status texts: a refused image, a read-back that could not be stored.
+    void problem(const QString &text);
 
 private:
     const Update_Args args_;
@@ -69,8 +73,17 @@ private:
     int i_ = 0, f_ = 0, p_ = 0;
     qint64 fwSize_ = 0, projSize_ = 0;
     QString readback_;
+    QString problem_;
 
     void Show_Status();
+    void Tell(const QString &text);
+    bool Image_Refused(const QString &what, const QString &path, const boot::Mem_Range &range, int &status,
+                       qint64 *size);
+    bool Start_Write(const QString &path, const boot::Mem_Range &range, qint64 checkedSize, int &status,
+                     qint64 *size);
+    bool Start_Readback(const std::function<QString(const QString &)> &nameFor, const boot::Mem_Range &range,
+                        qint64 size, int &status);
+    int Judge_Readback(const QString &source);
     void After(int ms, void (Auto_Sequence::*step)());
     void Wait_Link(void (Auto_Sequence::*step)());
     void T_AutoTimer();

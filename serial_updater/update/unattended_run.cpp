@@ -6,9 +6,13 @@
 
 namespace ser48260 {
 
-int Run_Unattended(Auto_Sequence &sequence, QTextStream &out) {
+int Run_Unattended(Auto_Sequence &sequence, QTextStream &out, QTextStream &err) {
     QEventLoop loop;
     int code = exit_code::Closed;
+    QObject::connect(&sequence, &Auto_Sequence::problem, &loop, [&err](const QString &text) {
+        err << text << '\n';
+        err.flush();
+    });
     QObject::connect(&sequence, &Auto_Sequence::finished, &loop, [&](int c) {
         code = c;
         loop.quit();
