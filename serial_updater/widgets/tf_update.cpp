@@ -3,11 +3,15 @@
 #include "port_choices.h"
 #include "status_texts.h"
 #include "tf_progress.h"
+#include "update_files.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 
 namespace ser48260 {
 
@@ -66,6 +70,12 @@ TFUpdate::TFUpdate(const Update_Args &args, const Auto_Settings &settings, QWidg
     };
     Make_Link = [](const QString &port, const Link_Settings &ls) {
         return std::make_unique<Tarm_SER>(port, ls);
+    };
+    // Not modal to the thread: the sequence goes on behind the box.
+    Show_Message = [this](const QString &text) {
+        auto *box = new QMessageBox(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
     };
 
     Build_Manual();
@@ -177,6 +187,8 @@ void TFUpdate::FormCreate() {
         connect(sequence_, &Auto_Sequence::statusChanged, this, &TFUpdate::Show_Status);
         connect(sequence_, &Auto_Sequence::progressChanged, GPB, &QProgressBar::setValue);
         connect(sequence_, &Auto_Sequence::finished, this, [this](int code) { exitCode_ = code; });
+        connect(sequence_, &Auto_Sequence::problem, this,
+                [this](const QString &text) { Show_Message(text); });
         T_Avvio_Auto->start();
     } else {
         P_Auto->hide();
@@ -228,18 +240,36 @@ void TFUpdate::Start_Read(bool program, const boot::Mem_Range &range) {
     const int r = program ? link_->Read_Prog_Mem(range, 0) : link_->Read_Ext_Mem(range, 0);
     if (r == Tarm_SER::Started)
         Fprogress->Watch(link_.get());
+    else if (r == Tarm_SER::File_Error)
+        Show_Message(
+            QStringLiteral("%1 cannot be written: it must be a regular file in a folder that takes it")
+                .arg(QDir::toNativeSeparators(path)));
 }
 
+// A write may run on past its range's end, but never past the last address, and an empty file
+// would only put a block of zeros where the image starts.
 void TFUpdate::Start_Write(bool program, const boot::Mem_Range &range) {
     if (!link_)
         return;
     const QString path = Ask_Open_File(Exe_Folder);
     if (path.isEmpty())
         return;
+    qint64 size = 0;
+    const Image_Check check = Check_Image(path, range, true, &size);
+    if (check != Image_Check::Fits) {
+        Show_Message(Image_Problem(QStringLiteral("The file"), path, range, check, size));
+        return;
+    }
     link_->File_Name = path;
     const int r = program ? link_->Write_Prog_Mem(range) : link_->Write_Ext_Mem(range);
     if (r == Tarm_SER::Started)
         Fprogress->Watch(link_.get());
+    else if (r == Tarm_SER::File_Error)
+        Show_Message(
+            QStringLiteral("%1 cannot be opened; nothing was written").arg(QDir::toNativeSeparators(path)));
+    else if (r == Tarm_SER::Too_Large) // grew since it was looked at
+        Show_Message(Image_Problem(QStringLiteral("The file"), path, range, Image_Check::Past_Memory,
+                                   QFileInfo(path).size()));
 }
 
 void TFUpdate::Button1Click() {

@@ -30,6 +30,8 @@ public:
     std::function<QString(const QString &)> Ask_Open_File;
     // Seam for tests: how links are made.
     Auto_Sequence::Link_Factory Make_Link;
+    // Shows a reason to the user without stopping anything; replaceable in tests.
+    std::function<void(const QString &)> Show_Message;
 
     Tarm_SER *Link() const { return link_.get(); }
     Auto_Sequence *Sequence() const { return sequence_; }

@@ -1,4 +1,5 @@
 #include "fake_device_transport.h"
+#include "fifo_guard.h"
 #include "tf_progress.h"
 #include "tf_update.h"
 
@@ -31,6 +32,7 @@ struct Rig {
     std::unique_ptr<TFUpdate> w;
     int dialogs = 0;
     QString chosen;
+    QStringList messages;
 
     explicit Rig(const QStringList &args) {
         w = std::make_unique<TFUpdate>(Parse_Update_Args(args), quick());
@@ -45,6 +47,7 @@ struct Rig {
         };
         w->Ask_Save_File = pick;
         w->Ask_Open_File = pick;
+        w->Show_Message = [this](const QString &text) { messages << text; };
         w->show();
     }
     template <class T> T *find(const char *name) { return w->findChild<T *>(QLatin1String(name)); }
@@ -61,7 +64,12 @@ private Q_SLOTS:
     void init_reports_port();
     void manual_read_with_progress();
     void manual_cancel();
+    void manual_write_refused_data();
+    void manual_write_refused();
+    void manual_write_past_range_end();
+    void manual_read_into_fifo_refused();
     void automatic_panel_runs_sequence();
+    void automatic_panel_gives_the_reason();
     void closing_while_waiting_cancels();
 };
 
@@ -144,6 +152,77 @@ void TestSerWindows::manual_cancel() {
     QCOMPARE(QFileInfo(r.chosen).size(), 65536);
 }
 
+void TestSerWindows::manual_write_refused_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<qint64>("size"); // -3: a FIFO
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty file") << "Button6" << 0LL << "is empty";
+    QTest::newRow("program memory past the last address") << "Button6" << 0xFFC001LL << "at most 16760832";
+    QTest::newRow("4 GiB file") << "Button7" << 0x100000000LL << "4294967296 bytes";
+    QTest::newRow("Var range past the last address") << "Button10" << 0xFF0080LL << "from address 0x10000";
+    QTest::newRow("a FIFO") << "Button6" << -3LL << "not a regular file";
+}
+
+void TestSerWindows::manual_write_refused() {
+    QFETCH(QString, button);
+    QFETCH(qint64, size);
+    QFETCH(QString, reason);
+    Rig r({});
+    r.click("Button2");
+    r.chosen = r.dir.filePath("image.bin");
+    std::unique_ptr<Fifo_Guard> fifo;
+    if (size == -3) {
+        fifo = std::make_unique<Fifo_Guard>(r.chosen);
+        QVERIFY(fifo->made());
+    } else {
+        QFile f(r.chosen);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(size)); // sparse
+    }
+    r.click(qPrintable(button));
+    QCOMPARE(r.dialogs, 1);
+    QCOMPARE(r.messages.size(), 1);
+    QVERIFY2(r.messages.first().contains(reason), qPrintable(r.messages.first()));
+    QVERIFY(!r.w->Progress()->isVisible());
+    QCOMPARE(r.w->Link()->State.load(), 0);
+    std::lock_guard lock(r.dev->m);
+    QVERIFY(r.dev->frames.isEmpty());
+    QVERIFY(!fifo || !fifo->fired());
+}
+
+// The manual panel may run on past a range's end: the PG write goes on into the Var range.
+void TestSerWindows::manual_write_past_range_end() {
+    Rig r({});
+    r.click("Button2");
+    r.chosen = r.dir.filePath("pg.bin");
+    QByteArray image(65536 + 128, 0x11);
+    image.replace(65536, 128, QByteArray(128, 0x22));
+    QFile f(r.chosen);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(image), image.size());
+    f.close();
+    r.click("Button7");
+    QVERIFY(r.w->Progress()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!r.w->Progress()->isVisible(), 10000);
+    QCOMPARE(r.w->Link()->Last_Result.load(), int(Tarm_SER::Done));
+    QVERIFY(r.messages.isEmpty());
+    std::lock_guard lock(r.dev->m);
+    QCOMPARE(r.dev->external.left(image.size()), image);
+}
+
+void TestSerWindows::manual_read_into_fifo_refused() {
+    Rig r({});
+    r.click("Button2");
+    r.chosen = r.dir.filePath("pg.bin");
+    Fifo_Guard fifo(r.chosen);
+    QVERIFY(fifo.made());
+    r.click("Button3");
+    QCOMPARE(r.messages.size(), 1);
+    QVERIFY2(r.messages.first().contains("regular file"), qPrintable(r.messages.first()));
+    QVERIFY(!r.w->Progress()->isVisible());
+    QVERIFY(!fifo.fired());
+}
+
 void TestSerWindows::automatic_panel_runs_sequence() {
     QTemporaryDir d;
     QDir(d.path()).mkdir("bin");
@@ -165,6 +244,23 @@ void TestSerWindows::automatic_panel_runs_sequence() {
     QCOMPARE(r.find<QLabel>("LProj")->palette().color(QPalette::WindowText), QColor(Qt::red));
     QCOMPARE(r.w->Exit_Code(), exit_code::Project_Failed);
     QVERIFY(r.w->isVisible()); // stays open showing the outcome
+}
+
+void TestSerWindows::automatic_panel_gives_the_reason() {
+    QTemporaryDir d;
+    QFile fw(d.filePath("fw.sim"));
+    QVERIFY(fw.open(QIODevice::WriteOnly));
+    fw.close();
+    Rig r({"COM7", "FW", "FR", "PW", "PR", fw.fileName(), d.path() + "/"});
+    QSignalSpy done(r.w->Sequence(), &Auto_Sequence::finished);
+    QVERIFY(done.wait(10000));
+    QCOMPARE(r.find<QLabel>("LFirm")->text(), QString("Error"));
+    QCOMPARE(r.find<QLabel>("LProj")->text(), QString("Waiting..."));
+    QCOMPARE(r.messages.size(), 1);
+    QVERIFY2(r.messages.first().contains("is empty"), qPrintable(r.messages.first()));
+    QCOMPARE(r.w->Exit_Code(), exit_code::Firmware_Failed);
+    std::lock_guard lock(r.dev->m);
+    QVERIFY(r.dev->frames.isEmpty());
 }
 
 void TestSerWindows::closing_while_waiting_cancels() {
