@@ -1,4 +1,5 @@
 #include "devsim_process.h"
+#include "fifo_guard.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -32,8 +33,11 @@ QString updater() {
 struct Run {
     int code = -1;
     QString out;
-    explicit Run(const QStringList &args) {
+    QString err;
+    explicit Run(const QStringList &args, const QString &workingFolder = {}) {
         QProcess p;
+        if (!workingFolder.isEmpty())
+            p.setWorkingDirectory(workingFolder);
         p.start(updater(), args);
         if (!p.waitForFinished(60000)) {
             p.kill();
@@ -42,8 +46,15 @@ struct Run {
         }
         code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        err = QString::fromLocal8Bit(p.readAllStandardError());
     }
 };
+
+// Frames the simulator received so far.
+int framesSeen(Devsim_Process &sim) {
+    const QString answer = sim.command("stats");
+    return answer.startsWith("stats frames ") ? answer.section(' ', 2, 2).toInt() : -1;
+}
 
 QString lines(const char *init, const char *firm, const char *proj) {
     return QString("INIT : %1\nFIRMWARE : %2\nPROJECT : %3\n").arg(init, firm, proj);
@@ -57,6 +68,9 @@ private Q_SLOTS:
     void full_update_data();
     void full_update();
     void device_not_found();
+    void refused_before_sending_data();
+    void refused_before_sending();
+    void two_updaters_one_configuration();
     void nothing_asked_data();
     void nothing_asked();
 };
@@ -105,6 +119,108 @@ void TestSerUpdateProgram::device_not_found() {
                    dir.path() + "/"});
     QCOMPARE(run.out, lines("Device Not Found", "Waiting...", "Waiting..."));
     QCOMPARE(run.code, 1);
+}
+
+void TestSerUpdateProgram::refused_before_sending_data() {
+    QTest::addColumn<QStringList>("ops");
+    QTest::addColumn<qint64>("fwSize"); // -3: a FIFO
+    QTest::addColumn<qint64>("bankSize");
+    QTest::addColumn<bool>("projectFolder");
+    QTest::addColumn<QString>("expect");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("faults");
+    const QStringList all{"FW", "FR", "PW", "PR"};
+    const QStringList proj{"NO", "NO", "PW", "PR"};
+    QTest::newRow("empty firmware") << all << 0LL << 256LL << true << lines("OK", "Error", "Waiting...") << 2
+                                    << "is empty" << QStringList{};
+    QTest::newRow("firmware of 200000 bytes")
+        << all << 200000LL << 256LL << true << lines("OK", "Error", "Waiting...") << 2 << "200000 bytes"
+        << QStringList{"--bad-checksum", "1,2", "--split", "3"};
+    QTest::newRow("4 GiB firmware") << all << 0x100000000LL << 256LL << true
+                                    << lines("OK", "Error", "Waiting...") << 2 << "4294967296 bytes"
+                                    << QStringList{"--random-faults", "0.5"};
+    QTest::newRow("firmware a FIFO") << all << -3LL << 256LL << true
+                                     << lines("OK", "File Firmware not found", "Waiting...") << 2
+                                     << "not a regular file" << QStringList{};
+    QTest::newRow("empty configuration image")
+        << proj << 300LL << 0LL << true << lines("OK", "Not Used", "Error") << 3 << "is empty"
+        << QStringList{"--ack-end", "none"};
+    QTest::newRow("no seventh argument, bank.bin in the working folder")
+        << proj << 300LL << 256LL << false << lines("OK", "Not Used", "File Project not found") << 3
+        << "none named on the command line" << QStringList{};
+}
+
+// Images that cannot be written are refused before a single frame goes out, whatever the device.
+void TestSerUpdateProgram::refused_before_sending() {
+    QFETCH(QStringList, ops);
+    QFETCH(qint64, fwSize);
+    QFETCH(qint64, bankSize);
+    QFETCH(bool, projectFolder);
+    QFETCH(QString, expect);
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, faults);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("bin");
+    std::unique_ptr<Fifo_Guard> fifo;
+    if (fwSize == -3) {
+        fifo = std::make_unique<Fifo_Guard>(dir.filePath("sim48260.sim"));
+        QVERIFY(fifo->made());
+    } else {
+        QFile f(dir.filePath("sim48260.sim"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(fwSize)); // sparse: no real gigabytes
+    }
+    putFile(dir.filePath("bin/bank.bin"), pattern(int(bankSize), 2));
+    // What a left-off argument must not pick up.
+    putFile(dir.filePath("bin/bank.bin").replace("/bin/", "/"), pattern(256, 5));
+
+    Devsim_Process sim;
+    QVERIFY2(sim.start(faults), qPrintable(sim.errorText()));
+    QStringList args =
+        QStringList{"--unattended", sim.ptyPath()} + ops + QStringList{dir.filePath("sim48260.sim")};
+    if (projectFolder)
+        args << dir.filePath("bin") + "/";
+    const Run run(args, dir.path());
+    QCOMPARE(run.out, expect);
+    QCOMPARE(run.code, code);
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+    QCOMPARE(framesSeen(sim), 0);
+    QVERIFY(!fifo || !fifo->fired());
+    QCOMPARE(sim.stop(), 0);
+}
+
+// Two updaters on one configuration at once, each to its own device: neither takes the other's
+// read-back.
+void TestSerUpdateProgram::two_updaters_one_configuration() {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("bin");
+    const QByteArray fw = pattern(16 * 1024, 1);
+    putFile(dir.filePath("sim48260.sim"), fw);
+    putFile(dir.filePath("bin/bank.bin"), pattern(2600, 2));
+    Devsim_Process simA, simB;
+    QVERIFY2(simA.start(), qPrintable(simA.errorText()));
+    QVERIFY2(simB.start({"--bad-checksum", "5,40", "--split", "2"}), qPrintable(simB.errorText()));
+    QList<QProcess *> runs;
+    for (Devsim_Process *sim : {&simA, &simB}) {
+        auto *p = new QProcess(this);
+        p->start(updater(), {"--unattended", sim->ptyPath(), "FW", "FR", "PW", "PR",
+                             dir.filePath("sim48260.sim"), dir.filePath("bin") + "/"});
+        runs << p;
+    }
+    for (QProcess *p : runs) {
+        if (!p->waitForFinished(60000))
+            p->kill();
+        p->waitForFinished(5000);
+        QCOMPARE(QString::fromLocal8Bit(p->readAllStandardOutput()), lines("OK", "OK", "OK"));
+        QCOMPARE(p->exitCode(), 0);
+        delete p;
+    }
+    QVERIFY(QDir(dir.path()).entryList({"*.b79"}).isEmpty());
+    QVERIFY(QDir(dir.filePath("bin")).entryList({"*.b79"}).isEmpty());
+    QCOMPARE(simA.stop(), 0);
+    QCOMPARE(simB.stop(), 0);
 }
 
 void TestSerUpdateProgram::nothing_asked_data() {
