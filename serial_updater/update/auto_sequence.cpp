@@ -121,9 +121,10 @@ bool Auto_Sequence::Start_Write(const QString &path, const boot::Mem_Range &rang
                                 int &status, qint64 *size) {
     link_->File_Name = path;
     const int r = link_->Write_Prog_Mem(range, size);
-    if (r == Tarm_SER::Started && *size != checkedSize) {
+    if (r == Tarm_SER::Too_Large || (r == Tarm_SER::Started && *size != checkedSize)) {
         // Changed since it was looked at: stop before a block of it lands where it should not.
-        link_->Cancel_Transfer();
+        if (r == Tarm_SER::Started)
+            link_->Cancel_Transfer();
         status = Error;
         Tell(QStringLiteral("%1 changed while it was being written").arg(QDir::toNativeSeparators(path)));
         Show_Status();

@@ -1,5 +1,6 @@
 #include "devsim_process.h"
 #include "fifo_guard.h"
+#include "full_tmpfs.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void refused_before_sending_data();
     void refused_before_sending();
     void two_updaters_one_configuration();
+    void full_disk();
     void nothing_asked_data();
     void nothing_asked();
 };
@@ -221,6 +223,29 @@ void TestSerUpdateProgram::two_updaters_one_configuration() {
     QVERIFY(QDir(dir.filePath("bin")).entryList({"*.b79"}).isEmpty());
     QCOMPARE(simA.stop(), 0);
     QCOMPARE(simB.stop(), 0);
+}
+
+// The device holds the image, but its read-back has nowhere to go: "Error" and why, never
+// "Error After Read".
+void TestSerUpdateProgram::full_disk() {
+    Full_Tmpfs disk;
+    if (!disk.mounted)
+        QSKIP(qPrintable(disk.why));
+    const QByteArray fw = pattern(8192, 4);
+    putFile(disk.path("sim48260.sim"), fw);
+    QVERIFY(disk.fill());
+    Devsim_Process sim;
+    QVERIFY2(sim.start({"--split", "2"}), qPrintable(sim.errorText()));
+    const Run run({"--unattended", sim.ptyPath(), "FW", "FR", "NO", "NO", disk.path("sim48260.sim"),
+                   disk.path("bin/")});
+    QCOMPARE(run.out, lines("OK", "Error", "Not Used"));
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.contains("could not be stored"), qPrintable(run.err));
+    QTemporaryDir out;
+    QVERIFY(sim.dump("program", out.filePath("fw.dump"), 0x4000, 0x4000 + 8191));
+    QCOMPARE(fileBytes(out.filePath("fw.dump")), fw);
+    QCOMPARE(sim.stop(), 0);
+    QVERIFY(QDir(disk.path("")).entryList({"*.b79"}, QDir::Files).isEmpty());
 }
 
 void TestSerUpdateProgram::nothing_asked_data() {
