@@ -1,4 +1,5 @@
 #include "devsim_process.h"
+#include "fifo_guard.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,6 +24,8 @@ class TestTcpUpdateProgram : public QObject {
 private Q_SLOTS:
     void short_or_long_line_data();
     void short_or_long_line();
+    void unfit_images_data();
+    void unfit_images();
 };
 
 void TestTcpUpdateProgram::short_or_long_line_data() {
@@ -57,6 +60,46 @@ void TestTcpUpdateProgram::short_or_long_line() {
     QVERIFY(p.readAllStandardError().contains("Usage"));
     QCOMPARE(sim.command("stats"), QString("stats frames 0 refused 0"));
     QCOMPARE(sim.stop(), 0);
+}
+
+void TestTcpUpdateProgram::unfit_images_data() {
+    QTest::addColumn<QStringList>("ops");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("firmware a FIFO")
+        << QStringList{"FW", "FR", "PW", "PR"}
+        << "INIT : OK\nFIRMWARE : File Firmware not found\nPROJECT : Waiting...\n"
+        << 2 << "not a regular file";
+    QTest::newRow("empty parameter image")
+        << QStringList{"NO", "NO", "PW", "PR"} << "INIT : OK\nFIRMWARE : Not Used\nPROJECT : Error\n"
+        << 3 << "is empty";
+}
+
+// The Ethernet updater runs the same sequence: nothing of an unfit image is sent.
+void TestTcpUpdateProgram::unfit_images() {
+    QFETCH(QStringList, ops);
+    QFETCH(QString, out);
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    Fifo_Guard fifo(dir.filePath("sim48260K.sim"));
+    QVERIFY(fifo.made());
+    putFile(dir.filePath("bank2.bin"), QByteArray());
+
+    Devsim_Process sim;
+    QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
+    QProcess p;
+    p.start(updater(), QStringList{"--unattended", "127.0.0.1", QString::number(sim.tcpPort())} + ops +
+                           QStringList{dir.filePath("sim48260K.sim"), dir.filePath("bank2.bin")});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromLocal8Bit(p.readAllStandardOutput()), out);
+    QCOMPARE(p.exitCode(), code);
+    QVERIFY(QString::fromLocal8Bit(p.readAllStandardError()).contains(reason));
+    QCOMPARE(sim.command("stats"), QString("stats frames 0 refused 0"));
+    QCOMPARE(sim.stop(), 0);
+    QVERIFY(!fifo.fired());
 }
 
 QTEST_GUILESS_MAIN(TestTcpUpdateProgram)
