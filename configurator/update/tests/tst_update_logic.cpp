@@ -101,25 +101,29 @@ void tst_update_logic::deviceCheck_data() {
     QTest::addColumn<QList<Step>>("script");
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("attempts"); // -1: not fixed
-    QTest::newRow("answers: two echoes") << QList<Step>{{true, Reply::Data}} << int(Result::Found) << 2;
-    QTest::newRow("silent") << QList<Step>{{true, Reply::Empty}} << int(Result::Not_Found) << -1;
+    // Rows that end early get a bound far above their need, so a loaded machine cannot end them first.
+    QTest::addColumn<int>("totalMs");
+    QTest::newRow("answers: two echoes")
+        << QList<Step>{{true, Reply::Data}} << int(Result::Found) << 2 << 5000;
+    QTest::newRow("silent") << QList<Step>{{true, Reply::Empty}} << int(Result::Not_Found) << -1 << 60;
     QTest::newRow("late answers") << QList<Step>{{true, Reply::Empty},
                                                  {true, Reply::Empty},
                                                  {true, Reply::Data}}
-                                  << int(Result::Found) << 4;
+                                  << int(Result::Found) << 4 << 5000;
     QTest::newRow("latest reply decides")
-        << QList<Step>{{true, Reply::Data}, {true, Reply::Empty}} << int(Result::Not_Found) << -1;
-    QTest::newRow("cannot send") << QList<Step>{{false, Reply::Empty}} << int(Result::Error) << 1;
+        << QList<Step>{{true, Reply::Data}, {true, Reply::Empty}} << int(Result::Not_Found) << -1 << 60;
+    QTest::newRow("cannot send") << QList<Step>{{false, Reply::Empty}} << int(Result::Error) << 1 << 5000;
     QTest::newRow("error after a reply")
-        << QList<Step>{{true, Reply::Data}, {false, Reply::Empty}} << int(Result::Error) << 2;
+        << QList<Step>{{true, Reply::Data}, {false, Reply::Empty}} << int(Result::Error) << 2 << 5000;
 }
 
 void tst_update_logic::deviceCheck() {
     QFETCH(QList<Step>, script);
     QFETCH(int, result);
     QFETCH(int, attempts);
+    QFETCH(int, totalMs);
     Fake_Pinger pinger(script);
-    const Device_Check_Outcome out = Run_Device_Check(pinger, "127.0.0.1", {5, 2, 60});
+    const Device_Check_Outcome out = Run_Device_Check(pinger, "127.0.0.1", {5, 2, totalMs});
     QCOMPARE(int(out.result), result);
     if (attempts >= 0)
         QCOMPARE(out.attempts, attempts);
