@@ -13,12 +13,20 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTitleHeight = 69;
 constexpr int kButtonBarHeight = 40;
 constexpr int kRowsGeneration1 = 17;
 constexpr int kRowsOtherwise = 11;
+
+// A reader's complaint with the name of the file it is about, unless it names it already.
+QString namingFile(const QString &path, const QString &error) {
+    const QString name = QFileInfo(path).fileName();
+    return error.contains(name) ? error : name + QStringLiteral(": ") + error;
+}
 
 } // namespace
 
@@ -93,20 +101,27 @@ bool PdoEditorWindow::timingShown() const {
 void PdoEditorWindow::FormShow() {
     QString error;
     m_generation = loadDeviceGeneration(m_state.File_ParGen, &error);
-    if (!error.isEmpty())
-        MessageService::instance().error(this, error);
+    const bool generationKnown = error.isEmpty();
+    if (!generationKnown)
+        MessageService::instance().error(this, namingFile(m_state.File_ParGen, error));
+
+    const PdoLoad load =
+        loadPdoRows(m_setup.kind == PdoKind::Receive ? m_state.File_RPDO : m_state.File_TPDO, m_setup.kind);
+    // Without the generation the table's size is a guess; guess no smaller than the file, so that
+    // OK cannot shorten it behind the user's back.
+    int rowCount = timingShown() ? kRowsGeneration1 : kRowsOtherwise;
+    if (!generationKnown)
+        rowCount = 1 + std::clamp(int(load.rows.size()), kRowsOtherwise - 1, kRowsGeneration1 - 1);
 
     for (int c : m_setup.timingColumns)
         ASG->setGridColumnHidden(c, !timingShown());
     ASG->setGridColumnWidth(m_setup.mnemonicColumn,
                             timingShown() ? m_setup.mnemonicWidthShown : m_setup.mnemonicWidthHidden);
-    ASG->setGridRowCount(timingShown() ? kRowsGeneration1 : kRowsOtherwise);
+    ASG->setGridRowCount(rowCount);
     ASG->clearCells();
     ASG->clearSelection();
     ASG->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
 
-    const PdoLoad load =
-        loadPdoRows(m_setup.kind == PdoKind::Receive ? m_state.File_RPDO : m_state.File_TPDO, m_setup.kind);
     m_fileUnreadable = load.exists && !load.error.isEmpty();
     if (m_fileUnreadable) {
         MessageService::instance().error(this, load.error);

@@ -67,7 +67,8 @@ private Q_SLOTS:
     void rowsBelowABlankCobIdAreNotWritten();
     void twelveRowsUnderGenerationZero();
     void deleteAsksInsertDoesNot();
-    void unreadableParGenCountsAsGenerationZero();
+    void unreadableParGenKeepsEveryRow_data();
+    void unreadableParGenKeepsEveryRow();
     void unreadableTableIsKeptBeforeOk();
     void equalCobIdsAreMarked();
     void failedWriteKeepsWindowOpen();
@@ -256,23 +257,45 @@ void TstPdoReceive::deleteAsksInsertDoesNot() {
     QCOMPARE(gridRows(g).mid(0, 4), (QStringList{"|||", "385|1||a", "386|2||b", "387|3||c"}));
 }
 
-void TstPdoReceive::unreadableParGenCountsAsGenerationZero() {
+void TstPdoReceive::unreadableParGenKeepsEveryRow_data() {
+    QTest::addColumn<int>("inFile");
+    QTest::addColumn<int>("shownRows");
+    QTest::newRow("1 row") << 1 << 10;
+    QTest::newRow("12 rows") << 12 << 12;
+    QTest::newRow("16 rows") << 16 << 16;
+    QTest::newRow("20 rows") << 20 << 16;
+}
+
+void TstPdoReceive::unreadableParGenKeepsEveryRow() {
+    QFETCH(int, inFile);
+    QFETCH(int, shownRows);
     EditorFixture f;
     writeGeneration(f, "1");
-    f.write(f.state.File_RPDO, rpdoXml({"385|1|t1|a"}));
+    QStringList rows;
+    for (int i = 0; i < inFile; ++i)
+        rows << QStringLiteral("%1|8|%2|m%1").arg(385 + i).arg(i * 10);
+    f.write(f.state.File_RPDO, rpdoXml(rows));
     TFPDOReceive w(f.state);
     w.show();
     QCOMPARE(w.grid()->gridRowCount(), 17);
     w.hide();
 
-    f.write(f.state.File_ParGen, "<GeneralParameter><Device_Type>1</Device_Type>");
+    // Cut short while being written by someone else.
+    f.write(f.state.File_ParGen, "<GeneralParameter><Device_Type>1</Device_Ty");
     w.show();
     QCOMPARE(f.messages.boxes.size(), 1);
     QCOMPARE(f.messages.boxes.first().icon, MessageService::Icon::Error);
+    QVERIFY2(f.messages.boxes.first().text.contains(QStringLiteral("ParGen.xml")),
+             qPrintable(f.messages.boxes.first().text));
     QCOMPARE(w.deviceGeneration(), 0);
-    QCOMPARE(w.grid()->gridRowCount(), 11);
+    QCOMPARE(w.grid()->gridRowCount(), shownRows + 1);
     QVERIFY(w.grid()->isGridColumnHidden(3));
-    QCOMPARE(gridRows(w.grid()), padded({"385|1|t1|a"}, 10));
+    QCOMPARE(gridRows(w.grid()), padded(rows.mid(0, shownRows), shownRows));
+    QCOMPARE(w.grid()->cellText(0, shownRows), QString::number(shownRows));
+
+    click(w, "Btn_OK");
+    QVERIFY(!w.isVisible());
+    QCOMPARE(fileRows(f), rows.mid(0, std::min(inFile, 16)));
 }
 
 void TstPdoReceive::unreadableTableIsKeptBeforeOk() {

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void checkBoxTexts();
     void hiddenTimingMovesAndIsWrittenBack();
     void deleteMovesCheckStates();
+    void unreadableParGenKeepsEveryRow();
 };
 
 void TstPdoTransmit::layout_data() {
@@ -206,6 +207,27 @@ void TstPdoTransmit::deleteMovesCheckStates() {
     click(w, "Btn_DelRow");
     QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("Are you sure to delete the Row number 2")});
     QCOMPARE(gridRows(w.grid(), 5), (QStringList{rows[0], rows[2], rows[3], rows[4], "||||"}));
+}
+
+void TstPdoTransmit::unreadableParGenKeepsEveryRow() {
+    EditorFixture f;
+    f.write(f.state.File_ParGen, "<GeneralParameter><Device_Type>1</Device_Type><Node_ID>");
+    QStringList rows;
+    for (int i = 0; i < 16; ++i)
+        rows << QStringLiteral("%1|8|%2|%3|m%1").arg(385 + i).arg(i % 2 ? "Y" : "N").arg(i * 10);
+    f.write(f.state.File_TPDO, tpdoXml(rows));
+    TFPDOTransmit w(f.state);
+    w.show();
+    QCOMPARE(f.messages.boxes.size(), 1);
+    QVERIFY2(f.messages.boxes.first().text.contains(QStringLiteral("ParGen.xml")),
+             qPrintable(f.messages.boxes.first().text));
+    QCOMPARE(w.grid()->gridRowCount(), 17);
+    QVERIFY(w.grid()->isGridColumnHidden(3));
+    QVERIFY(w.grid()->isGridColumnHidden(4));
+    QCOMPARE(gridRows(w.grid(), 16), rows);
+    click(w, "Btn_OK");
+    QVERIFY(!w.isVisible());
+    QCOMPARE(fileRows(f), rows);
 }
 
 QTEST_MAIN(TstPdoTransmit)
