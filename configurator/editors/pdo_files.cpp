@@ -47,8 +47,10 @@ const QString &PdoFiles::tpdoRootName() {
 }
 
 bool PdoFiles::isBlankCobId(QStringView text) {
+    // Blanks, the C0 controls, DEL and the C1 controls: all invisible, none a Cob-ID.
     for (QChar c : text) {
-        if (c.unicode() > 0x20)
+        const char16_t u = c.unicode();
+        if (u > 0x20 && (u < 0x7F || u > 0x9F))
             return false;
     }
     return true;

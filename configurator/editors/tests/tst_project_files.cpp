@@ -287,6 +287,10 @@ void TestProjectFiles::writeStopsAtFirstBlankCobId_data() {
     QTest::newRow("empty") << "" << 2;
     QTest::newRow("blanks") << "   " << 2;
     QTest::newRow("control characters") << "\t\r\n\x01" << 2;
+    QTest::newRow("DEL") << QStringLiteral("\u007F") << 2;
+    QTest::newRow("C1 controls and blanks") << QStringLiteral(" \u0080\u0085 \u009F") << 2;
+    QTest::newRow("DEL around a Cob-ID") << QStringLiteral("\u007F0x183\u009F") << 4;
+    QTest::newRow("no-break space is text") << QStringLiteral("\u00A0") << 4;
     QTest::newRow("filled") << "0x183" << 4;
     QTest::newRow("invalid but not blank") << "abc" << 4;
 }
