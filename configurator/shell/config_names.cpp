@@ -10,7 +10,8 @@
 namespace config_names {
 
 bool isPortableName(const QString &name) {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1String("..")))
+    // "." and ".." start with a dot; two dots inside a name climb nowhere.
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
         return false;
     for (QChar c : name) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || QStringLiteral("<>:\"/\\|?*").contains(c))

@@ -6,7 +6,7 @@
 // Names of configuration folders under PROJECTS.
 namespace config_names {
 
-// False for names that could leave PROJECTS or could not travel to Windows: separators, "..",
+// False for names that could leave PROJECTS or could not travel to Windows: separators, "." and "..",
 // < > : " | ? *, control characters, a leading dot (hidden here), a trailing dot or blank, and
 // the reserved device names (CON, PRN, AUX, NUL, COM1-9, LPT1-9, also with an extension).
 bool isPortableName(const QString &name);

@@ -29,7 +29,11 @@ void TstConfigNames::portable_data() {
     QTest::newRow("slash") << "a/b" << false;
     QTest::newRow("backslash") << "a\\b" << false;
     QTest::newRow("dot dot") << ".." << false;
-    QTest::newRow("dot dot inside") << "a..b" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot dot inside") << "a..b" << true;
+    QTest::newRow("dots inside") << "v1...2" << true;
+    QTest::newRow("dot dot then separator") << "a../b" << false;
+    QTest::newRow("climbing backslash") << "..\\x" << false;
     QTest::newRow("climbing") << "../x" << false;
     QTest::newRow("leading dot hides it") << ".x" << false;
     QTest::newRow("colon") << "a:b" << false;
