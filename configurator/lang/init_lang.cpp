@@ -7,11 +7,25 @@
 #include <QDir>
 #include <QFileInfo>
 
+QString fileWithSuffixAnyCase(const QString &folder, const QString &stem, const QString &suffix) {
+    const QDir dir(folder);
+    const QString exact = dir.filePath(stem + suffix);
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &entry : entries) {
+        if (entry.size() == stem.size() + suffix.size() && entry.startsWith(stem, Qt::CaseSensitive) &&
+            entry.endsWith(suffix, Qt::CaseInsensitive))
+            return dir.filePath(entry);
+    }
+    return exact;
+}
+
 QString langFilePath(const QString &Language_Dir, const QString &Language_Name) {
     // The name comes from the settings file; it must not lead out of the language folder.
     if (Language_Name.isEmpty() || Language_Name.contains(u'/') || Language_Name.contains(u'\\'))
         return {};
-    return QDir(Language_Dir).filePath(Language_Name + QStringLiteral(".lng"));
+    return fileWithSuffixAnyCase(Language_Dir, Language_Name, QStringLiteral(".lng"));
 }
 
 void Init_Lang(QStringList &SL_Lang, int &Lang_Count, const QString &Language_Dir, QString &Language_Name) {

@@ -5,6 +5,11 @@
 
 struct AppState;
 
+// Path of `stem` + `suffix` in `folder`, the suffix matched ignoring case so that files copied
+// from Windows ("Upper.LNG", "Upper.Bmp") are found: the exact spelling when it exists, else the
+// first such file in name order, else the exact spelling (which does not exist).
+QString fileWithSuffixAnyCase(const QString &folder, const QString &stem, const QString &suffix);
+
 // Path of the language file of a language, or empty when the name cannot name a file in the
 // language folder (empty, or holding a path separator).
 QString langFilePath(const QString &Language_Dir, const QString &Language_Name);

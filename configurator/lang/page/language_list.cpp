@@ -1,5 +1,7 @@
 #include "language_list.h"
 
+#include "init_lang.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +17,10 @@ QStringList Create_Lang_List(const QString &Language_Dir) {
     for (const QFileInfo &info : entries) {
         if (!info.permission(QFile::WriteOwner))
             continue;
+        // Offer a stem only through the file a click on it would load ("a.lng" before "a.LNG").
+        const QString stem = stemOf(info.fileName());
+        if (QFileInfo(langFilePath(Language_Dir, stem)).fileName() != info.fileName())
+            continue;
         names << info.fileName();
     }
     QCollator collator;
@@ -27,9 +33,8 @@ QStringList Create_Lang_List(const QString &Language_Dir) {
 }
 
 QString flagPath(const QString &Language_Dir, const QString &stem) {
-    const QDir dir(Language_Dir);
-    for (const QString &name : {stem + QStringLiteral(".bmp"), QStringLiteral("DefaultFlag.bmp")}) {
-        const QString path = dir.filePath(name);
+    for (const QString &name : {stem, QStringLiteral("DefaultFlag")}) {
+        const QString path = fileWithSuffixAnyCase(Language_Dir, name, QStringLiteral(".bmp"));
         if (QFileInfo(path).isFile())
             return path;
     }

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void no_files_gives_built_in_english();
     void second_language_starts_from_english();
     void folder_named_like_a_file_falls_back();
+    void ending_in_any_case_applies_and_stays();
     void name_cannot_leave_the_folder_data();
     void name_cannot_leave_the_folder();
 
@@ -88,6 +89,21 @@ void TestInitLang::folder_named_like_a_file_falls_back() {
     Init_Lang(m_state);
     QCOMPARE(m_state.Language_Name, QStringLiteral("English"));
     QCOMPARE(m_state.SL_Lang, defaultLangTexts());
+}
+
+void TestInitLang::ending_in_any_case_applies_and_stays() {
+    writeFile(m_state.Language_Dir + "/Upper.LNG", "STR0 = Oben\n");
+    writeFile(m_state.Language_Dir + "/English.lng", "STR0 = Start\n");
+    m_state.Language_Name = "Upper";
+    Init_Lang(m_state);
+    // Kept, so the settings file names it again and the next start loads it again.
+    QCOMPARE(m_state.Language_Name, QStringLiteral("Upper"));
+    QCOMPARE(m_state.SL_Lang[L::Main_Begin], QStringLiteral("Oben"));
+
+    m_state.Language_Name = "upper";
+    Init_Lang(m_state);
+    QCOMPARE(m_state.Language_Name, QStringLiteral("English"));
+    QCOMPARE(m_state.SL_Lang[L::Main_Begin], QStringLiteral("Start"));
 }
 
 void TestInitLang::name_cannot_leave_the_folder_data() {

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void pages_data();
     void pages();
     void flagFallsBackToDefaultThenNone();
+    void endingInAnyCase_data();
+    void endingInAnyCase();
 };
 
 void TstLanguageList::listsLanguageFilesSortedIgnoringCase() {
@@ -75,6 +77,37 @@ void TstLanguageList::flagFallsBackToDefaultThenNone() {
     touch(d.filePath(QStringLiteral("German.bmp")));
     QCOMPARE(language_list::flagPath(dir.path(), QStringLiteral("German")),
              d.filePath(QStringLiteral("German.bmp")));
+}
+
+// Files copied from Windows keep endings in any case; the listed file is the one a click opens.
+void TstLanguageList::endingInAnyCase_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("flag"); // of the first listed stem
+    QTest::newRow("upper ending") << QStringList{"Upper.LNG", "Upper.BMP"} << QStringList{"Upper.LNG"}
+                                  << "Upper.BMP";
+    QTest::newRow("mixed ending") << QStringList{"Mixed.Lng", "Mixed.bMp"} << QStringList{"Mixed.Lng"}
+                                  << "Mixed.bMp";
+    QTest::newRow("default flag in upper case")
+        << QStringList{"Upper.LNG", "DEFAULTFLAG.BMP", "DefaultFlag.BMP"} << QStringList{"Upper.LNG"}
+        << "DefaultFlag.BMP";
+    QTest::newRow("exact spelling wins") << QStringList{"Twice.LNG", "Twice.lng", "Twice.bmp", "Twice.BMP"}
+                                         << QStringList{"Twice.lng"} << "Twice.bmp";
+    QTest::newRow("stem keeps its case")
+        << QStringList{"upper.LNG", "UPPER.bmp"} << QStringList{"upper.LNG"} << "";
+}
+
+void TstLanguageList::endingInAnyCase() {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, flag);
+    QTemporaryDir dir;
+    QDir d(dir.path());
+    for (const QString &name : files)
+        touch(d.filePath(name));
+    QCOMPARE(language_list::Create_Lang_List(dir.path()), listed);
+    const QString stem = language_list::stemOf(listed.first());
+    QCOMPARE(language_list::flagPath(dir.path(), stem), flag.isEmpty() ? QString() : d.filePath(flag));
 }
 
 QTEST_GUILESS_MAIN(TstLanguageList)
