@@ -34,7 +34,14 @@ bool VersionQuery::start() {
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // A redirect is an answer, and not "VER. ": the maker's server does not send us elsewhere,
+    // so whoever does is not believed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // The manager has no cache, so with the default load control no cache headers go out.
+    // Qt fills in these two when they are missing; what we put in tells the server nothing
+    // (not the user's locale) and asks for the body as it is.
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setRawHeader("Accept-Language", "*");
     request.setTransferTimeout(m_timeoutMs);
     m_reply = m_http->get(request);
     connect(m_reply, &QNetworkReply::finished, this, &VersionQuery::onReplyFinished);
@@ -49,7 +56,8 @@ void VersionQuery::onReplyFinished() {
         return;
     reply->deleteLater();
     m_reply = nullptr;
-    const bool ok = reply->error() == QNetworkReply::NoError;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
     const QString body = ok ? QString::fromUtf8(reply->readAll()) : QString();
     finish(version_check::Is_Newer_Reply(body));
 }

@@ -3,11 +3,13 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
-// A tiny HTTP server on 127.0.0.1 for tests: answers every request with one fixed reply, or
-// stays silent. Closes itself and its connections when destroyed.
+// A tiny HTTP server on 127.0.0.1 for tests: answers every request with one fixed reply, at once
+// or late, or stays silent. Closes itself and its connections when destroyed.
 class LocalHttpServer : public QTcpServer {
 public:
     LocalHttpServer() {
@@ -23,12 +25,19 @@ public:
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
 
     // The reply to send: status line code and body. silent = accept, read, never answer.
-    void reply(int status, const QByteArray &body) {
+    void reply(int status, const QByteArray &body, const QByteArray &extraHeaders = {}) {
         m_status = status;
         m_body = body;
+        m_extraHeaders = extraHeaders;
         m_silent = false;
     }
+    // A redirect to `location` whose own body looks like a newer version.
+    void redirect(int status, const QByteArray &location) {
+        reply(status, "VER. 9.999", "Location: " + location + "\r\n");
+    }
     void stayQuiet() { m_silent = true; }
+    // Answers `ms` milliseconds after a request is complete.
+    void answerAfter(int ms) { m_delayMs = ms; }
 
     // The head of every complete request received.
     QList<QByteArray> requests;
@@ -46,14 +55,25 @@ private:
             return;
         QByteArray out =
             "HTTP/1.0 " + QByteArray::number(m_status) + (m_status == 200 ? " OK" : " Error") +
-            "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(m_body.size()) +
-            "\r\nConnection: close\r\n\r\n" + m_body;
-        socket->write(out);
-        socket->disconnectFromHost();
+            "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(m_body.size()) + "\r\n" +
+            m_extraHeaders + "Connection: close\r\n\r\n" + m_body;
+        const QPointer<QTcpSocket> to(socket);
+        const auto answer = [to, out] {
+            if (!to)
+                return;
+            to->write(out);
+            to->disconnectFromHost();
+        };
+        if (m_delayMs > 0)
+            QTimer::singleShot(m_delayMs, this, answer);
+        else
+            answer();
     }
 
     int m_status = 200;
     QByteArray m_body;
+    QByteArray m_extraHeaders;
     bool m_silent = false;
+    int m_delayMs = 0;
     QHash<QTcpSocket *, QByteArray> m_pending;
 };

@@ -28,6 +28,9 @@ private Q_SLOTS:
     void replies_data();
     void replies();
     void requestCarriesKeyAndHeaders();
+    void onlyTheListedHeaders();
+    void redirectIsNotFollowed_data();
+    void redirectIsNotFollowed();
     void silentServerEndsAtTimeout();
     void refusedConnectionReadsAsNoUpdate();
     void placeholderHostSendsNothing();
@@ -72,6 +75,58 @@ void TstVersionQuery::requestCarriesKeyAndHeaders() {
     QVERIFY(head.contains("\r\nAccept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8\r\n"));
     QVERIFY(head.contains("\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)"));
     QVERIFY(!head.contains("Cookie:"));
+}
+
+// Header names of a request head, in lower case, less the request line.
+QStringList headerNames(const QByteArray &head) {
+    QStringList names;
+    const QList<QByteArray> lines = head.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        names << QString::fromLatin1(lines[i].left(lines[i].indexOf(':')).trimmed().toLower());
+    return names;
+}
+
+void TstVersionQuery::onlyTheListedHeaders() {
+    LocalHttpServer server;
+    server.reply(200, "VER. 2.102");
+    QNetworkAccessManager http;
+    VersionQuery query(&http, WebHost(server.base()));
+    query.check();
+    QCOMPARE(server.requests.size(), 1);
+    const QByteArray head = server.requests.first();
+    const QStringList names = headerNames(head);
+    for (const char *unwanted : {"cache-control", "pragma", "cookie", "if-modified-since", "if-none-match"})
+        QVERIFY2(!names.contains(QLatin1String(unwanted)), qPrintable(names.join(u',')));
+    // Qt always sends these two; they may say no more than "anything, as it is".
+    QVERIFY2(head.contains("\r\nAccept-Encoding: identity\r\n"), head.constData());
+    QVERIFY2(head.contains("\r\nAccept-Language: *\r\n"), head.constData());
+}
+
+void TstVersionQuery::redirectIsNotFollowed_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("sameHost");
+    QTest::newRow("301 to another server") << 301 << false;
+    QTest::newRow("302 to another server") << 302 << false;
+    QTest::newRow("307 to another server") << 307 << false;
+    QTest::newRow("302 to itself") << 302 << true;
+}
+
+void TstVersionQuery::redirectIsNotFollowed() {
+    QFETCH(int, status);
+    QFETCH(bool, sameHost);
+    LocalHttpServer elsewhere;
+    elsewhere.reply(200, "VER. 9.999");
+    LocalHttpServer server;
+    const QByteArray path = "/home/download/GetversionSW.asp?nomesw=SW48260";
+    // Another port is another origin to the client; no name is looked up.
+    const QByteArray target = (sameHost ? server.base() : elsewhere.base()).toLatin1() + path;
+    server.redirect(status, target);
+    QNetworkAccessManager http;
+    VersionQuery query(&http, WebHost(server.base()));
+    query.setTimeoutMs(2000);
+    QVERIFY(!query.check());
+    QCOMPARE(server.requests.size(), 1);
+    QCOMPARE(elsewhere.requests.size(), 0);
 }
 
 void TstVersionQuery::silentServerEndsAtTimeout() {
