@@ -1,5 +1,6 @@
 #include "version_query.h"
 
+#include "input_blocker.h"
 #include "version_check.h"
 
 #include <QEventLoop>
@@ -75,8 +76,12 @@ bool VersionQuery::check() {
         loop.quit();
     });
     start();
-    if (m_running)
+    if (m_running) {
+        // The windows repaint but take no input until the answer: no second Options dialog,
+        // no OK that would only take effect when the wait ends.
+        Input_Blocker blocker;
         loop.exec();
+    }
     disconnect(conn);
     return newer;
 }

@@ -27,7 +27,8 @@ public:
     bool isRunning() const { return m_running; }
 
     // Runs a query (or joins the running one) and waits for its end while events keep running,
-    // so windows repaint. True when the server reports a newer version.
+    // so windows repaint; user input is swallowed meanwhile. True when the server reports a newer
+    // version.
     bool check();
 
 Q_SIGNALS:

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void connectionBoxes();
     void checkButtonShowsResult_data();
     void checkButtonShowsResult();
+    void checkTakesNoInputUntilAnswered();
     void aboutBox();
 };
 
@@ -308,6 +309,60 @@ void TstSoftOptions::checkButtonShowsResult() {
     d->hide();
     d->show();
     QVERIFY(result->isHidden());
+}
+
+void TstSoftOptions::checkTakesNoInputUntilAnswered() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Recursive")));
+    LocalHttpServer server;
+    server.reply(200, "VER. 2.103");
+    server.answerAfter(1000);
+    ShellFixture f;
+    f.start();
+    f.state.Enable_Internet = true;
+    f.state.Enable_Update = true;
+    Configurator c(f.state, WebHost(server.base()));
+    QWidget *w = c.mainWindow();
+    w->show();
+
+    bool triedDuringCheck = false;
+    bool stillOpen = false;
+    bool answered = false;
+    QByteArray settingsBeforeOk;
+    handleNextModal(
+        [&](QDialog *d) {
+            // Once the request is out, and long before its answer, try everything a user could.
+            auto *poll = new QTimer(d);
+            poll->setInterval(5);
+            connect(poll, &QTimer::timeout, d, [&, poll, d] {
+                if (server.requests.isEmpty())
+                    return;
+                poll->stop();
+                triedDuringCheck = true;
+                d->findChild<QCheckBox *>(QStringLiteral("CB_Update"))->setChecked(false);
+                QTest::mouseClick(button(d, "Btn_OK"), Qt::LeftButton);
+                QTest::keyClick(d, Qt::Key_Escape);
+                QTest::mouseClick(button(w, "Btn_Opz"), Qt::LeftButton);
+                QTest::mouseClick(button(w, "Btn_Close"), Qt::LeftButton);
+                stillOpen = d->isVisible() && w->isVisible() && label(d, "LL_Check_Update")->isHidden();
+            });
+            poll->start();
+            QTest::mouseClick(button(d, "Btn_Check_Update"), Qt::LeftButton);
+            answered = !label(d, "LL_Check_Update")->isHidden() && d->isVisible();
+            settingsBeforeOk = f.settingsFile();
+            QTest::mouseClick(button(d, "Btn_OK"), Qt::LeftButton);
+        },
+        QDialog::Rejected);
+    QTest::mouseClick(button(w, "Btn_Opz"), Qt::LeftButton);
+
+    QVERIFY(triedDuringCheck);
+    QVERIFY(stillOpen);
+    QVERIFY(answered);
+    QCOMPARE(server.requests.size(), 1);
+    // Nothing was committed by the OK pressed during the wait; the OK after it wrote at once.
+    QVERIFY(!settingsBeforeOk.contains("<enable_update>0</enable_update>"));
+    QCOMPARE(f.state.Enable_Update, false);
+    QVERIFY2(f.settingsFile().contains("<enable_update>0</enable_update>"), f.settingsFile().constData());
+    QVERIFY(w->isVisible());
 }
 
 void TstSoftOptions::aboutBox() {
