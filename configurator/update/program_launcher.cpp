@@ -1,5 +1,6 @@
 #include "program_launcher.h"
 
+#include "input_blocker.h"
 #include "split_command_line.h"
 
 #include <QCoreApplication>
@@ -7,43 +8,6 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
-
-namespace {
-
-// Swallows user input everywhere for its lifetime, so the windows repaint but a second click on
-// "Update" cannot start another program while one is awaited.
-class Input_Blocker : public QObject {
-public:
-    Input_Blocker() { QCoreApplication::instance()->installEventFilter(this); }
-    ~Input_Blocker() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::ContextMenu:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-            return true;
-        case QEvent::Close:
-            // Only the window system's close box; the program's own closes still pass.
-            return e->spontaneous();
-        default:
-            return false;
-        }
-    }
-};
-
-} // namespace
 
 QStringList Program_Launcher::Arguments_For(const QString &Parameter) const {
     return settings_.Leading_Arguments + ser48260::Split_Command_Line(Parameter);
