@@ -192,6 +192,9 @@ void PdoEditorWindow::Btn_InsRowClick() {
 }
 
 void PdoEditorWindow::showEvent(QShowEvent *event) {
+    // Centred on the screen, not on the main window that opens it.
+    if (!event->spontaneous())
+        look::centreOnScreen(this);
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();

@@ -423,6 +423,9 @@ void TFParGen::FormActivate() {
 }
 
 void TFParGen::showEvent(QShowEvent *event) {
+    // Centred on the screen, not on the main window that opens it.
+    if (!event->spontaneous())
+        look::centreOnScreen(this);
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();

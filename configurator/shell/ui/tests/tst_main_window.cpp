@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -193,11 +194,24 @@ void TstMainWindow::stepsOpenTheirEditors() {
                 "<Conf_Settings><lastproj><projectname>Line 2</projectname></lastproj></Conf_Settings>");
     f.start();
     Configurator c(f.state, kPlaceholder);
+    // Far from the screen's centre, so that centring on the main window and on the screen differ.
+    c.mainWindow()->show();
+    c.mainWindow()->move(500, 400);
     QString opened;
-    handleNextModal([&](QDialog *d) { opened = d->objectName(); });
+    QPoint centre, screenCentre;
+    handleNextModal([&](QDialog *d) {
+        opened = d->objectName();
+        centre = d->frameGeometry().center();
+        screenCentre = d->screen()->availableGeometry().center();
+    });
     click(c.mainWindow(), button.toLatin1().constData());
     QCOMPARE(opened, window);
     QVERIFY(f.messages.boxes.isEmpty());
+    QVERIFY2((centre - screenCentre).manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2 against %3,%4")
+                                                                            .arg(centre.x())
+                                                                            .arg(centre.y())
+                                                                            .arg(screenCentre.x())
+                                                                            .arg(screenCentre.y())));
 }
 
 // A complete ParGen.xml of the given device generation.
