@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace look {
@@ -30,6 +31,8 @@ void applyForm(QWidget *form) {
 QLabel *addLabel(QWidget *parent, const char *objectName, int x, int y, bool bold) {
     auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(objectName));
+    // Names of folders and files and translated texts are shown as typed, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->move(x, y);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, textGrey());
@@ -62,6 +65,10 @@ QWidget *addButtonPanel(QWidget *form, int width, int formHeight, int height) {
     panel->setObjectName(QStringLiteral("P_Button"));
     panel->setGeometry(0, formHeight - height, width, height);
     return panel;
+}
+
+QString plainToolTip(const QString &text) {
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 void centreOnScreen(QWidget *window) {

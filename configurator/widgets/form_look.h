@@ -37,7 +37,10 @@ QWidget *addButtonPanel(QWidget *form, int width, int formHeight, int height = 4
 // Centres a top-level window on its screen.
 void centreOnScreen(QWidget *window);
 
-// A label with the given objectName placed at x, y.
+// A tool tip showing `text` as it stands: tool tips take markup when they see some.
+QString plainToolTip(const QString &text);
+
+// A plain-text label with the given objectName placed at x, y.
 QLabel *addLabel(QWidget *parent, const char *objectName, int x, int y, bool bold = false);
 
 } // namespace look

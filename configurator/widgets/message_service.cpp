@@ -10,6 +10,7 @@ public:
     Answer show(QWidget *parent, Icon icon, const QString &text, Buttons buttons) override {
         QMessageBox box(parent);
         box.setWindowTitle(QApplication::applicationName());
+        box.setTextFormat(Qt::PlainText);
         box.setText(text);
         switch (icon) {
         case Icon::Error:

@@ -37,6 +37,7 @@ QLineEdit *addEdit(QWidget *parent, const QString &name, const QRect &geometry) 
 QLabel *addPlainLabel(QWidget *parent, const QString &name, int x, int y) {
     auto *l = new QLabel(parent);
     l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
     l->move(x, y);
     return l;
 }
@@ -121,6 +122,7 @@ void TFParGen::buildControls() {
             m_addressEdits << row.edits[i];
             if (i < 3) {
                 auto *dot = new QLabel(QStringLiteral("."), GB_Ethernet);
+                dot->setTextFormat(Qt::PlainText);
                 dot->setGeometry(12 + i * 52 + 40, row.top, 12, 21);
                 dot->setAlignment(Qt::AlignCenter);
             }
@@ -307,9 +309,9 @@ void TFParGen::Set_Lang() {
     L_Eth_Port->setText(text(L::ParGen_Port));
     L_Eth_Protocol->setText(text(L::ParGen_Protocol));
     for (QPushButton *b : {Btn_Select_Device_Collapse, Btn_CANopen_Collapse, Btn_Ethernet_Collapse})
-        b->setToolTip(text(L::ParGen_Collapse));
+        b->setToolTip(look::plainToolTip(text(L::ParGen_Collapse)));
     for (QPushButton *b : {Btn_Select_Device_Expande, Btn_CANopen_Expande, Btn_Ethernet_Expande})
-        b->setToolTip(text(L::ParGen_Expand));
+        b->setToolTip(look::plainToolTip(text(L::ParGen_Expand)));
     for (QLabel *l :
          {L_CANopen_IDDev, L_CANopen_Baud, L_CANopen_SDOc_TO, L_Eth_IP, L_Eth_SM, L_Eth_Port, L_Eth_Protocol})
         l->adjustSize();

@@ -48,6 +48,7 @@ LanguagePage::LanguagePage(AppState &state, QWidget *parent) : QWidget(parent), 
         I_L[k]->setAlignment(Qt::AlignCenter);
         L_L[k] = new QLabel(this);
         L_L[k]->setObjectName(QStringLiteral("L_L%1").arg(k + 1));
+        L_L[k]->setTextFormat(Qt::PlainText);
         L_L[k]->setGeometry(x + kFlag + 8, y, 170, kFlag);
         L_L[k]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         for (QLabel *l : {I_L[k], L_L[k]}) {

@@ -45,6 +45,7 @@ TFAbout::TFAbout(const WebHost &host, QWidget *parent) : QDialog(parent), m_host
     Label4 = new QLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->move(110, 114);
+    Label4->setTextFormat(Qt::PlainText);
     Label4->setText(m_host.displayName());
     QFont link = look::verdana();
     link.setUnderline(true);

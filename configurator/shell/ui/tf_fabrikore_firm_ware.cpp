@@ -143,9 +143,9 @@ void TFFabrikoreFirmWare::Set_Lang() {
         L_Step[k]->setText(t.value(L::Main_Step_1 + k));
         L_Step[k]->adjustSize();
     }
-    Btn_Info->setToolTip(t.value(L::Main_Hint_Info));
-    Btn_Opz->setToolTip(t.value(L::Main_Hint_Options));
-    Btn_Close->setToolTip(t.value(L::Main_Hint_Close));
+    Btn_Info->setToolTip(look::plainToolTip(t.value(L::Main_Hint_Info)));
+    Btn_Opz->setToolTip(look::plainToolTip(t.value(L::Main_Hint_Options)));
+    Btn_Close->setToolTip(look::plainToolTip(t.value(L::Main_Hint_Close)));
     Btn_New->setText(t.value(L::Main_New));
     Btn_Open->setText(t.value(L::Main_Open));
     Btn_CreateBin->setText(t.value(L::Main_Update_Device));

@@ -1,7 +1,16 @@
 #include "../../tests/local_http_server.h"
 #include "configurator.h"
 #include "shell_fixture.h"
+#include "tf_about.h"
+#include "tf_boot_ser.h"
+#include "tf_boot_tcp.h"
 #include "tf_fabrikore_firm_ware.h"
+#include "tf_new_project.h"
+#include "tf_open_conf.h"
+#include "tf_par_gen.h"
+#include "tf_pdo_receive.h"
+#include "tf_pdo_transmit.h"
+#include "tf_soft_options.h"
 #include "update_timer.h"
 #include "version_query.h"
 
@@ -49,6 +58,7 @@ private Q_SLOTS:
     void webAddressOpensHomePage();
     void placeholderHostOpensNothing();
     void timerShowsDownloadLinkWhenNewer();
+    void namesAndTextsShowAsPlainText();
 };
 
 void TstMainWindow::firstStartInEmptyFolder() {
@@ -421,6 +431,51 @@ void TstMainWindow::timerShowsDownloadLinkWhenNewer() {
     w->updateTimer()->Set_Enabled(false);
     w->updateTimer()->Set_Enabled(true);
     QTRY_VERIFY(link->isHidden());
+}
+
+// Folder names, language names and translated texts are data, never markup.
+void TstMainWindow::namesAndTextsShowAsPlainText() {
+    ShellFixture f;
+    const QString name = QStringLiteral("<u>Plant &amp; 7");
+    const QString language = QStringLiteral("<b>Bold");
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/") + name + QStringLiteral("/bin"))));
+    QByteArray texts;
+    for (int i = 0; i < 162; ++i)
+        texts += "STR" + QByteArray::number(i) + " = <i>T" + QByteArray::number(i) + "</i> &amp;\n";
+    f.writeFile(QStringLiteral("LANGUAGE/") + language + QStringLiteral(".lng"), texts);
+    f.writeFile(QStringLiteral("Fabrikor.xml"),
+                "<Conf_Settings><lastproj><projectname>&lt;u&gt;Plant &amp;amp; "
+                "7</projectname></lastproj><lastlang><language>&lt;b&gt;Bold"
+                "</language></lastlang></Conf_Settings>");
+    f.start();
+    QCOMPARE(f.state.Project_Name, name);
+    QCOMPARE(f.state.Language_Name, language);
+    Configurator c(f.state, kPlaceholder);
+    const ConfiguratorWindows &w = c.windows();
+    w.FSoftOptions->show();
+    QCOMPARE(textOf(w.FFabrikoreFirmWare, "L_Name_Conf_L2"), name);
+    QCOMPARE(textOf(w.FFabrikoreFirmWare, "L_Begin"), QStringLiteral("<i>T0</i> &amp;"));
+    QCOMPARE(textOf(w.FSoftOptions, "L_L1"), language);
+    QVERIFY(textOf(w.FSoftOptions, "L_Sel_Lang").endsWith(language));
+
+    const QList<QWidget *> windows = {
+        w.FFabrikoreFirmWare, w.FNew_Project, w.FOpenConf,    w.FAbout,   w.FParGen,
+        w.FSoftOptions,       w.FPDOReceive,  w.FPDOTransmit, w.FBootSer, w.FBootTCP};
+    int checked = 0;
+    for (QWidget *window : windows) {
+        QVERIFY(window);
+        for (QLabel *l : window->findChildren<QLabel *>()) {
+            // The two version links carry their own escaped markup.
+            if (l->text().isEmpty() || l->objectName().startsWith(QLatin1String("LL_")))
+                continue;
+            QVERIFY2(l->textFormat() == Qt::PlainText,
+                     qPrintable(window->objectName() + QLatin1Char('/') + l->objectName() + QLatin1Char(' ') +
+                                l->text()));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 20);
+    w.FSoftOptions->hide();
 }
 
 QTEST_MAIN(TstMainWindow)
