@@ -1,12 +1,15 @@
 #include "form_look.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
 #include <QTextDocument>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace look {
 
@@ -69,6 +72,33 @@ QWidget *addButtonPanel(QWidget *form, int width, int formHeight, int height) {
 
 QString plainToolTip(const QString &text) {
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
+
+void setFittingText(QLabel *label, const QString &text, int maxWidth) {
+    const QFontMetrics fm(label->font());
+    const bool fits = fm.horizontalAdvance(text) <= maxWidth;
+    label->setText(fits ? text : fm.elidedText(text, Qt::ElideRight, maxWidth));
+    label->setToolTip(fits ? QString() : plainToolTip(text));
+}
+
+void setFittingCaption(QPushButton *button, const QString &text) {
+    button->setText(text);
+    const int room = button->width();
+    int over = button->sizeHint().width() - room;
+    if (over <= 0) {
+        button->setToolTip(QString());
+        return;
+    }
+    const QFontMetrics fm(button->font());
+    // The style's own margins around the caption stay; only the caption shrinks.
+    int textRoom = fm.horizontalAdvance(text) - over;
+    QString shown;
+    do {
+        shown = fm.elidedText(text, Qt::ElideRight, std::max(textRoom, 0));
+        button->setText(shown);
+        textRoom -= 2;
+    } while (button->sizeHint().width() > room && textRoom > 0);
+    button->setToolTip(plainToolTip(text));
 }
 
 void centreOnScreen(QWidget *window) {

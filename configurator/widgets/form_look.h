@@ -40,6 +40,13 @@ void centreOnScreen(QWidget *window);
 // A tool tip showing `text` as it stands: tool tips take markup when they see some.
 QString plainToolTip(const QString &text);
 
+// Shows `text` in `label`, cut to `maxWidth` pixels with an ellipsis when it is wider; then the
+// whole text is the label's tool tip (otherwise it has none). The label's size stays.
+void setFittingText(QLabel *label, const QString &text, int maxWidth);
+
+// The same for a button's caption within the button's present width, beside its icon.
+void setFittingCaption(QPushButton *button, const QString &text);
+
 // A plain-text label with the given objectName placed at x, y.
 QLabel *addLabel(QWidget *parent, const char *objectName, int x, int y, bool bold = false);
 

@@ -21,6 +21,8 @@ constexpr int kFlag = 48;
 constexpr int kColumnLeft[2] = {16, 248};
 constexpr int kFirstRow = 32;
 constexpr int kRowPitch = 54;
+// Width a line of the page may take: the dialog's page less the margins.
+constexpr int kLineRoom = 460;
 
 // Flags are bitmaps without alpha: their bottom-left pixel gives the colour shown as transparent.
 QPixmap transparentFlag(const QString &path) {
@@ -89,7 +91,7 @@ void LanguagePage::Create_Lang_List() {
 void LanguagePage::Write_Page_Texts(int Num_Page) {
     const QStringList &t = m_state.SL_Lang;
     const int pages = language_list::pageCount(int(SL_Languages.size()));
-    L_Sel_Lang->setText(t.value(L::Options_Selected_Language) + Language_In_Use);
+    look::setFittingText(L_Sel_Lang, t.value(L::Options_Selected_Language) + Language_In_Use, kLineRoom);
     L_Sel_Lang->adjustSize();
     L_Page_Lang->setText(t.value(L::Options_Page) + QString::number(Num_Page) + t.value(L::Options_Page_Of) +
                          QString::number(pages));
@@ -112,7 +114,7 @@ void LanguagePage::Update_Lang_Page(int Num_Page) {
             continue;
         }
         const QString stem = language_list::stemOf(SL_Languages.at(first + k));
-        L_L[k]->setText(stem);
+        look::setFittingText(L_L[k], stem, L_L[k]->width());
         L_L[k]->show();
         const QString flag = language_list::flagPath(m_state.Language_Dir, stem);
         const QPixmap pix = flag.isEmpty() ? QPixmap() : transparentFlag(flag);

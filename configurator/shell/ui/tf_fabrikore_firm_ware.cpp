@@ -146,12 +146,12 @@ void TFFabrikoreFirmWare::Set_Lang() {
     Btn_Info->setToolTip(look::plainToolTip(t.value(L::Main_Hint_Info)));
     Btn_Opz->setToolTip(look::plainToolTip(t.value(L::Main_Hint_Options)));
     Btn_Close->setToolTip(look::plainToolTip(t.value(L::Main_Hint_Close)));
-    Btn_New->setText(t.value(L::Main_New));
-    Btn_Open->setText(t.value(L::Main_Open));
-    Btn_CreateBin->setText(t.value(L::Main_Update_Device));
-    Btn_Prm_Gen->setText(t.value(L::Main_Set_Communication));
-    Btn_Receive_PDO->setText(t.value(L::Main_Set_Receive_PDO));
-    Btn_Transmit_PDO->setText(t.value(L::Main_Set_Transmit_PDO));
+    look::setFittingCaption(Btn_New, t.value(L::Main_New));
+    look::setFittingCaption(Btn_Open, t.value(L::Main_Open));
+    look::setFittingCaption(Btn_CreateBin, t.value(L::Main_Update_Device));
+    look::setFittingCaption(Btn_Prm_Gen, t.value(L::Main_Set_Communication));
+    look::setFittingCaption(Btn_Receive_PDO, t.value(L::Main_Set_Receive_PDO));
+    look::setFittingCaption(Btn_Transmit_PDO, t.value(L::Main_Set_Transmit_PDO));
 }
 
 void TFFabrikoreFirmWare::Set_Files() {
@@ -160,12 +160,14 @@ void TFFabrikoreFirmWare::Set_Files() {
 
 void TFFabrikoreFirmWare::Show_Configuration_Box() {
     const QStringList &t = m_state.SL_Lang;
+    // Both lines stay inside the frame Shape2 around them.
+    const int room = Shape2->geometry().right() - L_Name_Conf->x() - 4;
     if (m_state.Project_Dir.isEmpty()) {
-        L_Name_Conf->setText(t.value(L::Main_Conf_None));
-        L_Name_Conf_L2->setText(t.value(L::Main_Conf_None_Hint));
+        look::setFittingText(L_Name_Conf, t.value(L::Main_Conf_None), room);
+        look::setFittingText(L_Name_Conf_L2, t.value(L::Main_Conf_None_Hint), room);
     } else {
-        L_Name_Conf->setText(t.value(L::Main_Conf_Opened));
-        L_Name_Conf_L2->setText(m_state.Project_Name);
+        look::setFittingText(L_Name_Conf, t.value(L::Main_Conf_Opened), room);
+        look::setFittingText(L_Name_Conf_L2, m_state.Project_Name, room);
     }
     L_Name_Conf->adjustSize();
     L_Name_Conf_L2->adjustSize();

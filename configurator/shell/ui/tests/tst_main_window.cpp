@@ -59,6 +59,8 @@ private Q_SLOTS:
     void placeholderHostOpensNothing();
     void timerShowsDownloadLinkWhenNewer();
     void namesAndTextsShowAsPlainText();
+    void longTextsAreElidedWithWholeTextAsTip_data();
+    void longTextsAreElidedWithWholeTextAsTip();
 };
 
 void TstMainWindow::firstStartInEmptyFolder() {
@@ -476,6 +478,64 @@ void TstMainWindow::namesAndTextsShowAsPlainText() {
     }
     QVERIFY(checked > 20);
     w.FSoftOptions->hide();
+}
+
+void TstMainWindow::longTextsAreElidedWithWholeTextAsTip_data() {
+    QTest::addColumn<QString>("caption"); // of step 2's button
+    QTest::addColumn<QString>("name");    // of the active configuration
+    QTest::newRow("fitting") << "Set Communication"
+                             << "Line 4";
+    QTest::newRow("German caption") << "Kommunikation einstellen"
+                                    << "Line 4";
+    QTest::newRow("longest name") << "Set Communication" << QString(255, QLatin1Char('W'));
+    QTest::newRow("long caption, long name with blanks")
+        << "Kommunikationseinstellungen des Umsetzers"
+        << QString(40, QLatin1Char('a')) + QStringLiteral(" b c ") + QString(210, QLatin1Char('M'));
+}
+
+void TstMainWindow::longTextsAreElidedWithWholeTextAsTip() {
+    QFETCH(QString, caption);
+    QFETCH(QString, name);
+    ShellFixture f;
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/") + name)));
+    f.writeFile(QStringLiteral("LANGUAGE/Long.lng"), "STR20 = " + caption.toUtf8() + "\n");
+    f.writeFile(QStringLiteral("Fabrikor.xml"),
+                "<Conf_Settings><lastproj><projectname>" + name.toUtf8() +
+                    "</projectname></lastproj><lastlang><language>Long</language>"
+                    "</lastlang></Conf_Settings>");
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    TFFabrikoreFirmWare *w = c.mainWindow();
+    w->show();
+    const QChar ellipsis(0x2026);
+
+    auto *step = w->findChild<QPushButton *>(QStringLiteral("Btn_Prm_Gen"));
+    QCOMPARE(step->size(), QSize(170, 36));
+    QVERIFY2(step->sizeHint().width() <= step->width(), qPrintable(step->text()));
+    if (step->text() != caption) {
+        QVERIFY2(step->text().endsWith(ellipsis), qPrintable(step->text()));
+        QVERIFY(caption.startsWith(step->text().chopped(1)));
+        QVERIFY2(step->toolTip().contains(caption), qPrintable(step->toolTip()));
+    } else {
+        QVERIFY(step->toolTip().isEmpty());
+    }
+
+    auto *line = w->findChild<QLabel *>(QStringLiteral("L_Name_Conf_L2"));
+    auto *frame = w->findChild<QWidget *>(QStringLiteral("Shape2"));
+    QCOMPARE(line->pos(), QPoint(87, 88));
+    QVERIFY(line->geometry().right() < frame->geometry().right());
+    QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
+    if (line->text() != name) {
+        QVERIFY2(line->text().endsWith(ellipsis), qPrintable(line->text()));
+        QVERIFY(name.startsWith(line->text().chopped(1)));
+        QVERIFY2(line->toolTip().contains(name), qPrintable(line->toolTip()));
+    } else {
+        QVERIFY(line->toolTip().isEmpty());
+    }
+    // Texts this long do not fit; the short ones do.
+    QCOMPARE(line->text() == name, name.size() < 100);
+    if (caption.size() > 30)
+        QVERIFY(step->text() != caption);
 }
 
 QTEST_MAIN(TstMainWindow)

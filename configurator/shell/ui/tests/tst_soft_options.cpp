@@ -63,6 +63,7 @@ private Q_SLOTS:
     void checkButtonShowsResult_data();
     void checkButtonShowsResult();
     void checkTakesNoInputUntilAnswered();
+    void longLanguageNamesAreElided();
     void aboutBox();
 };
 
@@ -363,6 +364,34 @@ void TstSoftOptions::checkTakesNoInputUntilAnswered() {
     QCOMPARE(f.state.Enable_Update, false);
     QVERIFY2(f.settingsFile().contains("<enable_update>0</enable_update>"), f.settingsFile().constData());
     QVERIFY(w->isVisible());
+}
+
+void TstSoftOptions::longLanguageNamesAreElided() {
+    ShellFixture f;
+    const QString longName = QStringLiteral("Plattdeutsch aus dem Oldenburger Münsterland und umzu");
+    addLanguages(f, {"Deutsch", longName});
+    f.writeFile(QStringLiteral("Fabrikor.xml"), "<Conf_Settings><lastlang><language>" + longName.toUtf8() +
+                                                    "</language></lastlang></Conf_Settings>");
+    f.start();
+    Configurator c(f.state, kPlaceholder);
+    TFSoftOptions *d = c.windows().FSoftOptions;
+    d->show();
+    const QChar ellipsis(0x2026);
+    QLabel *shortSlot = label(d, "L_L1");
+    QCOMPARE(shortSlot->text(), QStringLiteral("Deutsch"));
+    QVERIFY(shortSlot->toolTip().isEmpty());
+    QLabel *longSlot = label(d, "L_L2");
+    QCOMPARE(longSlot->size(), shortSlot->size());
+    QVERIFY2(longSlot->text().endsWith(ellipsis), qPrintable(longSlot->text()));
+    QVERIFY(longName.startsWith(longSlot->text().chopped(1)));
+    QVERIFY(longSlot->fontMetrics().horizontalAdvance(longSlot->text()) <= longSlot->width());
+    QVERIFY2(longSlot->toolTip().contains(longName), qPrintable(longSlot->toolTip()));
+    // The line naming the language in use stays inside the page as well.
+    QLabel *selected = label(d, "L_Sel_Lang");
+    QVERIFY(selected->mapTo(d, QPoint(selected->width(), 0)).x() <= d->width());
+    // Choosing the shortened slot chooses the whole name.
+    QTest::mouseClick(longSlot, Qt::LeftButton);
+    QVERIFY(f.messages.texts().first().contains(longName));
 }
 
 void TstSoftOptions::aboutBox() {
