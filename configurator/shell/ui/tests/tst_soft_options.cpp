@@ -57,6 +57,7 @@ private Q_SLOTS:
     void confirmedLanguageChangesEveryWindowCancelKeepsSaved();
     void confirmedLanguageAndOkIsSavedAtOnce();
     void answeringNoChangesNothing();
+    void upperCaseEndingIsChosenAndKeptAcrossStarts();
     void counterKeepsPageAfterChange();
     void connectionBoxes_data();
     void connectionBoxes();
@@ -206,6 +207,34 @@ void TstSoftOptions::confirmedLanguageAndOkIsSavedAtOnce() {
     QCOMPARE(f.state.Language_Name, QStringLiteral("Italiano"));
     QCOMPARE(button(c.mainWindow(), "Btn_New")->text(), QStringLiteral("Italiano new"));
     QVERIFY(f.settingsFile().contains("<language>Italiano</language>"));
+}
+
+// Files copied from Windows keep their endings in any case.
+void TstSoftOptions::upperCaseEndingIsChosenAndKeptAcrossStarts() {
+    ShellFixture f;
+    f.writeFile(QStringLiteral("LANGUAGE/Upper.LNG"), "STR15 = Upper new\n");
+    writeFlag(f, QStringLiteral("Upper.Bmp"));
+    f.start();
+    {
+        Configurator c(f.state, kPlaceholder);
+        handleNextModal([&](QDialog *d) {
+            QCOMPARE(label(d, "L_L1")->text(), QStringLiteral("Upper"));
+            QVERIFY(!label(d, "I_L1")->isHidden());
+            QTest::mouseClick(label(d, "L_L1"), Qt::LeftButton);
+            QTest::mouseClick(button(d, "Btn_OK"), Qt::LeftButton);
+        });
+        QTest::mouseClick(button(c.mainWindow(), "Btn_Opz"), Qt::LeftButton);
+        QCOMPARE(button(c.mainWindow(), "Btn_New")->text(), QStringLiteral("Upper new"));
+        c.mainWindow()->close();
+    }
+    QVERIFY(f.settingsFile().contains("<language>Upper</language>"));
+
+    // The next start.
+    f.state = AppState{};
+    f.start();
+    QCOMPARE(f.state.Language_Name, QStringLiteral("Upper"));
+    Configurator again(f.state, kPlaceholder);
+    QCOMPARE(button(again.mainWindow(), "Btn_New")->text(), QStringLiteral("Upper new"));
 }
 
 void TstSoftOptions::answeringNoChangesNothing() {
