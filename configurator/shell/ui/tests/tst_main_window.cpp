@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void placeholderHostOpensNothing();
     void timerShowsDownloadLinkWhenNewer();
     void namesAndTextsShowAsPlainText();
+    void messageBoxesShowPlainText();
     void longTextsAreElidedWithWholeTextAsTip_data();
     void longTextsAreElidedWithWholeTextAsTip();
 };
@@ -478,6 +480,29 @@ void TstMainWindow::namesAndTextsShowAsPlainText() {
     }
     QVERIFY(checked > 20);
     w.FSoftOptions->hide();
+}
+
+// The real message service, not the recorder of the fixture.
+void TstMainWindow::messageBoxesShowPlainText() {
+    const QString text =
+        QStringLiteral("Do you want to change the Language from <b>Bold to <u>Plant &amp; 7?");
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        format = box->textFormat();
+        shown = box->text();
+        box->done(QMessageBox::No);
+    });
+    poll.start();
+    MessageService::instance().ask(nullptr, text);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, text);
 }
 
 void TstMainWindow::longTextsAreElidedWithWholeTextAsTip_data() {
