@@ -43,9 +43,17 @@ QList<Out_Action> Boot_Device::handleFrame(QByteArrayView frame) {
         return {Out_Action{Out_Action::Close, {}, 0}};
     if (m_faults.silentFrom > 0 && n >= m_faults.silentFrom)
         return {};
+    if (m_faults.loseFrame.contains(n))
+        return {};
 
-    const QByteArray reply = Fault_Plan::apply(m_faults.faultFor(n), answer(p));
+    const QByteArray honest = answer(p);
+    const QByteArray reply = Fault_Plan::apply(m_faults.faultFor(n), honest);
     QList<Out_Action> out;
+    // Answers leave in order: a late one holds back those of the frames after it.
+    const bool acknowledgement = honest.size() != Data_Reply_Len;
+    const int late = m_faults.delayFor(n, acknowledgement);
+    if (late > 0)
+        out.append(Out_Action{Out_Action::Pause, {}, late});
     const QList<QByteArray> pieces = Fault_Plan::split(reply, m_faults.splitPieces);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i > 0 && m_faults.splitPauseMs > 0)

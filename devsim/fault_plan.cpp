@@ -25,6 +25,26 @@ bool Fault_Plan::parseList(const QString &text, QSet<int> *out) {
     return true;
 }
 
+bool Fault_Plan::parseDelays(const QString &text, QMap<int, int> *out) {
+    const QStringList parts = text.split(u',', Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return false;
+    for (const QString &part : parts) {
+        const QStringList pair = part.split(u':');
+        bool okFrame = false, okMs = false;
+        const int frame = pair.size() == 2 ? pair[0].trimmed().toInt(&okFrame) : 0;
+        const int ms = pair.size() == 2 ? pair[1].trimmed().toInt(&okMs) : 0;
+        if (!okFrame || !okMs || frame < 1 || ms < 0)
+            return false;
+        out->insert(frame, ms);
+    }
+    return true;
+}
+
+int Fault_Plan::delayFor(int frame, bool acknowledgement) const {
+    return lateReply.value(frame, 0) + (acknowledgement ? lateAcksMs : 0);
+}
+
 static qsizetype lastPrintable(const QByteArray &r) {
     qsizetype n = r.size();
     while (n > 0 && (r[n - 1] == '\r' || r[n - 1] == '\n'))

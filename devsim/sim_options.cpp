@@ -69,13 +69,25 @@ bool Sim_Options::parse(const QStringList &arguments, QString *error) {
                                    QStringLiteral("N"));
     const QCommandLineOption splitPause(QStringLiteral("split-pause"),
                                         QStringLiteral("Pause between pieces, in ms."), QStringLiteral("MS"));
+    const QCommandLineOption lateReply(
+        QStringLiteral("late-reply"),
+        QStringLiteral("Answer frame N MS milliseconds late (N:MS,N:MS); answers stay in order, so "
+                       "those of later frames wait behind it."),
+        QStringLiteral("LIST"));
+    const QCommandLineOption lateAcks(QStringLiteral("late-acks"),
+                                      QStringLiteral("Send every acknowledgement MS milliseconds late."),
+                                      QStringLiteral("MS"));
+    const QCommandLineOption lose(QStringLiteral("lose-frame"),
+                                  QStringLiteral("Lose these frames on the line: not carried out, "
+                                                 "not answered (1,5,9)."),
+                                  QStringLiteral("LIST"));
     const QCommandLineOption noStdin(QStringLiteral("no-stdin"),
                                      QStringLiteral("Do not read commands from standard input."));
     const QCommandLineOption verboseOpt(QStringLiteral("verbose"),
                                         QStringLiteral("Log every frame on stderr."));
-    p.addOptions({tcp,      bind,    wire,   baudOpt,    ackEndOpt, loadProg,  loadExt,
-                  dumpProg, dumpExt, badSum, drop,       garble,    random,    seedOpt,
-                  silent,   closeAt, split,  splitPause, noStdin,   verboseOpt});
+    p.addOptions({tcp,     bind,       wire,      baudOpt,  ackEndOpt, loadProg, loadExt,   dumpProg,
+                  dumpExt, badSum,     drop,      garble,   random,    seedOpt,  silent,    closeAt,
+                  split,   splitPause, lateReply, lateAcks, lose,      noStdin,  verboseOpt});
 
     if (!p.parse(arguments)) {
         *error = p.errorText();
@@ -111,8 +123,13 @@ bool Sim_Options::parse(const QStringList &arguments, QString *error) {
         !intOpt(closeAt, 1, &faults.closeAt) || !intOpt(split, 1, &faults.splitPieces) ||
         !intOpt(splitPause, 0, &faults.splitPauseMs) || !intOpt(seedOpt, 0, &seedValue) ||
         !listOpt(badSum, &faults.badChecksum) || !listOpt(drop, &faults.dropByte) ||
-        !listOpt(garble, &faults.garbleByte))
+        !listOpt(garble, &faults.garbleByte) || !intOpt(lateAcks, 0, &faults.lateAcksMs) ||
+        !listOpt(lose, &faults.loseFrame))
         return false;
+    if (p.isSet(lateReply) && !Fault_Plan::parseDelays(p.value(lateReply), &faults.lateReply)) {
+        *error = QStringLiteral("bad list for --late-reply: %1").arg(p.value(lateReply));
+        return false;
+    }
     if (tcpPort > 65535) {
         *error = QStringLiteral("bad TCP port");
         return false;

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void faults();
     void silenceAndClose();
     void splitReplies();
+    void lateAndLostFrames();
     void randomFaultsAtFullRate();
     void loadAndDump();
     void failedDumpIsReported();
@@ -206,6 +207,39 @@ void TestBootDevice::splitReplies() {
     // A reply shorter than the pieces asked for goes out one byte a piece.
     dev.faults().splitPieces = 50;
     QCOMPARE(dev.handleFrame(encodeEraseCommand()).size(), 2 * 8 - 1);
+}
+
+void TestBootDevice::lateAndLostFrames() {
+    Device_Memory mem;
+    Boot_Device dev(mem);
+    QVERIFY(Fault_Plan::parseDelays("2:600, 4:50", &dev.faults().lateReply));
+    dev.faults().lateAcksMs = 30;
+    dev.faults().loseFrame = {3};
+    const QByteArray data = pattern(128, 9);
+    const QByteArray read = encodeReadCommand(Area_Program, 0x4000);
+    const QByteArray write = encodeWriteFrame(Area_Program, 0x4000, data);
+
+    const QList<Out_Action> r1 = dev.handleFrame(read); // 1: a read on time
+    QCOMPARE(r1.size(), 1);
+    QCOMPARE(r1.first().kind, Out_Action::Send);
+    const QList<Out_Action> r2 = dev.handleFrame(read); // 2: late
+    QCOMPARE(r2.size(), 2);
+    QCOMPARE(r2[0].kind, Out_Action::Pause);
+    QCOMPARE(r2[0].pauseMs, 600);
+    QCOMPARE(decodeDataReply(joined(r2)).data, QByteArray(128, char(0xFF)));
+    QVERIFY(dev.handleFrame(write).isEmpty()); // 3: lost, so not carried out either
+    QCOMPARE(mem.read(Area_Program, 0x4000, 128), QByteArray(128, char(0xFF)));
+    const QList<Out_Action> r4 = dev.handleFrame(write); // 4: late, plus every acknowledgement's delay
+    QCOMPARE(r4[0].kind, Out_Action::Pause);
+    QCOMPARE(r4[0].pauseMs, 80);
+    QVERIFY(isAcknowledgement(joined(r4)));
+    QCOMPARE(mem.read(Area_Program, 0x4000, 128), data);
+    QCOMPARE(dev.handleFrame(encodeEraseCommand())[0].pauseMs, 30); // 5
+    QCOMPARE(dev.handleFrame(read).size(), 1);                      // 6: reads are not held back
+
+    QMap<int, int> bad;
+    for (const char *text : {"", "3", "3:", ":5", "0:5", "3:-1", "3:5:7", "x:5"})
+        QVERIFY2(!Fault_Plan::parseDelays(text, &bad), text);
 }
 
 void TestBootDevice::randomFaultsAtFullRate() {

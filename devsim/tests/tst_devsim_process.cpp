@@ -93,6 +93,7 @@ private Q_SLOTS:
     void faults();
     void closesThePortMidTransfer();
     void servesTcp();
+    void refusesBadOptions_data();
     void refusesBadOptions();
 };
 
@@ -194,6 +195,8 @@ void TestDevsimProcess::faults_data() {
     QTest::newRow("split with pauses")
         << QStringList{"--split", "4", "--split-pause", "30"} << QList<bool>{true, true, true, true};
     QTest::newRow("wire time") << QStringList{"--wire"} << QList<bool>{true, true, true, true};
+    QTest::newRow("late reply to 2") << QStringList{"--late-reply", "2:100"}
+                                     << QList<bool>{true, true, true, true};
     QTest::newRow("wire time, split") << QStringList{"--baud", "57600", "--split", "2", "--split-pause", "5"}
                                       << QList<bool>{true, true, true, true};
 }
@@ -251,9 +254,19 @@ void TestDevsimProcess::servesTcp() {
     QCOMPARE(sim.stop(), 0);
 }
 
+void TestDevsimProcess::refusesBadOptions_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("bad checksum list") << QStringList{"--bad-checksum", "two"};
+    QTest::newRow("late reply without delay") << QStringList{"--late-reply", "3"};
+    QTest::newRow("late reply of frame 0") << QStringList{"--late-reply", "0:600"};
+    QTest::newRow("negative late acks") << QStringList{"--late-acks", "-1"};
+    QTest::newRow("lost frame list") << QStringList{"--lose-frame", "5,x"};
+}
+
 void TestDevsimProcess::refusesBadOptions() {
+    QFETCH(QStringList, options);
     Devsim_Process sim;
-    QVERIFY(!sim.start({"--bad-checksum", "two"}, 3000));
+    QVERIFY(!sim.start(options, 3000));
     QCOMPARE(sim.stop(), 2);
 }
 
