@@ -2,7 +2,6 @@
 
 #include "host_frames.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 
 namespace ser48260 {
@@ -19,15 +18,76 @@ void dropLeadingLineEnds(QByteArray &b) {
         b.remove(0, n);
 }
 
+bool hasText(const QByteArray &b) {
+    return std::any_of(b.begin(), b.end(), [](char c) { return c != '\r' && c != '\n'; });
+}
+
 } // namespace
 
 Link_Exchange::Link_Exchange(Link_Transport &transport, const Link_Settings &settings,
                              std::function<bool()> stop)
-    : t_(transport), s_(settings), stop_(std::move(stop)) {}
+    : t_(transport), s_(settings), stop_(std::move(stop)) {
+    quiet_.start();
+}
 
-bool Link_Exchange::Send_Frame(const QByteArray &frame) {
+QByteArray Link_Exchange::Take(int timeoutMs) {
+    QByteArray got = t_.receive(timeoutMs);
+    if (!got.isEmpty())
+        quiet_.restart();
+    return got;
+}
+
+// Ends one exchange. Only a whole good answer settles the line; after anything else the answer,
+// or the rest of it, may still come, and the next frame must wait for it.
+Link_Exchange::Outcome Link_Exchange::Answered(Outcome out) {
+    if (out == Outcome::Good) {
+        owed_ = false;
+        return out;
+    }
+    owed_ = true;
+    heard_ = !last_.isEmpty();
+    if (!heard_)
+        quiet_.restart(); // a late answer is measured from the moment the link gave up
+    return out;
+}
+
+// Reads and forgets until the line has been quiet long enough: an answer that has begun is over
+// after a short gap, one that has not begun gets the late allowance.
+Link_Exchange::Outcome Link_Exchange::Settle() {
+    QElapsedTimer total;
+    total.start();
+    for (;;) {
+        const qint64 left = (heard_ ? s_.Settle_Gap_Ms : s_.Late_Answer_Ms) - quiet_.elapsed();
+        if (left <= 0)
+            break;
+        if (total.elapsed() >= s_.Settle_Max_Ms)
+            return Outcome::Bad;
+        if (hasText(Take(int(std::min<qint64>(left, s_.Wait_Slice_Ms)))))
+            heard_ = true;
+        if (t_.failed())
+            return Outcome::Line_Lost;
+        if (stop_())
+            return Outcome::Stopped;
+    }
+    owed_ = false;
+    return Outcome::Good;
+}
+
+Link_Exchange::Outcome Link_Exchange::Send_Frame(const QByteArray &frame) {
+    if (owed_) {
+        const Outcome settled = Settle();
+        if (settled != Outcome::Good)
+            return settled;
+    }
     t_.discard();
-    return t_.send(frame, s_.Send_Timeout_Ms);
+    last_.clear();
+    owed_ = true;
+    heard_ = false;
+    if (!t_.send(frame, s_.Send_Timeout_Ms)) {
+        quiet_.restart();
+        return Outcome::Line_Lost;
+    }
+    return Outcome::Good;
 }
 
 Link_Exchange::Outcome Link_Exchange::Receive_Block(QByteArray *block) {
@@ -46,7 +106,7 @@ Link_Exchange::Outcome Link_Exchange::Receive_Block(QByteArray *block) {
         const qint64 left = s_.Reply_Timeout_Ms - t.elapsed();
         if (left <= 0)
             break;
-        last_ += t_.receive(int(std::min<qint64>(left, s_.Wait_Slice_Ms)));
+        last_ += Take(int(std::min<qint64>(left, s_.Wait_Slice_Ms)));
         dropLeadingLineEnds(last_);
         if (t_.failed()) {
             out = Outcome::Line_Lost;
@@ -57,8 +117,9 @@ Link_Exchange::Outcome Link_Exchange::Receive_Block(QByteArray *block) {
             break;
         }
     }
+    Take(0);
     t_.discard();
-    return out;
+    return Answered(out);
 }
 
 Link_Exchange::Outcome Link_Exchange::Wait_Ack() {
@@ -69,32 +130,32 @@ Link_Exchange::Outcome Link_Exchange::Wait_Ack() {
     while (last_.isEmpty()) {
         const qint64 left = std::min<qint64>(s_.Ack_Silence_Ms, s_.Ack_Total_Ms) - t.elapsed();
         if (left <= 0)
-            return Outcome::Bad;
-        last_ += t_.receive(int(std::min<qint64>(left, s_.Wait_Slice_Ms)));
+            return Answered(Outcome::Bad);
+        last_ += Take(int(std::min<qint64>(left, s_.Wait_Slice_Ms)));
         dropLeadingLineEnds(last_);
         if (t_.failed())
-            return Outcome::Line_Lost;
+            return Answered(Outcome::Line_Lost);
         if (stop_())
-            return Outcome::Stopped;
+            return Answered(Outcome::Stopped);
     }
     // Then take the answer once the line stays quiet, or at its CR when allowed.
     for (;;) {
         if (last_.size() > s_.Ack_Max_Chars)
-            return Outcome::Bad;
+            return Answered(Outcome::Bad);
         if (s_.Ack_Ends_On_CR && (last_.endsWith('\r') || last_.endsWith("\r\n")))
             break;
-        const QByteArray more = t_.receive(s_.Quiet_Gap_Ms);
+        const QByteArray more = Take(s_.Quiet_Gap_Ms);
         if (t_.failed())
-            return Outcome::Line_Lost;
+            return Answered(Outcome::Line_Lost);
         if (more.isEmpty())
             break;
         last_ += more;
         if (stop_())
-            return Outcome::Stopped;
+            return Answered(Outcome::Stopped);
         if (t.elapsed() > s_.Ack_Total_Ms)
-            return Outcome::Bad;
+            return Answered(Outcome::Bad);
     }
-    return boot::isAcknowledgement(last_) ? Outcome::Good : Outcome::Bad;
+    return Answered(boot::isAcknowledgement(last_) ? Outcome::Good : Outcome::Bad);
 }
 
 } // namespace ser48260

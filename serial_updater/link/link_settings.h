@@ -15,6 +15,11 @@ struct Link_Settings {
     int Erase_Pause_Ms = 30;    // pause after the erase exchange
     int Send_Timeout_Ms = 2000; // a frame must leave within this
     int Wait_Slice_Ms = 50;     // longest single wait, so a cancel is seen at once
+    // After an exchange that did not end with a whole good answer, the next frame waits until
+    // whatever may still come for the earlier one has come and gone:
+    int Late_Answer_Ms = 2000; // an answer not begun this long after the link gave up never comes
+    int Settle_Gap_Ms = 100;   // an answer that has begun is over after this much silence
+    int Settle_Max_Ms = 15000; // a line that never falls quiet ends the operation
 };
 
 } // namespace ser48260

@@ -122,6 +122,7 @@ void Tarm_SER::Run() {
     }
     if (file_.isOpen())
         file_.close();
+    exchange_.reset();
     if (transport_)
         transport_->close();
     transport_.reset();
@@ -131,6 +132,9 @@ void Tarm_SER::Open_Port() {
     transport_ = factory_();
     QString error;
     const bool ok = transport_ && transport_->open(&error);
+    if (ok)
+        exchange_ =
+            std::make_unique<Link_Exchange>(*transport_, settings_, [this] { return Stop_Asked(serving_); });
     std::lock_guard lock(m_);
     Port_Open = ok ? 1 : 0;
     openError_ = error;
@@ -188,7 +192,8 @@ Tarm_SER::Reply Tarm_SER::Begin(const Request &r) {
 }
 
 void Tarm_SER::Serve(const Request &r) {
-    Link_Exchange x(*transport_, settings_, [this, code = r.code] { return Stop_Asked(code); });
+    serving_ = r.code;
+    Link_Exchange &x = *exchange_;
     Result result = Failed;
     switch (r.code) {
     case boot::Req_Read:
@@ -219,7 +224,10 @@ Tarm_SER::Result Tarm_SER::Read_Loop(Link_Exchange &x) {
     const qint32 code = boot::Req_Read;
     int failures = 0;
     while (!Stop_Asked(code)) {
-        if (!x.Send_Frame(boot::encodeReadCommand(Area, Cur_Addr)))
+        const auto sent = x.Send_Frame(boot::encodeReadCommand(Area, Cur_Addr));
+        if (sent == Link_Exchange::Outcome::Stopped)
+            break;
+        if (sent != Link_Exchange::Outcome::Good)
             return Failed;
         QByteArray block;
         const auto out = x.Receive_Block(&block);
@@ -258,8 +266,13 @@ Tarm_SER::Result Tarm_SER::Write_Loop(Link_Exchange &x) {
             block.append(boot::Block_Size - block.size(), '\0');
             needNext = false;
         }
-        if (!x.Send_Frame(boot::encodeWriteFrame(Area, Cur_Addr, block)))
+        const auto sent = x.Send_Frame(boot::encodeWriteFrame(Area, Cur_Addr, block));
+        if (sent == Link_Exchange::Outcome::Stopped)
+            break;
+        if (sent != Link_Exchange::Outcome::Good)
             return Failed;
+        // Only an answer that began after this frame went out, with nothing owed before it,
+        // is this block's own acknowledgement.
         const auto out = x.Wait_Ack();
         if (out == Link_Exchange::Outcome::Line_Lost)
             return Failed;
@@ -284,12 +297,15 @@ Tarm_SER::Result Tarm_SER::Write_Loop(Link_Exchange &x) {
 Tarm_SER::Result Tarm_SER::Erase(Link_Exchange &x) {
     const qint32 code = boot::Req_Erase;
     Result result = Failed;
-    if (x.Send_Frame(boot::encodeEraseCommand())) {
+    const auto sent = x.Send_Frame(boot::encodeEraseCommand());
+    if (sent == Link_Exchange::Outcome::Good) {
         const auto out = x.Wait_Ack();
         if (out == Link_Exchange::Outcome::Good)
             result = Done;
         else if (out == Link_Exchange::Outcome::Stopped)
             result = Cancelled;
+    } else if (sent == Link_Exchange::Outcome::Stopped) {
+        result = Cancelled;
     }
     if (result != Done)
         Error_Flag = 1;

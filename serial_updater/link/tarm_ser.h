@@ -17,6 +17,8 @@
 
 namespace ser48260 {
 
+class Link_Exchange;
+
 // The boot-loader link: a thread that owns its transport and carries out one operation at a
 // time, block by block. The window posts requests and follows the atomic fields.
 class Tarm_SER {
@@ -89,6 +91,9 @@ private:
     const Link_Settings settings_;
     Transport_Factory factory_;
     std::unique_ptr<Link_Transport> transport_; // link thread only
+    std::unique_ptr<Link_Exchange> exchange_;   // link thread only; outlives operations, so an
+                                                // answer still owed delays the next one's frame
+    qint32 serving_ = 0;                        // link thread only: the request being served
     QFile file_;                                // link thread only
 
     mutable std::mutex m_;
@@ -106,9 +111,9 @@ private:
     void Open_Port();
     Reply Begin(const Request &r);
     void Serve(const Request &r);
-    Result Read_Loop(class Link_Exchange &x);
-    Result Write_Loop(class Link_Exchange &x);
-    Result Erase(class Link_Exchange &x);
+    Result Read_Loop(Link_Exchange &x);
+    Result Write_Loop(Link_Exchange &x);
+    Result Erase(Link_Exchange &x);
     void Finish(qint32 code, Result result);
     bool Stop_Asked(qint32 code) const;
     void Pause(int ms, qint32 code);

@@ -19,6 +19,9 @@ Link_Settings quick() {
     s.Ack_Total_Ms = 300;
     s.Quiet_Gap_Ms = 5;
     s.Erase_Pause_Ms = 5;
+    s.Late_Answer_Ms = 150;
+    s.Settle_Gap_Ms = 20;
+    s.Settle_Max_Ms = 500;
     return s;
 }
 
