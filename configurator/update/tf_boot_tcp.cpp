@@ -117,6 +117,7 @@ void TFBootTCP::FormShow() {
     L_IP_Address->setText(state_.SL_Lang.value(L::Tcp_Ip_Prompt) + QStringLiteral(" ZU48260"));
     L_IP_Address->adjustSize();
     Esegui_Ping_ = false;
+    E_IP1->selectAll(); // so a new address can be typed straight over the remembered one
 }
 
 bool TFBootTCP::eventFilter(QObject *watched, QEvent *event) {
@@ -126,8 +127,11 @@ bool TFBootTCP::eventFilter(QObject *watched, QEvent *event) {
                           : watched == E_IP3 ? E_IP4
                                              : nullptr;
         if (next) {
-            if (next->isVisible() && next->isEnabled())
-                next->setFocus(Qt::OtherFocusReason);
+            // The next octet's text is selected, so typing replaces a remembered address.
+            if (next->isVisible() && next->isEnabled()) {
+                next->setFocus(Qt::TabFocusReason);
+                next->selectAll();
+            }
             return true;
         }
     }

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void tcpLastIpFills_data();
     void tcpLastIpFills();
     void tcpDotMovesToNextOctet();
+    void tcpTypingOverRememberedAddress_data();
+    void tcpTypingOverRememberedAddress();
     void tcpCheck_data();
     void tcpCheck();
     void tcpNextStoresAddressAsTyped();
@@ -284,6 +286,32 @@ void tst_boot_windows::tcpDotMovesToNextOctet() {
     e4->clear();
     QTest::keyClicks(e4, "4.");
     QCOMPARE(e4->text(), QString("4."));
+}
+
+void tst_boot_windows::tcpTypingOverRememberedAddress_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("edits");
+    QTest::newRow("whole address") << "127.77.0.1" << QStringList{"127", "77", "0", "1"};
+    QTest::newRow("short octets") << "1.2.3.4" << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("two dots skip an octet") << "9..8" << QStringList{"9", "168", "8", "205"};
+}
+
+// The window opens on a remembered address and the user types a new one at once: each "."
+// lands on the next octet with its text selected, so the typing replaces it.
+void tst_boot_windows::tcpTypingOverRememberedAddress() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, edits);
+    state_.Last_IP = "10.168.20.205";
+    Fake_Pinger pinger;
+    TFBootTCP w(state_, pinger, recorder());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(child<QLineEdit>(w, "E_IP1")->hasFocus());
+    QTest::keyClicks(nullptr, typed); // each key goes to the edit that has the focus then
+    QStringList got;
+    for (const char *e : {"E_IP1", "E_IP2", "E_IP3", "E_IP4"})
+        got << child<QLineEdit>(w, e)->text();
+    QCOMPARE(got, edits);
 }
 
 void tst_boot_windows::tcpCheck_data() {
