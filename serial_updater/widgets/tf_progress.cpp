@@ -4,6 +4,9 @@
 #include "update_files.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace ser48260 {
@@ -32,8 +35,23 @@ TFprogress::TFprogress(QWidget *parent) : QDialog(parent) {
 void TFprogress::Watch(Tarm_SER *link) {
     link_ = link;
     ProgressBar1->setValue(0);
+    Centre_On_Screen();
     show();
+    Centre_On_Screen(); // again, now that the frame may be known
     Timer1->start();
+}
+
+// Centred on the screen the main window is on, not over the main window as a dialog would be.
+void TFprogress::Centre_On_Screen() {
+    QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The frame is known once the window was shown; before that it counts as nothing.
+    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
+                             screen->availableGeometry())
+             .topLeft());
 }
 
 void TFprogress::Release() {

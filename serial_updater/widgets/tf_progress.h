@@ -31,6 +31,7 @@ protected:
 private:
     Tarm_SER *link_ = nullptr;
 
+    void Centre_On_Screen();
     void Timer1Timer();
     void BitBtn1Click();
     void FormClose();

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void manual_write_refused();
     void manual_write_past_range_end();
     void manual_read_into_fifo_refused();
+    void progress_centred_on_screen();
     void automatic_panel_runs_sequence();
     void automatic_panel_gives_the_reason();
     void closing_while_waiting_cancels();
@@ -127,6 +128,41 @@ void TestSerWindows::manual_read_with_progress() {
     QFile f(r.chosen);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray(65536, 0x3C));
+}
+
+// Wherever the main window stands, the progress window opens in the middle of the screen.
+void TestSerWindows::progress_centred_on_screen() {
+    Rig r({});
+    const QRect avail = r.w->screen()->availableGeometry();
+    r.w->move(avail.topLeft() + QPoint(5, 5));
+    r.click("Button2");
+    r.dev->shape = [](int, const QByteArray &, const QByteArray &reply) {
+        QThread::msleep(3);
+        return reply;
+    };
+    for (int round = 0; round < 2; ++round) {
+        r.chosen = r.dir.filePath("fw.bin");
+        r.click("Button5");
+        TFprogress *p = r.w->Progress();
+        QVERIFY(p->isVisible());
+        const QRect frame = p->frameGeometry();
+        QVERIFY2(qAbs(frame.center().x() - avail.center().x()) <= 1 &&
+                     qAbs(frame.center().y() - avail.center().y()) <= 1,
+                 qPrintable(QString("progress at %1,%2 %3x%4 on %5,%6 %7x%8")
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(avail.x())
+                                .arg(avail.y())
+                                .arg(avail.width())
+                                .arg(avail.height())));
+        QVERIFY(!r.w->frameGeometry().contains(frame.center()));
+        QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!p->isVisible(), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(r.w->Link()->Last_Result.load(), int(Tarm_SER::Cancelled), 3000);
+        r.w->move(avail.topLeft() + QPoint(40, 30)); // moved again before the second transfer
+    }
 }
 
 void TestSerWindows::manual_cancel() {
