@@ -26,6 +26,16 @@ void putFile(const QString &path, const QByteArray &data) {
     f.write(data);
 }
 
+// Blocks that differ only in their last two bytes: a reply cut from the tail of one and the head
+// of the next passes its checksum, so only a comparison shows a shifted read-back.
+QByteArray blocky(int blocks, int seed) {
+    QByteArray b(blocks * 128, 0);
+    for (int k = 0; k < blocks; ++k)
+        for (int i = 0; i < 128; ++i)
+            b[k * 128 + i] = char(i < 126 ? (i * 13 + seed) & 0xFF : i == 126 ? seed : k & 0xFF);
+    return b;
+}
+
 QString updater() {
     return QDir(qEnvironmentVariable("SW48260_BIN_DIR")).filePath("Ser_48260_Update");
 }
@@ -75,6 +85,7 @@ private Q_SLOTS:
     void full_disk();
     void nothing_asked_data();
     void nothing_asked();
+    void late_reply_device();
 };
 
 void TestSerUpdateProgram::full_update_data() {
@@ -259,6 +270,27 @@ void TestSerUpdateProgram::nothing_asked() {
     const Run run(args);
     QCOMPARE(run.code, 4);
     QVERIFY(run.out.isEmpty());
+}
+
+// A device at wire speed whose answer to one read-back frame starts 0.6 s after it, past the
+// 0.5 s time-out: the device holds the image, so the update is OK.
+void TestSerUpdateProgram::late_reply_device() {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("bin");
+    const QByteArray fw = blocky(24, 1);
+    const QByteArray bank = blocky(4, 2);
+    putFile(dir.filePath("fw.sim"), fw);
+    putFile(dir.filePath("bin/bank.bin"), bank);
+    Devsim_Process sim;
+    // Frames 1 to 24 write the firmware, 25 to 48 read it back.
+    QVERIFY2(sim.start({"--wire", "--late-reply", "30:600"}), qPrintable(sim.errorText()));
+    const Run run({"--unattended", sim.ptyPath(), "FW", "FR", "PW", "PR", dir.filePath("fw.sim"),
+                   dir.filePath("bin") + "/"});
+    QCOMPARE(run.out, lines("OK", "OK", "OK"));
+    QCOMPARE(run.code, 0);
+    QVERIFY(sim.dump("program", dir.filePath("fw.dump"), 0x4000, 0x4000 + fw.size() - 1));
+    QCOMPARE(fileBytes(dir.filePath("fw.dump")), fw);
+    QCOMPARE(sim.stop(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSerUpdateProgram)
