@@ -38,6 +38,8 @@ struct Rig {
         settings.Link.Ack_Silence_Ms = 60;
         settings.Link.Ack_Total_Ms = 120;
         settings.Link.Quiet_Gap_Ms = 2;
+        settings.Link.Late_Answer_Ms = 60;
+        settings.Link.Settle_Gap_Ms = 10;
         QDir(dir.path()).mkdir("bin");
     }
     QString fw() const { return dir.filePath("sim48260.sim"); }

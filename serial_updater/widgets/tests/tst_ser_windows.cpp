@@ -23,6 +23,8 @@ Auto_Settings quick() {
     s.Link.Ack_Silence_Ms = 60;
     s.Link.Ack_Total_Ms = 120;
     s.Link.Quiet_Gap_Ms = 2;
+    s.Link.Late_Answer_Ms = 60;
+    s.Link.Settle_Gap_Ms = 10;
     return s;
 }
 
