@@ -1,37 +1,50 @@
 #include "boot_command_line.h"
 
+#include "split_command_line.h"
+
 #include <QDir>
 
 namespace boot_command_line {
 
 namespace {
 
-QString tokens(const Boot_Options &o) {
-    QString s;
-    s += o.Firmware ? QStringLiteral("FW ") : QStringLiteral("NO ");
-    s += o.Read_Firm ? QStringLiteral("FR ") : QStringLiteral("NO ");
-    s += o.Conf ? QStringLiteral("PW ") : QStringLiteral("NO ");
-    s += o.Read_Conf ? QStringLiteral("PR ") : QStringLiteral("NO ");
-    return s;
-}
-
-QString quoted(const QString &path) {
-    return u'"' + QDir::toNativeSeparators(path) + u'"';
+QStringList tokens(const Boot_Options &o) {
+    return {o.Firmware ? QStringLiteral("FW") : QStringLiteral("NO"),
+            o.Read_Firm ? QStringLiteral("FR") : QStringLiteral("NO"),
+            o.Conf ? QStringLiteral("PW") : QStringLiteral("NO"),
+            o.Read_Conf ? QStringLiteral("PR") : QStringLiteral("NO")};
 }
 
 } // namespace
 
-QString Serial(const QString &portPath, const Boot_Options &options, const QString &Master_Dir,
-               const QString &Project_Dir) {
-    return portPath + u' ' + tokens(options) + quoted(Master_Dir + QStringLiteral("/sim48260.sim")) + u' ' +
-           quoted(Project_Dir + QStringLiteral("/bin/"));
+QStringList Serial(const QString &portPath, const Boot_Options &options, const QString &Master_Dir,
+                   const QString &Project_Dir) {
+    return QStringList{portPath} + tokens(options) +
+           QStringList{QDir::toNativeSeparators(Master_Dir + QStringLiteral("/sim48260.sim")),
+                       QDir::toNativeSeparators(Project_Dir + QStringLiteral("/bin/"))};
 }
 
-QString Tcp(const QString &address, const Boot_Options &options, const QString &Master_Dir,
-            const QString &Project_Dir) {
-    return address + QStringLiteral(" 2007 ") + tokens(options) +
-           quoted(Master_Dir + QStringLiteral("/sim48260K.sim")) + u' ' +
-           quoted(Project_Dir + QStringLiteral("/bin/bank2.bin"));
+QStringList Tcp(const QString &address, const Boot_Options &options, const QString &Master_Dir,
+                const QString &Project_Dir) {
+    return QStringList{address, QStringLiteral("2007")} + tokens(options) +
+           QStringList{QDir::toNativeSeparators(Master_Dir + QStringLiteral("/sim48260K.sim")),
+                       QDir::toNativeSeparators(Project_Dir + QStringLiteral("/bin/bank2.bin"))};
+}
+
+QString Windows_Command_Line(const QStringList &arguments, QString *error) {
+    for (const QString &a : arguments) {
+        if (a.contains(u'"') || a.isEmpty()) {
+            if (error)
+                *error = a.isEmpty()
+                             ? QStringLiteral("an empty argument cannot be passed on the command line")
+                             : QStringLiteral("%1 holds a double quote, which the update program's "
+                                              "command line cannot carry")
+                                   .arg(a);
+            return {};
+        }
+    }
+    // The updaters' own joiner quotes exactly what their splitter would otherwise cut.
+    return ser48260::Join_Command_Line(arguments);
 }
 
 QString Program_Path(const QString &Exe_Dir, const QString &name) {

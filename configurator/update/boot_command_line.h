@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The four operations the update windows offer.
 struct Boot_Options {
@@ -12,15 +13,21 @@ struct Boot_Options {
 
 namespace boot_command_line {
 
-// Command line of the serial updater: port device path, the four tokens, the firmware image and
-// the configuration's bin folder ending with its separator, both quoted.
-QString Serial(const QString &portPath, const Boot_Options &options, const QString &Master_Dir,
-               const QString &Project_Dir);
+// Arguments of the serial updater: port device path, the four tokens, the firmware image and the
+// configuration's bin folder ending with its separator.
+QStringList Serial(const QString &portPath, const Boot_Options &options, const QString &Master_Dir,
+                   const QString &Project_Dir);
 
-// Command line of the Ethernet updater: the address as typed, port 2007, the four tokens, the
-// Ethernet firmware image and the device parameter image, both quoted.
-QString Tcp(const QString &address, const Boot_Options &options, const QString &Master_Dir,
-            const QString &Project_Dir);
+// Arguments of the Ethernet updater: the address as typed, port 2007, the four tokens, the
+// Ethernet firmware image and the device parameter image.
+QStringList Tcp(const QString &address, const Boot_Options &options, const QString &Master_Dir,
+                const QString &Project_Dir);
+
+// The one command line that carries `arguments` to an updater on Windows, where a program gets a
+// single line and splits it itself: blanks and control characters separate, a double quote opens
+// and closes a run, a backslash is an ordinary character. That rule has no way to carry a double
+// quote or an empty argument, so those are refused with `error` naming the argument.
+QString Windows_Command_Line(const QStringList &arguments, QString *error);
 
 // Path of an update program beside the configurator (`name` without extension).
 QString Program_Path(const QString &Exe_Dir, const QString &name);

@@ -1,7 +1,7 @@
 #include "program_launcher.h"
 
+#include "boot_command_line.h"
 #include "input_blocker.h"
-#include "split_command_line.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -9,14 +9,16 @@
 #include <QProcess>
 #include <QTimer>
 
-QStringList Program_Launcher::Arguments_For(const QString &Parameter) const {
-    return settings_.Leading_Arguments + ser48260::Split_Command_Line(Parameter);
-}
-
-Program_Launcher::Result Program_Launcher::Start_Program(const QString &NomeSW, const QString &Parameter,
+Program_Launcher::Result Program_Launcher::Start_Program(const QString &NomeSW, const QStringList &Arguments,
                                                          int tipo) {
     Q_UNUSED(tipo);
     Result r;
+    const QStringList arguments = settings_.Leading_Arguments + Arguments;
+#ifdef Q_OS_WIN
+    const QString line = boot_command_line::Windows_Command_Line(arguments, &r.error);
+    if (!r.error.isEmpty())
+        return r;
+#endif
     // No parent: a QProcess destroyed while its program runs would kill it.
     auto *proc = new QProcess;
     proc->setProcessEnvironment(settings_.Environment);
@@ -24,14 +26,11 @@ Program_Launcher::Result Program_Launcher::Start_Program(const QString &NomeSW, 
     proc->setStandardInputFile(QProcess::nullDevice());
     proc->setStandardOutputFile(QProcess::nullDevice());
     proc->setStandardErrorFile(QProcess::nullDevice());
+    proc->setProgram(NomeSW);
 #ifdef Q_OS_WIN
-    proc->setProgram(NomeSW);
-    proc->setNativeArguments(
-        (settings_.Leading_Arguments.isEmpty() ? QString() : settings_.Leading_Arguments.join(u' ') + u' ') +
-        Parameter);
+    proc->setNativeArguments(line);
 #else
-    proc->setProgram(NomeSW);
-    proc->setArguments(Arguments_For(Parameter));
+    proc->setArguments(arguments);
 #endif
     proc->start(QIODevice::NotOpen);
     if (!proc->waitForStarted(10000)) {

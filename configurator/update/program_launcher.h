@@ -20,7 +20,7 @@ public:
 
     struct Settings {
         int Wait_Ms = 150000;
-        // Put before the split command line; tests use it to make the updaters unattended.
+        // Put before the arguments; tests use it to make the updaters unattended.
         QStringList Leading_Arguments;
         QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     };
@@ -29,12 +29,11 @@ public:
 
     Settings &settings() { return settings_; }
 
-    // `Parameter` is split by the updaters' own rule, never by a shell. `tipo` 0 asks for a
-    // normally shown window; the programs here always open their own.
-    Result Start_Program(const QString &NomeSW, const QString &Parameter, int tipo);
-
-    // The argument list `Parameter` stands for.
-    QStringList Arguments_For(const QString &Parameter) const;
+    // Each of `Arguments` reaches the program unchanged, with no shell between. On Windows they
+    // travel as one command line the program splits again; an argument that line cannot carry
+    // is refused before anything starts. `tipo` 0 asks for a normally shown window; the
+    // programs here always open their own.
+    Result Start_Program(const QString &NomeSW, const QStringList &Arguments, int tipo);
 
 private:
     Settings settings_;

@@ -6,8 +6,8 @@
 #include <QDir>
 
 void Start_Program_With_Box(Program_Launcher &launcher, QWidget *parent, const QString &NomeSW,
-                            const QString &Parameter, int tipo) {
-    const Program_Launcher::Result r = launcher.Start_Program(NomeSW, Parameter, tipo);
+                            const QStringList &Arguments, int tipo) {
+    const Program_Launcher::Result r = launcher.Start_Program(NomeSW, Arguments, tipo);
     if (r.outcome == Program_Launcher::Outcome::Not_Started) {
         MessageService::instance().error(parent,
                                          QStringLiteral("Error!!! The program %1 could not be started: %2")

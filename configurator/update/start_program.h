@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -9,9 +10,9 @@ class QWidget;
 
 // How an update window starts its program: the main window's Start_Program in the program, a
 // recorder in tests.
-using Start_Program_Fn = std::function<void(const QString &NomeSW, const QString &Parameter, int tipo)>;
+using Start_Program_Fn = std::function<void(const QString &NomeSW, const QStringList &Arguments, int tipo)>;
 
 // Starts through `launcher` and, since no shell reports it here, tells the user in our own box
 // when the program cannot be started.
 void Start_Program_With_Box(Program_Launcher &launcher, QWidget *parent, const QString &NomeSW,
-                            const QString &Parameter, int tipo);
+                            const QStringList &Arguments, int tipo);

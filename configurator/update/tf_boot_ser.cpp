@@ -112,7 +112,7 @@ void TFBootSer::Btn_NextClick() {
     place(Btn_Update, 16, Btn_Update->y());
 }
 
-QString TFBootSer::Command_Line() const {
+QStringList TFBootSer::Command_Line() const {
     return boot_command_line::Serial(CB_Com->currentData().toString(), page2_.options(), state_.Master_Dir,
                                      state_.Project_Dir);
 }

@@ -27,7 +27,7 @@ public:
     void Btn_UpdateClick();
 
     // The command line for the current choices.
-    QString Command_Line() const;
+    QStringList Command_Line() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

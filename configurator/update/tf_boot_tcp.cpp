@@ -203,7 +203,7 @@ void TFBootTCP::LbButton2Click() {
     state_.Last_IP = typedAddress();
 }
 
-QString TFBootTCP::Command_Line() const {
+QStringList TFBootTCP::Command_Line() const {
     return boot_command_line::Tcp(typedAddress(), page2_.options(), state_.Master_Dir, state_.Project_Dir);
 }
 

@@ -26,7 +26,7 @@ public:
 
     Device_Check_Settings &checkSettings() { return checkSettings_; }
     bool Esegui_Ping() const { return Esegui_Ping_; }
-    QString Command_Line() const;
+    QStringList Command_Line() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -35,9 +35,9 @@ Configurator::Configurator(AppState &state, const WebHost &host, UpdateServices 
     w.FPDOReceive = new TFPDOReceive(state, main);
     w.FPDOTransmit = new TFPDOTransmit(state, main);
     Program_Launcher *launcher = m_services.launcher.get();
-    const Start_Program_Fn start = [main, launcher](const QString &program, const QString &parameter,
+    const Start_Program_Fn start = [main, launcher](const QString &program, const QStringList &arguments,
                                                     int tipo) {
-        Start_Program_With_Box(*launcher, main, program, parameter, tipo);
+        Start_Program_With_Box(*launcher, main, program, arguments, tipo);
     };
     w.FBootSer = new TFBootSer(state, *m_services.ports, start, main);
     w.FBootTCP = new TFBootTCP(state, *m_services.pinger, start, main);

@@ -23,7 +23,8 @@ public:
 };
 
 struct Call {
-    QString program, line;
+    QString program;
+    QStringList arguments;
     int tipo;
 };
 
@@ -74,7 +75,7 @@ private:
     List_Ports ports_;
     QList<Call> calls_;
     Start_Program_Fn recorder() {
-        return [this](const QString &p, const QString &l, int t) { calls_.append({p, l, t}); };
+        return [this](const QString &p, const QStringList &a, int t) { calls_.append({p, a, t}); };
     }
     template <class T> static T *child(QWidget &w, const char *name) {
         T *c = w.findChild<T *>(QString::fromLatin1(name));
@@ -177,8 +178,9 @@ void tst_boot_windows::serialCommandLineAndTicksKept() {
     QTest::mouseClick(child<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
     QCOMPARE(calls_.size(), 1);
     QCOMPARE(calls_[0].program, QString("/opt/sw/bin/Ser_48260_Update"));
-    QCOMPARE(calls_[0].line, QString("/dev/ttyUSB0 NO FR PW PR \"/opt/sw/bin/MASTER/sim48260.sim\" "
-                                     "\"/opt/sw/bin/PROJECTS/Plant A/bin/\""));
+    QCOMPARE(calls_[0].arguments,
+             (QStringList{"/dev/ttyUSB0", "NO", "FR", "PW", "PR", "/opt/sw/bin/MASTER/sim48260.sim",
+                          "/opt/sw/bin/PROJECTS/Plant A/bin/"}));
     QCOMPARE(calls_[0].tipo, 0);
     // It stays on page 2.
     QVERIFY(child<QWidget>(w, "Btn_Update")->isVisible());
@@ -385,8 +387,9 @@ void tst_boot_windows::tcpUpdateWithNothingTicked() {
     QTest::mouseClick(child<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
     QCOMPARE(calls_.size(), 1);
     QCOMPARE(calls_[0].program, QString("/opt/sw/bin/TCP_48260_Update"));
-    QCOMPARE(calls_[0].line, QString("127.0.0.1 2007 NO NO NO NO \"/opt/sw/bin/MASTER/sim48260K.sim\" "
-                                     "\"/opt/sw/bin/PROJECTS/Plant A/bin/bank2.bin\""));
+    QCOMPARE(calls_[0].arguments,
+             (QStringList{"127.0.0.1", "2007", "NO", "NO", "NO", "NO", "/opt/sw/bin/MASTER/sim48260K.sim",
+                          "/opt/sw/bin/PROJECTS/Plant A/bin/bank2.bin"}));
     QVERIFY(child<QWidget>(w, "Btn_Update")->isVisible());
 }
 
@@ -395,7 +398,7 @@ void tst_boot_windows::missingProgramShowsOwnBox() {
     QTemporaryDir dir;
     Program_Launcher launcher;
     const QString missing = dir.filePath("Ser_48260_Update");
-    Start_Program_With_Box(launcher, nullptr, missing, "x FW", 0);
+    Start_Program_With_Box(launcher, nullptr, missing, {"x", "FW"}, 0);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].icon, MessageService::Icon::Error);
     QVERIFY2(boxes.boxes[0].text.contains(missing), qPrintable(boxes.boxes[0].text));

@@ -43,7 +43,8 @@ class tst_program_launcher : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void passesTheSplitArguments();
+    void passesEveryArgumentUnchanged_data();
+    void passesEveryArgumentUnchanged();
     void returnsWhenTheProgramEnds();
     void leavesALongProgramRunning();
     void notStarted_data();
@@ -77,22 +78,34 @@ void tst_program_launcher::init() {
     launcher_.settings().Wait_Ms = 20000;
 }
 
-void tst_program_launcher::passesTheSplitArguments() {
+void tst_program_launcher::passesEveryArgumentUnchanged_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("blanks") << QStringList{
+        "/dev/pts/3", "FW", "NO", "PW", "PR", "/tmp/my cfg/MASTER/sim48260.sim", "/tmp/my cfg/P/bin/"};
+    QTest::newRow("double quotes") << QStringList{"/dev/ttyUSB0", "FW", "/tmp/a \"b\"/MASTER/sim48260.sim",
+                                                  "/tmp/\"/P/bin/", "\"\""};
+    QTest::newRow("non-ASCII") << QStringList{
+        QString::fromUtf8("/tmp/K\xC3\xA4se \xE2\x82\xAC/MASTER/sim48260K.sim"),
+        QString::fromUtf8("/tmp/\xE6\xB5\x8B\xE8\xAF\x95/bin/bank2.bin")};
+    QTest::newRow("serial port path with a blank")
+        << QStringList{"/dev/serial/by-id/usb-FTDI Cable-if00", "FW"};
+    // No shell: these are arguments like any other.
+    QTest::newRow("shell characters")
+        << QStringList{";", "rm", "-rf", "x", "$(id)", "`id`", "*", "a\\ b", "'c'"};
+}
+
+void tst_program_launcher::passesEveryArgumentUnchanged() {
+    QFETCH(QStringList, arguments);
     launcher_.settings().Environment = env(0);
     launcher_.settings().Leading_Arguments = {"--unattended"};
-    const auto r = launcher_.Start_Program(
-        probe(),
-        "/dev/pts/3 FW NO PW PR \"/tmp/my cfg/MASTER/sim48260.sim\" \"/tmp/my cfg/P/bin/\" ; rm -rf x", 0);
+    const auto r = launcher_.Start_Program(probe(), arguments, 0);
     QCOMPARE(r.outcome, Program_Launcher::Outcome::Ended);
-    // No shell: the semicolon is an argument like any other.
-    QCOMPARE(recordedArgs(),
-             (QStringList{"--unattended", "/dev/pts/3", "FW", "NO", "PW", "PR",
-                          "/tmp/my cfg/MASTER/sim48260.sim", "/tmp/my cfg/P/bin/", ";", "rm", "-rf", "x"}));
+    QCOMPARE(recordedArgs(), QStringList{"--unattended"} + arguments);
 }
 
 void tst_program_launcher::returnsWhenTheProgramEnds() {
     launcher_.settings().Environment = env(300, 3);
-    const auto r = launcher_.Start_Program(probe(), "a", 0);
+    const auto r = launcher_.Start_Program(probe(), {"a"}, 0);
     QCOMPARE(r.outcome, Program_Launcher::Outcome::Ended);
     QCOMPARE(r.exitCode, 3);
     QVERIFY(!alive(r.pid));
@@ -104,7 +117,7 @@ void tst_program_launcher::leavesALongProgramRunning() {
         Program_Launcher shortWait;
         shortWait.settings().Wait_Ms = 200;
         shortWait.settings().Environment = env(30000);
-        const auto r = shortWait.Start_Program(probe(), "x", 0);
+        const auto r = shortWait.Start_Program(probe(), {"x"}, 0);
         guard.pid = r.pid;
         QCOMPARE(r.outcome, Program_Launcher::Outcome::Still_Running);
         QVERIFY(alive(r.pid));
@@ -129,7 +142,7 @@ void tst_program_launcher::notStarted() {
     plain.close();
     QDir(dir_.path()).mkpath("folder");
     launcher_.settings().Environment = env(0);
-    const auto r = launcher_.Start_Program(dir_.filePath(program), "x", 0);
+    const auto r = launcher_.Start_Program(dir_.filePath(program), {"x"}, 0);
     QCOMPARE(r.outcome, Program_Launcher::Outcome::Not_Started);
     QVERIFY(!r.error.isEmpty());
 }
@@ -143,7 +156,7 @@ void tst_program_launcher::waitTakesNoInputButKeepsRunningEvents() {
     ticker.start(20);
     QTimer::singleShot(100, this,
                        [&target] { QCoreApplication::postEvent(&target, new QEvent(QEvent::KeyPress)); });
-    const auto r = launcher_.Start_Program(probe(), "x", 0);
+    const auto r = launcher_.Start_Program(probe(), {"x"}, 0);
     QCOMPARE(r.outcome, Program_Launcher::Outcome::Ended);
     const int ticksDuringWait = ticks;
     QCoreApplication::processEvents();

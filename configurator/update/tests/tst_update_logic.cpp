@@ -15,7 +15,10 @@ private Q_SLOTS:
     void serialLine();
     void serialLineKeepsPathsWhole();
     void tcpLine();
-    void tcpLineAsTheUpdaterSplitsIt();
+    void windowsLineAsTheUpdaterSplitsIt_data();
+    void windowsLineAsTheUpdaterSplitsIt();
+    void windowsLineRefuses_data();
+    void windowsLineRefuses();
     void deviceCheck_data();
     void deviceCheck();
     void deviceCheckDoesNotFloodAnAddressThatRefuses();
@@ -64,33 +67,67 @@ void tst_update_logic::serialLine() {
     QFETCH(bool, pw);
     QFETCH(bool, pr);
     QFETCH(QString, tokens);
-    const QString line = boot_command_line::Serial("/dev/ttyUSB0", {fw, fr, pw, pr}, "/opt/cfg/MASTER",
-                                                   "/opt/cfg/PROJECTS/Plant");
-    QCOMPARE(line,
-             "/dev/ttyUSB0 " + tokens + " \"/opt/cfg/MASTER/sim48260.sim\" \"/opt/cfg/PROJECTS/Plant/bin/\"");
+    const QStringList args = boot_command_line::Serial("/dev/ttyUSB0", {fw, fr, pw, pr}, "/opt/cfg/MASTER",
+                                                       "/opt/cfg/PROJECTS/Plant");
+    const QStringList expected = QStringList{"/dev/ttyUSB0"} + tokens.split(' ') +
+                                 QStringList{"/opt/cfg/MASTER/sim48260.sim", "/opt/cfg/PROJECTS/Plant/bin/"};
+    QCOMPARE(args, expected);
 }
 
 void tst_update_logic::serialLineKeepsPathsWhole() {
-    const QString line =
-        boot_command_line::Serial("/dev/pts/7", {}, "/tmp/my cfg/MASTER", "/tmp/my cfg/PROJECTS/A B");
-    QCOMPARE(ser48260::Split_Command_Line(line),
-             (QStringList{"/dev/pts/7", "FW", "FR", "PW", "PR", "/tmp/my cfg/MASTER/sim48260.sim",
-                          "/tmp/my cfg/PROJECTS/A B/bin/"}));
+    // Every character of a path is its own: blanks, quotes, non-ASCII, a port path with a blank.
+    const QString master = QString::fromUtf8("/tmp/my \"cfg\" \xC3\xA4\xE2\x82\xAC/MASTER");
+    const QString project = QString::fromUtf8("/tmp/my \"cfg\" \xC3\xA4\xE2\x82\xAC/PROJECTS/A B");
+    QCOMPARE(boot_command_line::Serial("/dev/serial/by-id/usb-FTDI Cable", {}, master, project),
+             (QStringList{"/dev/serial/by-id/usb-FTDI Cable", "FW", "FR", "PW", "PR",
+                          master + "/sim48260.sim", project + "/bin/"}));
 }
 
 void tst_update_logic::tcpLine() {
     QCOMPARE(
         boot_command_line::Tcp("192.168.0.010", {true, false, false, true}, "/c/MASTER", "/c/PROJECTS/P"),
-        QString(
-            "192.168.0.010 2007 FW NO NO PR \"/c/MASTER/sim48260K.sim\" \"/c/PROJECTS/P/bin/bank2.bin\""));
+        (QStringList{"192.168.0.010", "2007", "FW", "NO", "NO", "PR", "/c/MASTER/sim48260K.sim",
+                     "/c/PROJECTS/P/bin/bank2.bin"}));
 }
 
-void tst_update_logic::tcpLineAsTheUpdaterSplitsIt() {
-    const QString line =
-        boot_command_line::Tcp("127.0.0.1", {false, false, false, false}, "/a b/MASTER", "/a b/P");
-    QCOMPARE(ser48260::Split_Command_Line(line),
-             (QStringList{"127.0.0.1", "2007", "NO", "NO", "NO", "NO", "/a b/MASTER/sim48260K.sim",
-                          "/a b/P/bin/bank2.bin"}));
+void tst_update_logic::windowsLineAsTheUpdaterSplitsIt_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("plain") << QStringList{"COM3", "FW", "FR", "PW", "PR"};
+    QTest::newRow("blanks") << QStringList{"127.0.0.1", "2007",
+                                           "C:\\Program Files\\SW 48260\\MASTER\\sim48260K.sim",
+                                           "C:\\Users\\A B\\PROJECTS\\Line 4\\bin\\bank2.bin"};
+    QTest::newRow("trailing backslash") << QStringList{"COM3", "C:\\PROJECTS\\P\\bin\\", "C:\\a b\\bin\\"};
+    QTest::newRow("backslashes before a blank")
+        << QStringList{"C:\\x\\\\ y\\\\", "\\\\server\\share\\P\\bin\\"};
+    QTest::newRow("non-ASCII") << QStringList{
+        QString::fromUtf8("C:\\Konfiguration \xC3\xA4\xC3\xB6\xC3\xBC\\bin\\"),
+        QString::fromUtf8("\xE6\xB5\x8B\xE8\xAF\x95"), QString::fromUtf8("\xF0\x9F\x94\xA7 tool")};
+    QTest::newRow("tab and semicolon") << QStringList{"a\tb", ";", "&", "%PATH%", "'x y'"};
+}
+
+void tst_update_logic::windowsLineAsTheUpdaterSplitsIt() {
+    QFETCH(QStringList, arguments);
+    QString error;
+    const QString line = boot_command_line::Windows_Command_Line(arguments, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(ser48260::Split_Command_Line(line), arguments);
+}
+
+void tst_update_logic::windowsLineRefuses_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("double quote in a path")
+        << QStringList{"COM3", "FW", "C:\\my \"cfg\"\\MASTER\\sim48260.sim", "C:\\P\\bin\\"}
+        << "C:\\my \"cfg\"\\MASTER\\sim48260.sim";
+    QTest::newRow("empty argument") << QStringList{"COM3", "", "FW"} << "empty";
+}
+
+void tst_update_logic::windowsLineRefuses() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, mentions);
+    QString error;
+    QVERIFY(boot_command_line::Windows_Command_Line(arguments, &error).isEmpty());
+    QVERIFY2(error.contains(mentions), qPrintable(error));
 }
 
 using Step = Fake_Pinger::Step;

@@ -63,7 +63,7 @@ int main(int argc, char **argv) {
     s.Exe_Dir = QStringLiteral("/opt/SW48260");
     s.Master_Dir = QStringLiteral("/opt/SW48260/MASTER");
     s.Project_Dir = QStringLiteral("/opt/SW48260/PROJECTS/Line_1");
-    auto noProgram = [](const QString &program, const QString &, int) {
+    auto noProgram = [](const QString &program, const QStringList &, int) {
         std::fprintf(stderr, "not started: %s\n", qPrintable(program));
     };
 
