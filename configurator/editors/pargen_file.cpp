@@ -2,6 +2,8 @@
 
 #include "int_text.h"
 
+#include <QDir>
+
 namespace {
 const QString kRootName = QStringLiteral("GeneralParameter");
 }
@@ -91,7 +93,7 @@ bool writeParGen(const QString &path, const ParGenValues &values, QString *error
     const QByteArray bytes = composeParGen(values, &why);
     if (bytes.isEmpty()) {
         if (error)
-            *error = why;
+            *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), why);
         return false;
     }
     return ProjectXml::save(path, bytes, error);

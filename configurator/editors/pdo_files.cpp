@@ -1,5 +1,7 @@
 #include "pdo_files.h"
 
+#include <QDir>
+
 namespace {
 
 void readAttr(const QDomElement &e, const QString &name, QString *text, bool *present) {
@@ -20,7 +22,7 @@ template <typename Row, typename Fill> QList<Row> readRows(const QDomElement &ro
 bool writeBytes(const QString &path, const QByteArray &bytes, const QString &why, QString *error) {
     if (bytes.isEmpty()) {
         if (error)
-            *error = why;
+            *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), why);
         return false;
     }
     return ProjectXml::save(path, bytes, error);

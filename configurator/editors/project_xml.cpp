@@ -1,9 +1,11 @@
 #include "project_xml.h"
 
+#include "whole_file.h"
+#include "xml_bounds.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -35,37 +37,35 @@ bool isBlankOnly(const QString &text) {
 
 ProjectXml::Loaded ProjectXml::load(const QString &path) {
     const QFileInfo info(path);
-    if (!info.exists())
+    // Only a name that is not there at all is a missing file; a link that leads nowhere, a
+    // folder or a file we may not open is a file we cannot read.
+    if (!info.exists() && !info.isSymLink())
         return Loaded{};
+    auto cannot = [&](const QString &why) {
+        return failed(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), why));
+    };
+    if (!info.exists())
+        return cannot(QStringLiteral("it is a link to nothing (or to itself)"));
     if (!info.isFile())
-        return failed(QStringLiteral("not a file"));
+        return cannot(info.isDir() ? QStringLiteral("it is a folder") : QStringLiteral("it is not a file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failed(QStringLiteral("cannot open: %1").arg(file.errorString()));
+        return cannot(file.errorString());
     const QByteArray bytes = file.read(MaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        return failed(QStringLiteral("cannot read: %1").arg(file.errorString()));
+        return cannot(file.errorString());
     if (bytes.size() > MaxFileSize)
-        return failed(QStringLiteral("file too large (more than %1 bytes)").arg(MaxFileSize));
-    return parse(bytes);
+        return cannot(QStringLiteral("the file is larger than %1 bytes").arg(MaxFileSize));
+    Loaded r = parse(bytes);
+    if (r.state == State::Failed)
+        r.error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), r.error);
+    return r;
 }
 
 ProjectXml::Loaded ProjectXml::parse(const QByteArray &bytes) {
-    // A first pass bounds the nesting and gives the parser's own error text with its position.
-    QXmlStreamReader scan(bytes);
-    int depth = 0;
-    while (!scan.atEnd()) {
-        const auto token = scan.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (++depth > MaxDepth)
-                return failed(at(scan.lineNumber(), scan.columnNumber(),
-                                 QStringLiteral("elements nested deeper than %1").arg(MaxDepth)));
-        } else if (token == QXmlStreamReader::EndElement) {
-            --depth;
-        }
-    }
-    if (scan.hasError())
-        return failed(at(scan.lineNumber(), scan.columnNumber(), scan.errorString()));
+    // Bounds the work first and gives the reader's own error text with its position.
+    if (const auto fault = xml_bounds::fault(bytes))
+        return failed(*fault);
 
     Loaded r;
     QString message;
@@ -81,22 +81,7 @@ ProjectXml::Loaded ProjectXml::parse(const QByteArray &bytes) {
 }
 
 bool ProjectXml::isXmlChar(QStringView text, qsizetype *badAt) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        bool ok =
-            c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
-            QChar::isLowSurrogate(text[i + 1].unicode())) {
-            ++i;
-            ok = true;
-        }
-        if (!ok) {
-            if (badAt)
-                *badAt = i;
-            return false;
-        }
-    }
-    return true;
+    return xml_bounds::isXmlText(text, badAt);
 }
 
 bool ProjectXml::compose(const QString &rootName, const QList<Child> &children, QByteArray *out,
@@ -158,22 +143,5 @@ bool ProjectXml::compose(const QString &rootName, const QList<Child> &children, 
 }
 
 bool ProjectXml::save(const QString &path, const QByteArray &bytes, QString *error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, bytes, error);
 }

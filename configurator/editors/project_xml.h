@@ -30,7 +30,6 @@ public:
     // Project files are a few kilobytes; the bounds keep a stray or hostile file from exhausting
     // memory or the stack (QDom frees its tree recursively).
     static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
-    static constexpr int MaxDepth = 64;
 
     static Loaded load(const QString &path);
     static Loaded parse(const QByteArray &bytes);

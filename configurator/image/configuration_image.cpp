@@ -21,6 +21,12 @@ public:
             *m_error = QStringLiteral("%1: %2").arg(file, what);
         return false;
     }
+    // The reader's text already names the file.
+    bool operator()(const QString &whole) {
+        if (m_error)
+            *m_error = whole;
+        return false;
+    }
 
 private:
     QString *m_error;
@@ -46,7 +52,7 @@ bool putRows(const QString &path, const File &file, LeWriter &w, int *count, Fai
     if (file.state == ProjectXml::State::Missing)
         return true;
     if (file.state == ProjectXml::State::Failed)
-        return fail(path, file.error);
+        return fail(file.error);
     if (file.rows.size() > ConfigurationImage::MaxRows)
         return fail(path, QStringLiteral("%1 rows; the configuration image holds at most %2")
                               .arg(file.rows.size())
@@ -87,7 +93,7 @@ bool Create_Bank(const ProjectSnapshot &project, QByteArray &Bank_Buf, QString *
 
     const ParGenFile &p = project.parGen;
     if (p.state == ProjectXml::State::Failed)
-        return fail(project.parGenPath, p.error);
+        return fail(p.error);
     if (p.state == ProjectXml::State::Loaded) {
         if (p.rootName != QLatin1String("GeneralParameter"))
             return fail(

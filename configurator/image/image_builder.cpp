@@ -3,10 +3,10 @@
 #include "configuration_image.h"
 #include "device_param_image.h"
 #include "project_snapshot.h"
+#include "whole_file.h"
 
 #include <QDir>
-#include <QSaveFile>
-#include <memory>
+#include <QFileInfo>
 
 bool Create_Bin(const AppState &state, ImageBuffers &images, QString *error) {
     const ProjectSnapshot project = ProjectSnapshot::read(state);
@@ -32,28 +32,28 @@ QString bank2Path(const AppState &state) {
 }
 
 bool Save_Bin(const AppState &state, const ImageBuffers &images, QString *error) {
-    auto fail = [&](const QString &path, const QString &why) {
+    auto fail = [&](const QString &why) {
         if (error)
-            *error = QStringLiteral("%1: cannot write: %2").arg(path, why);
+            *error = why;
         return false;
     };
     if (state.Project_Dir.isEmpty())
-        return fail(QStringLiteral("bin"), QStringLiteral("no configuration is active"));
+        return fail(QStringLiteral("Cannot write the images: no configuration is active"));
+    if (!QFileInfo(binDir(state)).isDir())
+        return fail(
+            QStringLiteral("Cannot write %1: the folder %2 does not exist")
+                .arg(QDir::toNativeSeparators(bankPath(state)), QDir::toNativeSeparators(binDir(state))));
 
-    const std::pair<QString, const QByteArray *> images2[] = {{bankPath(state), &images.Bank_Buf},
-                                                              {bank2Path(state), &images.Bank2_Buf}};
-    std::unique_ptr<QSaveFile> files[2];
-    for (int i = 0; i < 2; ++i) {
-        const auto &[path, bytes] = images2[i];
-        files[i] = std::make_unique<QSaveFile>(path);
-        if (!files[i]->open(QIODevice::WriteOnly))
-            return fail(path, files[i]->errorString());
-        if (files[i]->write(*bytes) != bytes->size())
-            return fail(path, files[i]->errorString());
-    }
-    for (int i = 0; i < 2; ++i) {
-        if (!files[i]->commit())
-            return fail(images2[i].first, files[i]->errorString());
-    }
+    WholeFileWriter bank(bankPath(state));
+    WholeFileWriter bank2(bank2Path(state));
+    // Both are written in full before either replaces its old file.
+    if (!bank.open() || !bank.write(images.Bank_Buf))
+        return fail(bank.error());
+    if (!bank2.open() || !bank2.write(images.Bank2_Buf))
+        return fail(bank2.error());
+    if (!bank.commit())
+        return fail(bank.error());
+    if (!bank2.commit())
+        return fail(bank2.error());
     return true;
 }

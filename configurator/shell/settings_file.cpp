@@ -1,11 +1,13 @@
 #include "settings_file.h"
 
 #include "app_state.h"
+#include "whole_file.h"
+#include "xml_bounds.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -66,7 +68,7 @@ void appendValue(QDomDocument &doc, QDomElement &parent, const QString &name, co
 
 std::optional<Settings> parseSettings(const QByteArray &xml) {
     QDomDocument doc;
-    if (!doc.setContent(xml))
+    if (xml_bounds::fault(xml) || !doc.setContent(xml))
         return std::nullopt;
     // The root element, not the first node: a declaration or comment before it loses nothing.
     const QDomElement root = doc.documentElement();
@@ -83,6 +85,9 @@ std::optional<Settings> parseSettings(const QByteArray &xml) {
 }
 
 std::optional<Settings> readSettingsFile(const QString &path) {
+    // A folder, a link to nothing or a FIFO in its place counts as no file, without waiting.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > Max_Settings_Size)
         return std::nullopt;
@@ -114,15 +119,7 @@ QByteArray settingsXml(const Settings &settings) {
 }
 
 bool writeSettingsFile(const QString &path, const Settings &settings, QString *error) {
-    QSaveFile file(path);
-    const QByteArray data = settingsXml(settings);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        if (error)
-            *error =
-                QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, settingsXml(settings), error);
 }
 
 Settings settingsOf(const AppState &state) {

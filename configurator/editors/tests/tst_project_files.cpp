@@ -227,9 +227,9 @@ void TestProjectFiles::badFilesFailWithReason_data() {
     static const char binary[] = "\x00\xFF\x13\x37\x00\x01garbage";
     QTest::newRow("binary") << QByteArray(binary, sizeof binary - 1) << "line 1, column";
     QTest::newRow("two roots") << QByteArray("<a/><b/>") << "line 1, column";
-    QTest::newRow("deep nesting") << QByteArray("<a>").repeated(100000) << "nested deeper";
+    QTest::newRow("deep nesting") << QByteArray("<a>").repeated(100) << "nested deeper";
     QTest::newRow("too large") << QByteArray("<a>") + QByteArray(ProjectXml::MaxFileSize, ' ') + "</a>"
-                               << "too large";
+                               << "larger than";
     QTest::newRow("entity bomb")
         << QByteArray(
                "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"

@@ -1,4 +1,5 @@
 #include "build_images_command.h"
+#include "full_disk.h"
 #include "image_builder.h"
 #include "project_fixture.h"
 
@@ -30,6 +31,9 @@ private Q_SLOTS:
     void missingFolders_data();
     void missingFolders();
     void saveFailureIsReported();
+    void fullDiskExitsOneNamingTheFile();
+    void unopenableProjectFileStops_data();
+    void unopenableProjectFileStops();
 };
 
 void TestBuildImagesCommand::writesBothImages() {
@@ -109,6 +113,64 @@ void TestBuildImagesCommand::saveFailureIsReported() {
     QString error;
     QVERIFY(!Save_Bin(p.state, images, &error));
     QVERIFY(error.contains("bank2.bin"));
+}
+
+void TestBuildImagesCommand::fullDiskExitsOneNamingTheFile() {
+    FullDisk disk;
+    FULL_DISK_OR_SKIP(disk);
+    AppState state;
+    state.Project_Dir = disk.path();
+    Set_Files(state);
+    QVERIFY(QDir(disk.path()).mkdir(QStringLiteral("bin")));
+    ProjectFixture::writeRaw(state.File_ParGen, composeParGen(ParGenValues::defaults()));
+    QCOMPARE(run(disk.path()).code, 0);
+    const QString bank = bankPath(state);
+    const QString bank2 = bank2Path(state);
+    const QByteArray before = ProjectFixture::readAll(bank);
+    const QByteArray before2 = ProjectFixture::readAll(bank2);
+    QCOMPARE(before.size(), 33);
+
+    QVERIFY(disk.fill());
+    const Run r = run(disk.path());
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(r.err.contains(bank) && r.err.contains("No space left on device"), qPrintable(r.err));
+    QCOMPARE(ProjectFixture::readAll(bank), before);
+    QCOMPARE(ProjectFixture::readAll(bank2), before2);
+    QCOMPARE(QDir(disk.path() + "/bin").entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"bank.bin", "bank2.bin"}));
+}
+
+void TestBuildImagesCommand::unopenableProjectFileStops_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("ParGen.xml a dangling link") << "ParGen.xml"
+                                                << "dangling";
+    QTest::newRow("ParGen.xml a looping link") << "ParGen.xml"
+                                               << "loop";
+    QTest::newRow("rpdodef.xml a dangling link") << "rpdodef.xml"
+                                                 << "dangling";
+    QTest::newRow("Transmit_Pdo.xml a folder") << "Transmit_Pdo.xml"
+                                               << "folder";
+}
+
+void TestBuildImagesCommand::unopenableProjectFileStops() {
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    ProjectFixture p;
+    p.parGen();
+    const QString path = QDir(p.state.Project_Dir).filePath(file);
+    QFile::remove(path);
+    if (kind == "dangling")
+        QVERIFY(QFile::link(QDir(p.state.Project_Dir).filePath("elsewhere.xml"), path));
+    else if (kind == "loop")
+        QVERIFY(QFile::link(path, path));
+    else
+        QVERIFY(QDir().mkdir(path));
+    const Run r = run(p.state.Project_Dir);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(path), qPrintable(r.err));
+    QCOMPARE(QDir(p.state.Project_Dir + "/bin").entryList(QDir::Files), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestBuildImagesCommand)

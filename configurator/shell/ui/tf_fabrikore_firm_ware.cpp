@@ -269,7 +269,16 @@ void TFFabrikoreFirmWare::Btn_Click(QObject *sender) {
 }
 
 void TFFabrikoreFirmWare::closeEvent(QCloseEvent *event) {
-    Save_Setting();
+    QString error;
+    // The user may free the disk and close again; closing regardless loses this run's settings.
+    if (!::Save_Setting(m_state, &error) &&
+        !MessageService::instance().ask(
+            this, QStringLiteral("The settings could not be saved.\n%1\n\nClose anyway? The settings of this "
+                                 "session will be lost.")
+                      .arg(error))) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// Bounds on the XML text this program reads (project files, settings), checked before a document
+// is built, so that any file accepted is read in well under a second. Qt's reader compares every
+// attribute of an element with every other one (one element with 100,000 attributes costs tens
+// of seconds), and each node of a document costs far more than its bytes. Our files hold at most
+// five attributes per element and a few hundred nodes.
+namespace xml_bounds {
+
+inline constexpr int Max_Attributes = 64;       // of one element
+inline constexpr int Max_All_Attributes = 4096; // of the whole document
+inline constexpr int Max_Nodes = 1024;          // elements, comments, instructions, CDATA sections
+inline constexpr int Max_Depth = 64;
+
+// nullopt when the text is well-formed and within the bounds; otherwise "line L, column C: why"
+// (the reader's own error text for text that is not well-formed). A document type declaration
+// is refused: its entities could hide any amount of work from the count.
+std::optional<QString> fault(const QByteArray &bytes);
+
+// True when every character can stand in an XML 1.0 document; else badAt is the first that
+// cannot.
+bool isXmlText(QStringView text, qsizetype *badAt = nullptr);
+
+} // namespace xml_bounds
