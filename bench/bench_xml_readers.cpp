@@ -90,7 +90,7 @@ int main() {
     run("rows of 64 attributes, 4 MiB", rows(4 * 1024 * 1024, 64), false);
     run("rows of 5 attributes, 4 MiB", rows(4 * 1024 * 1024, 5), false);
     run("empty rows, 4 MiB", rows(4 * 1024 * 1024, 0), false);
-    run("1024 rows of 4 attributes, long values, 4 MiB", rowsWithValues(4 * 1024 * 1024), false);
+    run("1000 rows of 4 attributes, long values, 4 MiB", rowsWithValues(4 * 1024 * 1024), false);
     run("one value of 4 MiB",
         "<rpdodef><row Mnemonic=\"" + QByteArray(4 * 1024 * 1024 - 40, 'm') + "\"/></rpdodef>", false);
     run("comments, 4 MiB", "<rpdodef>" + QByteArray("<!---->").repeated(599000) + "</rpdodef>", false);
