@@ -51,6 +51,22 @@ Link_Exchange::Outcome Link_Exchange::Answered(Outcome out) {
     return out;
 }
 
+// An earlier frame's answer was given up for lost, so a good answer now may be that one, with
+// this frame's own right behind it: a second answer on its heels makes the exchange count for
+// nothing. Checked once, on the first good answer after the loss.
+Link_Exchange::Outcome Link_Exchange::Confirm(Outcome out) {
+    if (out != Outcome::Good || !suspect_)
+        return out;
+    suspect_ = false;
+    const qsizetype cr = last_.indexOf('\r');
+    QByteArray more = cr >= 0 ? last_.mid(cr + 1) : QByteArray();
+    more += Take(s_.Settle_Gap_Ms);
+    if (!hasText(more))
+        return out;
+    last_ += more;
+    return Outcome::Bad;
+}
+
 // Reads and forgets until the line has been quiet long enough: an answer that has begun is over
 // after a short gap, one that has not begun gets the late allowance.
 Link_Exchange::Outcome Link_Exchange::Settle() {
@@ -69,6 +85,8 @@ Link_Exchange::Outcome Link_Exchange::Settle() {
         if (stop_())
             return Outcome::Stopped;
     }
+    if (!heard_)
+        suspect_ = true; // given up for lost, but it may yet come
     owed_ = false;
     return Outcome::Good;
 }
@@ -117,6 +135,7 @@ Link_Exchange::Outcome Link_Exchange::Receive_Block(QByteArray *block) {
             break;
         }
     }
+    out = Confirm(out);
     Take(0);
     t_.discard();
     return Answered(out);
@@ -155,7 +174,7 @@ Link_Exchange::Outcome Link_Exchange::Wait_Ack() {
         if (t.elapsed() > s_.Ack_Total_Ms)
             return Answered(Outcome::Bad);
     }
-    return Answered(boot::isAcknowledgement(last_) ? Outcome::Good : Outcome::Bad);
+    return Answered(Confirm(boot::isAcknowledgement(last_) ? Outcome::Good : Outcome::Bad));
 }
 
 } // namespace ser48260

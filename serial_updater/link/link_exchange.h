@@ -45,12 +45,14 @@ private:
     const Link_Settings &s_;
     std::function<bool()> stop_;
     QByteArray last_;
-    bool owed_ = false;   // the answer to the last frame, or its rest, may still be on its way
-    bool heard_ = false;  // some of that answer has arrived
-    QElapsedTimer quiet_; // since the last byte arrived, or since the link gave up waiting
+    bool owed_ = false;    // the answer to the last frame, or its rest, may still be on its way
+    bool heard_ = false;   // some of that answer has arrived
+    bool suspect_ = false; // an answer given up for lost may still turn up ahead of the next one
+    QElapsedTimer quiet_;  // since the last byte arrived, or since the link gave up waiting
 
     QByteArray Take(int timeoutMs);
     Outcome Settle();
+    Outcome Confirm(Outcome out);
     Outcome Answered(Outcome out);
 };
 

@@ -216,10 +216,13 @@ void TestSerLinkPty::late_reply_read_stores_device_memory_data() {
     QTest::newRow("byte by byte") << late + QStringList{"--split", "300"};
     QTest::newRow("byte by byte with pauses") << late + QStringList{"--split", "300", "--split-pause", "1"};
     QTest::newRow("two late in a row") << QStringList{"--wire", "--late-reply", "3:600,4:900"};
-    QTest::newRow("1.8 s late, in pieces")
-        << QStringList{"--wire", "--late-reply", "5:1800", "--split", "4", "--split-pause", "3"};
+    QTest::newRow("1.2 s late, in pieces")
+        << QStringList{"--wire", "--late-reply", "5:1200", "--split", "4", "--split-pause", "3"};
     QTest::newRow("late and spoilt") << QStringList{"--wire", "--late-reply", "3:650", "--bad-checksum",
                                                     "3,4"};
+    // Past the link's allowance: taken as lost, it arrives during the repeated frame's wait with
+    // the repeated frame's own answer on its heels.
+    QTest::newRow("later than the late allowance") << QStringList{"--wire", "--late-reply", "3:1800"};
 }
 
 // The device holds a known image and one of its replies starts after the link's time-out, while
@@ -232,8 +235,8 @@ void TestSerLinkPty::late_reply_read_stores_device_memory() {
     Devsim_Process sim;
     QVERIFY2(sim.start(faults + QStringList{"--load-program", dir.filePath("device.bin")}),
              qPrintable(sim.errorText()));
-    Link_Settings s; // the device's own time-outs: 0.5 s for a data reply
-    s.Late_Answer_Ms = 2500;
+    Link_Settings s;         // the device's own time-outs: 0.5 s for a data reply
+    s.Late_Answer_Ms = 1000; // half the usual allowance, so a row can go past it
     Tarm_SER link(sim.ptyPath(), s);
     QVERIFY(link.Wait_Opened(5000));
     link.File_Name = dir.filePath("read.bin");
@@ -255,6 +258,10 @@ void TestSerLinkPty::late_acknowledgement_never_credits_next_block_data() {
     QTest::newRow("acknowledgement ends CR LF") << late + QStringList{"--ack-end", "crlf"};
     QTest::newRow("acknowledgement with no line end") << late + QStringList{"--ack-end", "none"};
     QTest::newRow("byte by byte") << late + QStringList{"--split", "8", "--split-pause", "2"};
+    // Past the link's late allowance (0.6 s after giving up): frame 3's acknowledgement comes
+    // during frame 4's wait, frame 4's own right behind it.
+    QTest::newRow("later than the late allowance")
+        << QStringList{"--wire", "--late-reply", "3:1000", "--lose-frame", "5"};
 }
 
 void TestSerLinkPty::late_acknowledgement_never_credits_next_block() {
