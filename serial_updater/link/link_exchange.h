@@ -15,7 +15,9 @@ namespace ser48260 {
 // A frame goes out only on a settled line: once the answer to the frame before was taken whole
 // and good, or, after a time-out or a bad answer, once whatever may still come for it has come
 // and the line has fallen quiet. So at most one frame is ever waiting for its answer, and a late
-// answer to an earlier frame never counts as the answer to the next.
+// answer to an earlier frame never counts as the answer to the next. An answer later still than
+// the allowance shows itself by arriving with a second one on its heels, which voids the exchange.
+// (Frames carry no number, so an answer that comes later than that and alone cannot be told.)
 class Link_Exchange {
 public:
     enum class Outcome {
