@@ -27,8 +27,9 @@ public:
         QList<std::pair<QString, QString>> attributes;
     };
 
-    // Project files are a few kilobytes; the bounds keep a stray or hostile file from exhausting
-    // memory or the stack (QDom frees its tree recursively).
+    // Project files are a few kilobytes; this cap and the limits of xml_bounds (attributes, nodes,
+    // depth) keep a stray or hostile file from exhausting time, memory or the stack (QDom frees
+    // its tree recursively).
     static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 
     static Loaded load(const QString &path);

@@ -16,5 +16,5 @@ QString bank2Path(const AppState &state);
 
 // Replaces bin/bank.bin, then bin/bank2.bin, each whole. Both are written to temporary files
 // first, so a failure before the first replacement leaves both old images in place. Does not
-// create the bin folder.
+// create the bin folder: a missing one is a failure like a full disk, and error names the file.
 bool Save_Bin(const AppState &state, const ImageBuffers &images, QString *error);
