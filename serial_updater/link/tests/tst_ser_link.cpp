@@ -95,6 +95,7 @@ private Q_SLOTS:
     void file_errors();
     void cancel_closes_file_and_frees_link();
     void erase_and_reset();
+    void cancel_while_waiting_for_a_late_answer();
 };
 
 void TestSerLink::reads_whole_range() {
@@ -373,6 +374,31 @@ void TestSerLink::erase_and_reset() {
     QCOMPARE(r.link->Error_Flag.load(), quint8(1));
     QCOMPARE(r.link->Last_Result.load(), int(Tarm_SER::Failed));
     QCOMPARE(r.frames().size(), 2); // an erase is not repeated
+}
+
+// The first read gets no answer, so the link waits out the late allowance before asking again;
+// a cancel ends that wait at once, and the next operation still waits for the line to settle.
+void TestSerLink::cancel_while_waiting_for_a_late_answer() {
+    Link_Settings s = quick();
+    s.Late_Answer_Ms = 60000;
+    Rig r(s);
+    r.dev->shape = [](int i, const QByteArray &, const QByteArray &reply) {
+        return i == 0 ? QByteArray() : reply;
+    };
+    r.link->File_Name = r.path("p.bin");
+    QCOMPARE(r.link->Read_Prog_Mem(boot::Project_Range, 128), Tarm_SER::Started);
+    QTRY_COMPARE_WITH_TIMEOUT(r.link->Error_Flag.load(), quint8(1), 5000);
+    QTest::qWait(200);
+    QCOMPARE(r.frames().size(), 1); // nothing goes out while the answer may still come
+    r.link->Cancel_Transfer();
+    QVERIFY(r.idle(5000));
+    QCOMPARE(r.link->Last_Result.load(), int(Tarm_SER::Cancelled));
+    QCOMPARE(r.link->Erase_Ext_Mem(), Tarm_SER::Started);
+    QTest::qWait(200);
+    QCOMPARE(r.frames().size(), 1);
+    r.link->Cancel_Transfer();
+    QVERIFY(r.idle(5000));
+    QCOMPARE(r.link->Last_Result.load(), int(Tarm_SER::Cancelled));
 }
 
 QTEST_GUILESS_MAIN(TestSerLink)
