@@ -1,7 +1,7 @@
 // Times the configurator's XML readers on hostile but small files: what a reader costs before it
 // answers, and what Qt's DOM alone would have cost on the same bytes.
-#include "pdo_files.h"
-#include "settings_file.h"
+#include "project/pdo_files.h"
+#include "shell/settings_file.h"
 
 #include <QDomDocument>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
-#include "build_images_command.h"
+#include "image/build_images_command.h"
 
-#include "image_builder.h"
-#include "project_selection.h"
+#include "core/project_selection.h"
+#include "image/image_builder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "configuration_image.h"
+#include "image/configuration_image.h"
 
-#include "int_text.h"
-#include "le_writer.h"
+#include "image/le_writer.h"
+#include "project/int_text.h"
 
 #include <optional>
 

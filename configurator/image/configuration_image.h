@@ -1,6 +1,6 @@
 #pragma once
 
-#include "project_snapshot.h"
+#include "image/project_snapshot.h"
 
 #include <QByteArray>
 #include <QString>

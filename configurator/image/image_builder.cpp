@@ -1,9 +1,9 @@
-#include "image_builder.h"
+#include "image/image_builder.h"
 
-#include "configuration_image.h"
-#include "device_param_image.h"
-#include "project_snapshot.h"
-#include "whole_file.h"
+#include "image/configuration_image.h"
+#include "image/device_param_image.h"
+#include "image/project_snapshot.h"
+#include "project/whole_file.h"
 
 #include <QDir>
 #include <QFileInfo>

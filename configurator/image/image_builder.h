@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_state.h"
-#include "image_buffers.h"
+#include "core/app_state.h"
+#include "image/image_buffers.h"
 
 #include <QString>
 

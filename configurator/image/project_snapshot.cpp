@@ -1,4 +1,4 @@
-#include "project_snapshot.h"
+#include "image/project_snapshot.h"
 
 ProjectSnapshot ProjectSnapshot::read(const AppState &state) {
     ProjectSnapshot s;

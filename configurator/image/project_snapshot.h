@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_state.h"
-#include "pargen_file.h"
-#include "pdo_files.h"
+#include "core/app_state.h"
+#include "project/pargen_file.h"
+#include "project/pdo_files.h"
 
 // The three project files of the active configuration as they are on disk at one moment; both
 // images of a build are made from the same snapshot.

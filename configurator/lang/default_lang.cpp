@@ -1,6 +1,6 @@
-#include "default_lang.h"
+#include "lang/default_lang.h"
 
-#include "lang_ids.h"
+#include "lang/lang_ids.h"
 
 #include <iterator>
 

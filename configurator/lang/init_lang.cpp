@@ -1,8 +1,8 @@
-#include "init_lang.h"
+#include "lang/init_lang.h"
 
-#include "app_state.h"
-#include "default_lang.h"
-#include "lang_file.h"
+#include "core/app_state.h"
+#include "lang/default_lang.h"
+#include "lang/lang_file.h"
 
 #include <QDir>
 #include <QFileInfo>

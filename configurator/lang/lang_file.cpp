@@ -1,4 +1,4 @@
-#include "lang_file.h"
+#include "lang/lang_file.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,9 +1,9 @@
-#include "app_startup.h"
+#include "shell/app_startup.h"
 
-#include "app_state.h"
-#include "base_folders.h"
-#include "init_lang.h"
-#include "settings_file.h"
+#include "core/app_state.h"
+#include "core/base_folders.h"
+#include "lang/init_lang.h"
+#include "shell/settings_file.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "command_line.h"
+#include "shell/command_line.h"
 
-#include "default_lang.h"
-#include "lang_file.h"
+#include "lang/default_lang.h"
+#include "lang/lang_file.h"
 
 #include <QDir>
 

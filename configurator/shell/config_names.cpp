@@ -1,6 +1,6 @@
-#include "config_names.h"
+#include "shell/config_names.h"
 
-#include "ascii_case.h"
+#include "shell/ascii_case.h"
 
 #include <QDir>
 #include <QRegularExpression>

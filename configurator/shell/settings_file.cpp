@@ -1,8 +1,8 @@
-#include "settings_file.h"
+#include "shell/settings_file.h"
 
-#include "app_state.h"
-#include "whole_file.h"
-#include "xml_bounds.h"
+#include "core/app_state.h"
+#include "project/whole_file.h"
+#include "project/xml_bounds.h"
 
 #include <QDir>
 #include <QDomDocument>

@@ -1,6 +1,6 @@
-#include "update_timer.h"
+#include "shell/update_timer.h"
 
-#include "version_query.h"
+#include "shell/version_query.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
-#include "version_check.h"
+#include "shell/version_check.h"
 
-#include "ascii_case.h"
+#include "shell/ascii_case.h"
 
 namespace version_check {
 

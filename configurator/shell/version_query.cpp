@@ -1,7 +1,7 @@
-#include "version_query.h"
+#include "shell/version_query.h"
 
-#include "input_blocker.h"
-#include "version_check.h"
+#include "look/input_blocker.h"
+#include "shell/version_check.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web_host.h"
+#include "shell/web_host.h"
 
 #include <QObject>
 #include <QPointer>

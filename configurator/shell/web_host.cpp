@@ -1,4 +1,4 @@
-#include "web_host.h"
+#include "shell/web_host.h"
 
 #include <QUrlQuery>
 

@@ -1,4 +1,4 @@
-#include "boot_command_line.h"
+#include "update/boot_command_line.h"
 
 #include "split_command_line.h"
 

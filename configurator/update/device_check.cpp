@@ -1,6 +1,6 @@
-#include "device_check.h"
+#include "update/device_check.h"
 
-#include "pinger.h"
+#include "update/pinger.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pinger.h"
+#include "update/pinger.h"
 
 // The system's ICMP echo. On Linux it tries, in this order, an ICMP datagram socket (allowed by
 // net.ipv4.ping_group_range), a raw socket (root or CAP_NET_RAW), and the system's ping program.

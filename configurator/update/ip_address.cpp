@@ -1,4 +1,4 @@
-#include "ip_address.h"
+#include "update/ip_address.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "program_launcher.h"
+#include "update/program_launcher.h"
 
-#include "boot_command_line.h"
-#include "input_blocker.h"
+#include "look/input_blocker.h"
+#include "update/boot_command_line.h"
 
 #include <QCoreApplication>
 #include <QEvent>

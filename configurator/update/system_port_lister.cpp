@@ -1,4 +1,4 @@
-#include "system_port_lister.h"
+#include "update/system_port_lister.h"
 
 #include <QCollator>
 #include <QSerialPortInfo>

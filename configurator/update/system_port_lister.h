@@ -1,6 +1,6 @@
 #pragma once
 
-#include "port_lister.h"
+#include "update/port_lister.h"
 
 // The ports the system reports, including ones another program holds.
 class System_Port_Lister : public Port_Lister {

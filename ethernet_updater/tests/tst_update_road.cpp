@@ -1,11 +1,11 @@
-#include "configurator.h"
 #include "devsim_process.h"
-#include "icmp_pinger.h"
-#include "image_builder.h"
-#include "pargen_file.h"
-#include "pdo_files.h"
-#include "shell_fixture.h"
-#include "tf_fabrikore_firm_ware.h"
+#include "image/image_builder.h"
+#include "project/pargen_file.h"
+#include "project/pdo_files.h"
+#include "shell/ui/configurator.h"
+#include "shell/ui/tests/shell_fixture.h"
+#include "shell/ui/tf_fabrikore_firm_ware.h"
+#include "update/icmp_pinger.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "check_cell_delegate.h"
+#include "editors/ui/check_cell_delegate.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "collapse_icons.h"
+#include "editors/ui/collapse_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
-#include "editor_files.h"
+#include "editors/ui/editor_files.h"
 
-#include "int_text.h"
-#include "pargen_file.h"
-#include "pdo_files.h"
+#include "project/int_text.h"
+#include "project/pargen_file.h"
+#include "project/pdo_files.h"
 
 QStringList parGenDefaults() {
     const auto &d = ParGen::editorDefaults();

@@ -1,12 +1,12 @@
-#include "pdo_editor_window.h"
+#include "editors/ui/pdo_editor_window.h"
 
-#include "app_state.h"
-#include "collapse_icons.h"
-#include "file_backup.h"
-#include "form_look.h"
-#include "grid_cells.h"
-#include "grid_rows.h"
-#include "message_service.h"
+#include "core/app_state.h"
+#include "editors/ui/collapse_icons.h"
+#include "look/form_look.h"
+#include "look/message_service.h"
+#include "project/file_backup.h"
+#include "project/grid_cells.h"
+#include "project/grid_rows.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor_files.h"
-#include "pdo_check.h"
-#include "pdo_grid.h"
+#include "editors/ui/editor_files.h"
+#include "editors/ui/pdo_grid.h"
+#include "project/pdo_check.h"
 
 #include <QDialog>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "pdo_grid.h"
+#include "editors/ui/pdo_grid.h"
 
-#include "check_cell_delegate.h"
-#include "grid_cells.h"
-#include "int_text.h"
-#include "pdo_files.h"
+#include "editors/ui/check_cell_delegate.h"
+#include "project/grid_cells.h"
+#include "project/int_text.h"
+#include "project/pdo_files.h"
 
 #include <QAbstractButton>
 #include <QApplication>

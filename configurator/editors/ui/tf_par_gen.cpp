@@ -1,15 +1,15 @@
-#include "tf_par_gen.h"
+#include "editors/ui/tf_par_gen.h"
 
-#include "app_state.h"
-#include "collapse_icons.h"
-#include "editor_files.h"
-#include "file_backup.h"
-#include "form_look.h"
-#include "int_text.h"
-#include "lang_ids.h"
-#include "message_service.h"
-#include "pargen_check.h"
-#include "pargen_file.h"
+#include "core/app_state.h"
+#include "editors/ui/collapse_icons.h"
+#include "editors/ui/editor_files.h"
+#include "lang/lang_ids.h"
+#include "look/form_look.h"
+#include "look/message_service.h"
+#include "project/file_backup.h"
+#include "project/int_text.h"
+#include "project/pargen_check.h"
+#include "project/pargen_file.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "tf_pdo_receive.h"
+#include "editors/ui/tf_pdo_receive.h"
 
-#include "lang_ids.h"
+#include "lang/lang_ids.h"
 
 namespace {
 

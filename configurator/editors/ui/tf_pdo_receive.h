@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pdo_editor_window.h"
+#include "editors/ui/pdo_editor_window.h"
 
 // The receive PDO table of the active configuration (rpdodef.xml).
 class TFPDOReceive : public PdoEditorWindow {

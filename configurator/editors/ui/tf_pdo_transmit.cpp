@@ -1,6 +1,6 @@
-#include "tf_pdo_transmit.h"
+#include "editors/ui/tf_pdo_transmit.h"
 
-#include "lang_ids.h"
+#include "lang/lang_ids.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pdo_editor_window.h"
+#include "editors/ui/pdo_editor_window.h"
 
 // The transmit PDO table of the active configuration (Transmit_Pdo.xml).
 class TFPDOTransmit : public PdoEditorWindow {

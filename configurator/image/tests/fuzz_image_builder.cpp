@@ -1,5 +1,5 @@
-#include "configuration_image.h"
-#include "device_param_image.h"
+#include "image/configuration_image.h"
+#include "image/device_param_image.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app_state.h"
-#include "pargen_file.h"
-#include "pdo_files.h"
-#include "project_selection.h"
+#include "core/app_state.h"
+#include "core/project_selection.h"
+#include "project/pargen_file.h"
+#include "project/pdo_files.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "build_images_command.h"
-#include "full_disk.h"
-#include "image_builder.h"
-#include "project_fixture.h"
+#include "image/build_images_command.h"
+#include "image/image_builder.h"
+#include "image/tests/project_fixture.h"
+#include "project/testing/full_disk.h"
 
 namespace {
 

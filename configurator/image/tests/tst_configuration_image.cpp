@@ -1,6 +1,6 @@
-#include "configuration_image.h"
-#include "image_builder.h"
-#include "project_fixture.h"
+#include "image/configuration_image.h"
+#include "image/image_builder.h"
+#include "image/tests/project_fixture.h"
 
 class TestConfigurationImage : public QObject {
     Q_OBJECT

@@ -1,5 +1,5 @@
-#include "device_param_image.h"
-#include "project_fixture.h"
+#include "image/device_param_image.h"
+#include "image/tests/project_fixture.h"
 
 namespace {
 

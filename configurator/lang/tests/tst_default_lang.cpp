@@ -1,5 +1,5 @@
-#include "default_lang.h"
-#include "lang_ids.h"
+#include "lang/default_lang.h"
+#include "lang/lang_ids.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "app_state.h"
-#include "default_lang.h"
-#include "init_lang.h"
-#include "lang_ids.h"
+#include "core/app_state.h"
+#include "lang/default_lang.h"
+#include "lang/init_lang.h"
+#include "lang/lang_ids.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "default_lang.h"
-#include "lang_file.h"
-#include "lang_ids.h"
+#include "lang/default_lang.h"
+#include "lang/lang_file.h"
+#include "lang/lang_ids.h"
 
 #include <QDir>
 #include <QFile>

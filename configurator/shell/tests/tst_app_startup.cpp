@@ -1,9 +1,9 @@
-#include "app_startup.h"
-#include "app_state.h"
-#include "base_folders.h"
-#include "default_lang.h"
-#include "lang_ids.h"
-#include "settings_file.h"
+#include "core/app_state.h"
+#include "core/base_folders.h"
+#include "lang/default_lang.h"
+#include "lang/lang_ids.h"
+#include "shell/app_startup.h"
+#include "shell/settings_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "config_names.h"
+#include "shell/config_names.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "app_state.h"
-#include "settings_file.h"
+#include "core/app_state.h"
+#include "shell/settings_file.h"
 
 #include <QDir>
 #include <QFile>

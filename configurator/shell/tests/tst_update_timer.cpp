@@ -1,6 +1,6 @@
-#include "local_http_server.h"
-#include "update_timer.h"
-#include "version_query.h"
+#include "shell/testing/local_http_server.h"
+#include "shell/update_timer.h"
+#include "shell/version_query.h"
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>

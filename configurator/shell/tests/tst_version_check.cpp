@@ -1,5 +1,5 @@
-#include "version_check.h"
-#include "web_host.h"
+#include "shell/version_check.h"
+#include "shell/web_host.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "local_http_server.h"
-#include "version_query.h"
+#include "shell/testing/local_http_server.h"
+#include "shell/version_query.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "configurator_windows.h"
-#include "pinger.h"
-#include "port_lister.h"
-#include "program_launcher.h"
-#include "web_host.h"
+#include "shell/ui/configurator_windows.h"
+#include "shell/web_host.h"
+#include "update/pinger.h"
+#include "update/port_lister.h"
+#include "update/program_launcher.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "open_web_page.h"
+#include "shell/ui/open_web_page.h"
 
-#include "url_opener.h"
+#include "look/url_opener.h"
 
 void openWebPage(const WebHost &host, const QUrl &url) {
     if (host.isPlaceholder())

@@ -1,11 +1,11 @@
-#include "run_configurator.h"
+#include "shell/ui/run_configurator.h"
 
-#include "app_startup.h"
-#include "app_state.h"
-#include "base_folders.h"
-#include "configurator.h"
-#include "tf_fabrikore_firm_ware.h"
-#include "tf_soft_options.h"
+#include "core/app_state.h"
+#include "core/base_folders.h"
+#include "shell/app_startup.h"
+#include "shell/ui/configurator.h"
+#include "shell/ui/tf_fabrikore_firm_ware.h"
+#include "shell/ui/tf_soft_options.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "tf_about.h"
+#include "shell/ui/tf_about.h"
 
-#include "form_look.h"
-#include "open_web_page.h"
-#include "version_check.h"
+#include "look/form_look.h"
+#include "shell/ui/open_web_page.h"
+#include "shell/version_check.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "web_host.h"
+#include "shell/web_host.h"
 
 class QLabel;
 class PictureButton;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "configurator_windows.h"
-#include "web_host.h"
+#include "shell/ui/configurator_windows.h"
+#include "shell/web_host.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
-#include "tf_new_project.h"
+#include "shell/ui/tf_new_project.h"
 
-#include "app_state.h"
-#include "config_names.h"
-#include "form_look.h"
-#include "lang_ids.h"
-#include "message_service.h"
+#include "core/app_state.h"
+#include "lang/lang_ids.h"
+#include "look/form_look.h"
+#include "look/message_service.h"
+#include "shell/config_names.h"
 
 #include <QDir>
 #include <QLabel>

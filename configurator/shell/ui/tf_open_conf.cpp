@@ -1,9 +1,9 @@
-#include "tf_open_conf.h"
+#include "shell/ui/tf_open_conf.h"
 
-#include "app_state.h"
-#include "config_names.h"
-#include "form_look.h"
-#include "lang_ids.h"
+#include "core/app_state.h"
+#include "lang/lang_ids.h"
+#include "look/form_look.h"
+#include "shell/config_names.h"
 
 #include <QDir>
 #include <QLabel>

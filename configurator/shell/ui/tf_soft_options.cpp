@@ -1,11 +1,11 @@
-#include "tf_soft_options.h"
+#include "shell/ui/tf_soft_options.h"
 
-#include "app_state.h"
-#include "form_look.h"
-#include "lang_ids.h"
-#include "language_page.h"
-#include "open_web_page.h"
-#include "version_query.h"
+#include "core/app_state.h"
+#include "lang/lang_ids.h"
+#include "lang/ui/language_page.h"
+#include "look/form_look.h"
+#include "shell/ui/open_web_page.h"
+#include "shell/version_query.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "icmp_pinger.h"
+#include "update/icmp_pinger.h"
 
 #include <QtTest>
 

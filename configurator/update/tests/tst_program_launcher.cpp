@@ -1,4 +1,4 @@
-#include "program_launcher.h"
+#include "update/program_launcher.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "boot_command_line.h"
-#include "device_check.h"
-#include "fake_pinger.h"
-#include "ip_address.h"
 #include "split_command_line.h"
+#include "update/boot_command_line.h"
+#include "update/device_check.h"
+#include "update/ip_address.h"
+#include "update/testing/fake_pinger.h"
 
 #include <QtTest>
 

@@ -1,14 +1,14 @@
 // Saves pictures of the serial and the Ethernet update windows, both pages of each, as a user sees
 // them: update_window_shots OUTPUT_DIR (run under xvfb-run, or with QT_QPA_PLATFORM=offscreen).
 // Nothing is sent on the network and no updater is started.
-#include "app_state.h"
-#include "default_lang.h"
-#include "lang_ids.h"
-#include "pinger.h"
-#include "port_lister.h"
-#include "tf_boot_ser.h"
-#include "tf_boot_tcp.h"
-#include "window_pictures.h"
+#include "core/app_state.h"
+#include "lang/default_lang.h"
+#include "lang/lang_ids.h"
+#include "look/testing/window_pictures.h"
+#include "update/pinger.h"
+#include "update/port_lister.h"
+#include "update/ui/tf_boot_ser.h"
+#include "update/ui/tf_boot_tcp.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_state.h"
-#include "recording_message_service.h"
+#include "core/app_state.h"
+#include "look/testing/recording_message_service.h"
 
 #include <QDir>
 #include <QDomDocument>

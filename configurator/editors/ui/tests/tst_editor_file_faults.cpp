@@ -1,9 +1,9 @@
-#include "editor_fixture.h"
-#include "full_disk.h"
-#include "pdo_grid.h"
-#include "tf_par_gen.h"
-#include "tf_pdo_receive.h"
-#include "tf_pdo_transmit.h"
+#include "editors/ui/pdo_grid.h"
+#include "editors/ui/tests/editor_fixture.h"
+#include "editors/ui/tf_par_gen.h"
+#include "editors/ui/tf_pdo_receive.h"
+#include "editors/ui/tf_pdo_transmit.h"
+#include "project/testing/full_disk.h"
 
 #include <QLineEdit>
 #include <QPushButton>

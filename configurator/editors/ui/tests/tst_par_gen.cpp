@@ -1,5 +1,5 @@
-#include "editor_fixture.h"
-#include "tf_par_gen.h"
+#include "editors/ui/tests/editor_fixture.h"
+#include "editors/ui/tf_par_gen.h"
 
 #include <QCheckBox>
 #include <QComboBox>

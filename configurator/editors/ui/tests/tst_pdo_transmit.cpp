@@ -1,6 +1,6 @@
-#include "editor_fixture.h"
-#include "pdo_grid.h"
-#include "tf_pdo_transmit.h"
+#include "editors/ui/pdo_grid.h"
+#include "editors/ui/tests/editor_fixture.h"
+#include "editors/ui/tf_pdo_transmit.h"
 
 #include <QPushButton>
 

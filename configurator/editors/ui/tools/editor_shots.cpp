@@ -1,14 +1,14 @@
 // Saves pictures of the three editors over a filled configuration, to look at them as a user
 // would: editor_shots OUTPUT_DIR (run under xvfb-run, or with QT_QPA_PLATFORM=offscreen).
-#include "app_state.h"
-#include "default_lang.h"
-#include "pargen_file.h"
-#include "pdo_files.h"
-#include "pdo_grid.h"
-#include "tf_par_gen.h"
-#include "tf_pdo_receive.h"
-#include "tf_pdo_transmit.h"
-#include "window_pictures.h"
+#include "core/app_state.h"
+#include "editors/ui/pdo_grid.h"
+#include "editors/ui/tf_par_gen.h"
+#include "editors/ui/tf_pdo_receive.h"
+#include "editors/ui/tf_pdo_transmit.h"
+#include "lang/default_lang.h"
+#include "look/testing/window_pictures.h"
+#include "project/pargen_file.h"
+#include "project/pdo_files.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app_startup.h"
-#include "app_state.h"
-#include "base_folders.h"
-#include "recording_message_service.h"
-#include "recording_url_opener.h"
-#include "web_host.h"
+#include "core/app_state.h"
+#include "core/base_folders.h"
+#include "look/testing/recording_message_service.h"
+#include "look/testing/recording_url_opener.h"
+#include "shell/app_startup.h"
+#include "shell/web_host.h"
 
 #include <QApplication>
 #include <QDialog>

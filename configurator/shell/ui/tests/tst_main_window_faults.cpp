@@ -1,8 +1,8 @@
-#include "configurator.h"
-#include "full_disk.h"
-#include "project_selection.h"
-#include "shell_fixture.h"
-#include "tf_fabrikore_firm_ware.h"
+#include "core/project_selection.h"
+#include "project/testing/full_disk.h"
+#include "shell/ui/configurator.h"
+#include "shell/ui/tests/shell_fixture.h"
+#include "shell/ui/tf_fabrikore_firm_ware.h"
 
 #include <QCheckBox>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "shell_fixture.h"
-#include "tf_new_project.h"
-#include "tf_open_conf.h"
+#include "shell/ui/tests/shell_fixture.h"
+#include "shell/ui/tf_new_project.h"
+#include "shell/ui/tf_open_conf.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
-#include "../../tests/local_http_server.h"
-#include "configurator.h"
-#include "shell_fixture.h"
-#include "tf_about.h"
-#include "tf_fabrikore_firm_ware.h"
-#include "tf_new_project.h"
-#include "tf_open_conf.h"
-#include "tf_soft_options.h"
+#include "shell/testing/local_http_server.h"
+#include "shell/ui/configurator.h"
+#include "shell/ui/tests/shell_fixture.h"
+#include "shell/ui/tf_about.h"
+#include "shell/ui/tf_fabrikore_firm_ware.h"
+#include "shell/ui/tf_new_project.h"
+#include "shell/ui/tf_open_conf.h"
+#include "shell/ui/tf_soft_options.h"
 
 #include <QCheckBox>
 #include <QImage>

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "look/message_service.h"
+
+#include <QList>
+
+// Test double: records every box and answers questions with `answer`. Installs itself for its
+// lifetime.
+class RecordingMessageService : public MessageService {
+public:
+    struct Box {
+        Icon icon;
+        QString text;
+        Buttons buttons;
+    };
+
+    RecordingMessageService() { setInstance(this); }
+    ~RecordingMessageService() override { setInstance(nullptr); }
+
+    Answer show(QWidget *, Icon icon, const QString &text, Buttons buttons) override {
+        boxes.append({icon, text, buttons});
+        if (buttons == Buttons::Ok)
+            return Answer::Ok;
+        return answer;
+    }
+
+    QStringList texts() const {
+        QStringList out;
+        for (const Box &b : boxes)
+            out << b.text;
+        return out;
+    }
+
+    QList<Box> boxes;
+    Answer answer = Answer::Yes;
+};

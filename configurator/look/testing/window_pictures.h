@@ -1,0 +1,30 @@
+#pragma once
+
+#include "look/message_service.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <cstdio>
+
+// For the tools that take pictures of windows: message boxes are printed, not waited for, while
+// this object lives.
+class PrintingMessageService : public MessageService {
+public:
+    PrintingMessageService() { setInstance(this); }
+    ~PrintingMessageService() override { setInstance(nullptr); }
+    Answer show(QWidget *, Icon, const QString &text, Buttons) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return Answer::Yes;
+    }
+};
+
+// Saves `w` as it is shown now and prints the path written, or why it was not.
+inline bool saveWindowPicture(QWidget &w, const QString &path) {
+    QApplication::processEvents();
+    if (!w.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "project/project_xml.h"
+
+#include <QList>
+#include <QString>
+
+// One row of rpdodef.xml. Texts exactly as stored; a missing attribute reads as empty text and
+// clears its has* flag (the image builders tell the two apart).
+struct RpdoRow {
+    QString cobId;
+    QString dimension;
+    QString timeOut;
+    QString mnemonic;
+    bool hasCobId = true;
+    bool hasDimension = true;
+    bool hasTimeOut = true;
+    bool hasMnemonic = true;
+};
+
+// One row of Transmit_Pdo.xml. onTimer is "Y", "N" or empty as the editor stores it.
+struct TpdoRow {
+    QString cobId;
+    QString dimension;
+    QString onTimer;
+    QString timer;
+    QString mnemonic;
+    bool hasCobId = true;
+    bool hasDimension = true;
+    bool hasOnTimer = true;
+    bool hasTimer = true;
+    bool hasMnemonic = true;
+};
+
+struct RpdoFile {
+    ProjectXml::State state = ProjectXml::State::Missing;
+    QString error;       // when Failed
+    QList<RpdoRow> rows; // every child element of the root, in file order
+};
+
+struct TpdoFile {
+    ProjectXml::State state = ProjectXml::State::Missing;
+    QString error;
+    QList<TpdoRow> rows;
+};
+
+namespace PdoFiles {
+const QString &rpdoRootName(); // "rpdodef"
+const QString &tpdoRootName(); // "Trasmit_PDO", spelled so by the device's tools
+// A Cob-ID cell that ends the table: empty, or only blanks and control characters.
+bool isBlankCobId(QStringView text);
+} // namespace PdoFiles
+
+RpdoFile readRpdoFile(const QString &path);
+TpdoFile readTpdoFile(const QString &path);
+RpdoFile parseRpdoFile(const QByteArray &bytes);
+TpdoFile parseTpdoFile(const QByteArray &bytes);
+
+// Write the rows down to the one before the first row with a blank Cob-ID.
+QByteArray composeRpdoFile(const QList<RpdoRow> &rows, QString *error = nullptr);
+QByteArray composeTpdoFile(const QList<TpdoRow> &rows, QString *error = nullptr);
+bool writeRpdoFile(const QString &path, const QList<RpdoRow> &rows, QString *error = nullptr);
+bool writeTpdoFile(const QString &path, const QList<TpdoRow> &rows, QString *error = nullptr);

@@ -1,9 +1,0 @@
-#include "build_images_action.h"
-
-#include "build_images_command.h"
-
-BuildImagesAction buildImagesAction() {
-    return [](const QString &dir, QTextStream &out, QTextStream &err) {
-        return buildImagesCommand(dir, out, err);
-    };
-}

@@ -1,0 +1,9 @@
+#include "shell/ui/build_images_action.h"
+
+#include "image/build_images_command.h"
+
+BuildImagesAction buildImagesAction() {
+    return [](const QString &dir, QTextStream &out, QTextStream &err) {
+        return buildImagesCommand(dir, out, err);
+    };
+}

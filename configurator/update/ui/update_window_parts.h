@@ -1,0 +1,111 @@
+#pragma once
+
+#include "look/form_look.h"
+#include "update/boot_command_line.h"
+
+#include <array>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QStyle>
+#include <QWidget>
+
+// What the serial and the Ethernet update windows share: the fixed-size form with its title panel,
+// the second page with the four operation boxes, and the button bar.
+namespace update_window {
+
+inline constexpr int Client_W = 350;
+inline constexpr int Client_H = 233;
+inline constexpr int Button_Bar_H = 40;
+
+// A page is shown by placing and showing its controls and hiding the other page's.
+inline void place(QWidget *w, int x, int y) {
+    w->move(x, y);
+    w->show();
+}
+
+// Returns the title panel's description label.
+inline QLabel *setUpForm(QDialog *form, const char *name, const QString &swCode) {
+    form->setObjectName(QString::fromLatin1(name));
+    form->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint);
+    look::applyForm(form);
+    form->setFixedSize(Client_W, Client_H);
+    QWidget *title = look::addTitlePanel(form, swCode, QString(), Client_W);
+    return title->findChild<QLabel *>(QStringLiteral("L_SW_Desc"));
+}
+
+// The second page: what to update. The boxes start ticked and keep their ticks between showings.
+struct Options_Page {
+    QLabel *L_Options;
+    QCheckBox *CB_Firmware, *CB_Read_Firm, *CB_Conf, *CB_Read_Conf;
+
+    explicit Options_Page(QWidget *form)
+        : L_Options(look::addLabel(form, "L_Options", 16, 75, true)),
+          CB_Firmware(addCheck(form, "CB_Firmware")), CB_Read_Firm(addCheck(form, "CB_Read_Firm")),
+          CB_Conf(addCheck(form, "CB_Conf")), CB_Read_Conf(addCheck(form, "CB_Read_Conf")) {}
+
+    void setTexts(const QString &heading, const QString &firmware, const QString &readFirmware,
+                  const QString &configuration, const QString &readConfiguration) const {
+        L_Options->setText(heading);
+        CB_Firmware->setText(firmware);
+        CB_Read_Firm->setText(readFirmware);
+        CB_Conf->setText(configuration);
+        CB_Read_Conf->setText(readConfiguration);
+        for (QWidget *w : widgets())
+            w->adjustSize();
+    }
+
+    void show() const {
+        place(L_Options, 16, 75);
+        place(CB_Firmware, 36, 96);
+        place(CB_Read_Firm, 56, 119);
+        place(CB_Conf, 36, 142);
+        place(CB_Read_Conf, 56, 165);
+    }
+
+    void hide() const {
+        for (QWidget *w : widgets())
+            w->hide();
+    }
+
+    Boot_Options options() const {
+        return {CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
+                CB_Read_Conf->isChecked()};
+    }
+
+private:
+    std::array<QWidget *, 5> widgets() const {
+        return {L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf};
+    }
+
+    static QCheckBox *addCheck(QWidget *parent, const char *name) {
+        auto *box = new QCheckBox(parent);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setChecked(true);
+        return box;
+    }
+};
+
+struct Button_Bar {
+    PictureButton *Btn_Cancel;
+    PictureButton *Btn_Next;
+    PictureButton *Btn_Update;
+};
+
+// `P_Button` along the bottom of `form` with Cancel at the left and Next / Update at the right.
+inline Button_Bar addButtonBar(QWidget *form) {
+    auto *bar = new QWidget(form);
+    bar->setObjectName(QStringLiteral("P_Button"));
+    bar->setGeometry(0, Client_H - Button_Bar_H, Client_W, Button_Bar_H);
+    Button_Bar b{new PictureButton(bar, "Btn_Cancel", QRect(16, 5, 100, 30)),
+                 new PictureButton(bar, "Btn_Next", QRect(Client_W - 116, 5, 100, 30)),
+                 new PictureButton(bar, "Btn_Update", QRect(Client_W - 216, 5, 200, 30))};
+    b.Btn_Cancel->setIcon(form->style()->standardIcon(QStyle::SP_DialogCancelButton));
+    b.Btn_Next->setIcon(form->style()->standardIcon(QStyle::SP_ArrowRight));
+    b.Btn_Update->setIcon(form->style()->standardIcon(QStyle::SP_DialogApplyButton));
+    return b;
+}
+
+} // namespace update_window
