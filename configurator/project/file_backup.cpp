@@ -41,3 +41,13 @@ QString keepCopyBeside(const QString &path, QString *error) {
         return fail(cannot.arg(copy.error()));
     return target;
 }
+
+QString keepCopyThenSave(const QString &path, bool &unreadable, const std::function<QString()> &save) {
+    if (unreadable && QFileInfo::exists(path)) {
+        QString error;
+        if (keepCopyBeside(path, &error).isEmpty())
+            return error;
+        unreadable = false;
+    }
+    return save();
+}

@@ -150,14 +150,6 @@ void PdoEditorWindow::Btn_OKClick() {
     if (!Controllo_dati())
         return;
     const QString path = m_setup.kind == PdoKind::Receive ? m_state.File_RPDO : m_state.File_TPDO;
-    if (m_fileUnreadable && QFileInfo::exists(path)) {
-        QString error;
-        if (keepCopyBeside(path, &error).isEmpty()) {
-            MessageService::instance().error(this, error);
-            return;
-        }
-        m_fileUnreadable = false;
-    }
     const GridCells cells = ASG->cells();
     QList<QStringList> rows;
     for (int r = 1; r <= pdoRowsInUse(cells); ++r) {
@@ -166,7 +158,8 @@ void PdoEditorWindow::Btn_OKClick() {
             row << cells.text(c, r);
         rows << row;
     }
-    const QString error = savePdoRows(path, m_setup.kind, rows);
+    const QString error =
+        keepCopyThenSave(path, m_fileUnreadable, [&] { return savePdoRows(path, m_setup.kind, rows); });
     if (!error.isEmpty()) {
         MessageService::instance().error(this, error);
         return;

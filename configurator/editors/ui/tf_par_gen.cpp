@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -233,49 +232,44 @@ void TFParGen::RePosition_Objects_260() {
 }
 
 void TFParGen::Btn_GB_Collapse(QPushButton *button) {
-    if (button == Btn_Select_Device_Collapse) {
-        GB_select_Device->resize(kGroupWidth, kCollapsedHeight);
-        CB_Select_Device->hide();
-        Btn_Select_Device_Collapse->hide();
-        Btn_Select_Device_Expande->show();
-        GB_Select_Device_Visible = false;
-    } else if (button == Btn_CANopen_Collapse) {
-        GB_CANopen->resize(kGroupWidth, kCollapsedHeight);
-        L_CANopen_IDDev->hide();
-        E_ID_CANopen->hide();
-        Btn_CANopen_Collapse->hide();
-        Btn_CANopen_Expande->show();
-        GB_CANopen_Visible = false;
-    } else if (button == Btn_Ethernet_Collapse) {
-        GB_Ethernet->resize(kGroupWidth, kCollapsedHeight);
-        L_Eth_IP->hide();
-        Btn_Ethernet_Collapse->hide();
-        Btn_Ethernet_Expande->show();
-        GB_Ethernet_Visible = false;
-    }
-    Move_GroupBoxs();
+    openGroup(button, false);
 }
 
 void TFParGen::Btn_GB_Expande(QPushButton *button) {
-    if (button == Btn_Select_Device_Expande) {
-        GB_select_Device->resize(kGroupWidth, kExpandedHeight);
-        CB_Select_Device->show();
-        Btn_Select_Device_Collapse->show();
-        Btn_Select_Device_Expande->hide();
-        GB_Select_Device_Visible = true;
-    } else if (button == Btn_CANopen_Expande) {
-        GB_CANopen->resize(kGroupWidth, kExpandedHeight);
-        L_CANopen_IDDev->show();
-        E_ID_CANopen->show();
-        Btn_CANopen_Collapse->show();
-        Btn_CANopen_Expande->hide();
-        GB_CANopen_Visible = true;
-    } else if (button == Btn_Ethernet_Expande) {
-        GB_Ethernet->resize(kGroupWidth, kExpandedHeight);
-        L_Eth_IP->show();
-        Btn_Ethernet_Collapse->show();
-        Btn_Ethernet_Expande->hide();
-        GB_Ethernet_Visible = true;
+    openGroup(button, true);
+}
+
+// One group's collapse and expand are mirror images: the clicked button picks the group.
+void TFParGen::openGroup(QPushButton *button, bool open) {
+    struct Group {
+        QPushButton *collapse;
+        QPushButton *expand;
+        QGroupBox *box;
+        QList<QWidget *> inside;
+        bool &visible;
+    };
+    const Group groups[] = {
+        {Btn_Select_Device_Collapse,
+         Btn_Select_Device_Expande,
+         GB_select_Device,
+         {CB_Select_Device},
+         GB_Select_Device_Visible},
+        {Btn_CANopen_Collapse,
+         Btn_CANopen_Expande,
+         GB_CANopen,
+         {L_CANopen_IDDev, E_ID_CANopen},
+         GB_CANopen_Visible},
+        {Btn_Ethernet_Collapse, Btn_Ethernet_Expande, GB_Ethernet, {L_Eth_IP}, GB_Ethernet_Visible},
+    };
+    for (const Group &g : groups) {
+        if (button != (open ? g.expand : g.collapse))
+            continue;
+        g.box->resize(kGroupWidth, open ? kExpandedHeight : kCollapsedHeight);
+        for (QWidget *w : g.inside)
+            w->setVisible(open);
+        g.collapse->setVisible(open);
+        g.expand->setVisible(!open);
+        g.visible = open;
     }
     Move_GroupBoxs();
 }
@@ -396,15 +390,8 @@ void TFParGen::Btn_OKClick() {
     if (!Controllo_Dati())
         return;
     const QString path = m_state.File_ParGen;
-    if (m_fileUnreadable && QFileInfo::exists(path)) {
-        QString error;
-        if (keepCopyBeside(path, &error).isEmpty()) {
-            MessageService::instance().error(this, error);
-            return;
-        }
-        m_fileUnreadable = false;
-    }
-    const QString error = saveParGenElements(path, elementTexts());
+    const QString error =
+        keepCopyThenSave(path, m_fileUnreadable, [&] { return saveParGenElements(path, elementTexts()); });
     if (!error.isEmpty()) {
         MessageService::instance().error(this, error);
         return;

@@ -49,6 +49,7 @@ private:
     void FormActivate();
     void Btn_GB_Collapse(QPushButton *button);
     void Btn_GB_Expande(QPushButton *button);
+    void openGroup(QPushButton *button, bool open);
     void On_Change();
     void buildControls();
     void putTexts(const QStringList &texts);
