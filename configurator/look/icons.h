@@ -31,4 +31,13 @@ QIcon icon(IconKind kind);
 // The maker's logo, `size` pixels square.
 QPixmap logo(int size = 81);
 
+// The editors' small buttons: an 11 pixel box with a minus or a plus for a group's collapse and
+// expand, and 16 pixel strokes for OK, Cancel and a table row's delete and insert.
+QIcon collapseIcon();
+QIcon expandIcon();
+QIcon okIcon();
+QIcon cancelIcon();
+QIcon deleteRowIcon();
+QIcon insertRowIcon();
+
 } // namespace look

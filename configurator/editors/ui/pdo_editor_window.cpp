@@ -1,8 +1,8 @@
 #include "editors/ui/pdo_editor_window.h"
 
 #include "core/app_state.h"
-#include "editors/ui/collapse_icons.h"
 #include "look/form_look.h"
+#include "look/icons.h"
 #include "look/message_service.h"
 #include "project/file_backup.h"
 #include "project/grid_cells.h"
@@ -57,10 +57,10 @@ PdoEditorWindow::PdoEditorWindow(AppState &state, const PdoEditorSetup &setup, Q
     Btn_Cancel = new PictureButton(bar, "Btn_Cancel", QRect(134, 6, 110, 28));
     Btn_DelRow = new PictureButton(bar, "Btn_DelRow", QRect(252, 6, 110, 28));
     Btn_InsRow = new PictureButton(bar, "Btn_InsRow", QRect(370, 6, 110, 28));
-    Btn_OK->setIcon(okIcon());
-    Btn_Cancel->setIcon(cancelIcon());
-    Btn_DelRow->setIcon(deleteRowIcon());
-    Btn_InsRow->setIcon(insertRowIcon());
+    Btn_OK->setIcon(look::okIcon());
+    Btn_Cancel->setIcon(look::cancelIcon());
+    Btn_DelRow->setIcon(look::deleteRowIcon());
+    Btn_InsRow->setIcon(look::insertRowIcon());
     for (QPushButton *b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow})
         b->setAutoDefault(false);
     connect(Btn_OK, &QPushButton::clicked, this, &PdoEditorWindow::Btn_OKClick);

@@ -1,10 +1,10 @@
 #include "editors/ui/tf_par_gen.h"
 
 #include "core/app_state.h"
-#include "editors/ui/collapse_icons.h"
 #include "editors/ui/editor_files.h"
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
+#include "look/icons.h"
 #include "look/message_service.h"
 #include "project/file_backup.h"
 #include "project/int_text.h"
@@ -155,8 +155,8 @@ void TFParGen::buildControls() {
             b->setIconSize(QSize(11, 11));
             b->setAutoDefault(false);
         }
-        (*g.collapse)->setIcon(collapseIcon());
-        (*g.expande)->setIcon(expandIcon());
+        (*g.collapse)->setIcon(look::collapseIcon());
+        (*g.expande)->setIcon(look::expandIcon());
         QPushButton *collapse = *g.collapse;
         QPushButton *expande = *g.expande;
         connect(collapse, &QPushButton::clicked, this, [this, collapse] { Btn_GB_Collapse(collapse); });
@@ -165,8 +165,8 @@ void TFParGen::buildControls() {
 
     Btn_OK = new PictureButton(this, "Btn_OK", QRect(71, 605, 112, 28));
     Btn_Cancel = new PictureButton(this, "Btn_Cancel", QRect(192, 605, 112, 28));
-    Btn_OK->setIcon(okIcon());
-    Btn_Cancel->setIcon(cancelIcon());
+    Btn_OK->setIcon(look::okIcon());
+    Btn_Cancel->setIcon(look::cancelIcon());
     for (QPushButton *b : {Btn_OK, Btn_Cancel})
         b->setAutoDefault(false);
     connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
