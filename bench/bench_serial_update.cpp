@@ -4,9 +4,9 @@
 //   2. the whole program, Ser_48260_Update --unattended FW FR PW PR, and its processor time;
 //   3. the processor time of an opened, idle link over 10 s.
 // Usage: bench_serial_update [--quick]   (--quick: 128 blocks instead of 1024, 2 s idle)
-#include "devsim_process.h"
-#include "host_frames.h"
-#include "tarm_ser.h"
+#include "boot_protocol/host_frames.h"
+#include "devsim/testing/devsim_process.h"
+#include "updater/link/tarm_ser.h"
 
 #include <QCoreApplication>
 #include <QDir>

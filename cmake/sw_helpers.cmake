@@ -1,7 +1,11 @@
 # sw_add_test(NAME <name> SOURCES <files...> LIBS <targets...>)
 # A QtTest executable registered with CTest; it runs headless and is bounded in time.
+# Only inside if(BUILD_TESTING): a test asked for with testing off is a mistake, said out loud.
 function(sw_add_test)
     cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(NOT BUILD_TESTING)
+        message(FATAL_ERROR "sw_add_test(${T_NAME}) outside if(BUILD_TESTING)")
+    endif()
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
@@ -14,12 +18,16 @@ function(sw_add_test)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SW48260_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ASAN_OPTIONS=detect_leaks=0")
 endfunction()
 
-# sw_add_fuzzer(NAME <name> SOURCES <files...> LIBS <targets...>): only with SW_FUZZ and clang.
+# sw_add_fuzzer(NAME <name> SOURCES <files...> LIBS <targets...>): only with SW_FUZZ and clang,
+# and only inside if(BUILD_TESTING).
 function(sw_add_fuzzer)
+    cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
+    if(NOT BUILD_TESTING)
+        message(FATAL_ERROR "sw_add_fuzzer(${F_NAME}) outside if(BUILD_TESTING)")
+    endif()
     if(NOT SW_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${F_NAME} ${F_SOURCES})
     target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)

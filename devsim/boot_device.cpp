@@ -1,4 +1,4 @@
-#include "boot_device.h"
+#include "devsim/boot_device.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device_frames.h"
-#include "device_memory.h"
-#include "fault_plan.h"
+#include "boot_protocol/device_frames.h"
+#include "devsim/device_memory.h"
+#include "devsim/fault_plan.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "device_memory.h"
+#include "devsim/device_memory.h"
 
-#include "boot_protocol.h"
+#include "boot_protocol/boot_protocol.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "fault_plan.h"
+#include "devsim/fault_plan.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "signal_watch.h"
-#include "sim_options.h"
-#include "sim_server.h"
+#include "devsim/signal_watch.h"
+#include "devsim/sim_options.h"
+#include "devsim/sim_server.h"
 
 #include <QCoreApplication>
 

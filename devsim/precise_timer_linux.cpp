@@ -1,4 +1,4 @@
-#include "precise_timer.h"
+#include "devsim/precise_timer.h"
 
 #include <QSocketNotifier>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim_channel.h"
+#include "devsim/sim_channel.h"
 
 #include <QString>
 

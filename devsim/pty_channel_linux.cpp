@@ -1,4 +1,4 @@
-#include "pty_channel.h"
+#include "devsim/pty_channel.h"
 
 #include <QSocketNotifier>
 

@@ -1,4 +1,4 @@
-#include "signal_watch.h"
+#include "devsim/signal_watch.h"
 
 #include <QSocketNotifier>
 

@@ -1,6 +1,6 @@
-#include "sim_channel.h"
+#include "devsim/sim_channel.h"
 
-#include "precise_timer.h"
+#include "devsim/precise_timer.h"
 
 Sim_Channel::Sim_Channel(Boot_Device &device, int bytesPerSecond, QObject *parent)
     : QObject(parent), m_device(device), m_timer(new Precise_Timer(this)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boot_device.h"
+#include "devsim/boot_device.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "sim_options.h"
+#include "devsim/sim_options.h"
 
 #include <QCommandLineParser>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device_frames.h"
-#include "fault_plan.h"
+#include "boot_protocol/device_frames.h"
+#include "devsim/fault_plan.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "sim_server.h"
+#include "devsim/sim_server.h"
 
-#include "pty_channel.h"
-#include "tcp_channel.h"
+#include "devsim/pty_channel.h"
+#include "devsim/tcp_channel.h"
 
 #include <QHostAddress>
 #include <QSocketNotifier>

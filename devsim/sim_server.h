@@ -1,8 +1,8 @@
 #pragma once
 
-#include "boot_device.h"
-#include "device_memory.h"
-#include "sim_options.h"
+#include "devsim/boot_device.h"
+#include "devsim/device_memory.h"
+#include "devsim/sim_options.h"
 
 #include <QObject>
 #include <QString>

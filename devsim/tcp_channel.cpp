@@ -1,4 +1,4 @@
-#include "tcp_channel.h"
+#include "devsim/tcp_channel.h"
 
 #include <QTcpSocket>
 

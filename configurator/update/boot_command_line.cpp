@@ -1,6 +1,6 @@
 #include "update/boot_command_line.h"
 
-#include "split_command_line.h"
+#include "updater/cmdline/split_command_line.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "update/icmp_pinger.h"
 
-#include "numeric_ipv4.h"
+#include "updater/cmdline/numeric_ipv4.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>

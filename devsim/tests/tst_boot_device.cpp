@@ -1,5 +1,5 @@
-#include "boot_device.h"
-#include "host_frames.h"
+#include "boot_protocol/host_frames.h"
+#include "devsim/boot_device.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "device_frames.h"
-#include "devsim_process.h"
-#include "host_frames.h"
+#include "boot_protocol/device_frames.h"
+#include "boot_protocol/host_frames.h"
+#include "devsim/testing/devsim_process.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "split_command_line.h"
 #include "update/boot_command_line.h"
 #include "update/device_check.h"
 #include "update/ip_address.h"
 #include "update/testing/fake_pinger.h"
+#include "updater/cmdline/split_command_line.h"
 
 #include <QtTest>
 

@@ -1,0 +1,11 @@
+#include "boot_protocol/host_frames.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const boot::Data_Reply r = boot::decodeDataReply(QByteArrayView(data, qsizetype(size)));
+    if (r.data.size() > boot::Block_Size || (r.good && r.data.size() != boot::Block_Size))
+        std::abort();
+    boot::isAcknowledgement(QByteArrayView(data, qsizetype(size)));
+    return 0;
+}

@@ -1,0 +1,129 @@
+#include "boot_protocol/device_frames.h"
+#include "boot_protocol/host_frames.h"
+
+#include <QTest>
+
+using namespace boot;
+
+Q_DECLARE_METATYPE(boot::Frame_Error)
+
+namespace {
+
+QByteArray pattern(int n) {
+    QByteArray b(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        b[i] = char((i * 53 + 0x3C) & 0xFF);
+    return b;
+}
+
+} // namespace
+
+class TestDeviceFrames : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parse_data();
+    void parse();
+    void writeRoundTrip_data();
+    void writeRoundTrip();
+    void readAndEraseRoundTrip();
+    void shortReplies();
+};
+
+void TestDeviceFrames::parse_data() {
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<Frame_Error>("error");
+
+    const QByteArray write = encodeWriteFrame(Area_Program, 0x04000, pattern(128));
+
+    QTest::newRow("read") << QByteArray("00004000030080\r") << Frame_Error::None;
+    QTest::newRow("erase") << QByteArray("01000000040000\r") << Frame_Error::None;
+    QTest::newRow("write") << write << Frame_Error::None;
+    QTest::newRow("no CR") << QByteArray("00004000030080") << Frame_Error::No_CR;
+    QTest::newRow("LF instead of CR") << QByteArray("00004000030080\n") << Frame_Error::No_CR;
+    QTest::newRow("empty") << QByteArray() << Frame_Error::No_CR;
+    QTest::newRow("CR only") << QByteArray("\r") << Frame_Error::Bad_Length;
+    QTest::newRow("lower-case digit") << QByteArray("0000400003008a\r") << Frame_Error::Bad_Digit;
+    QTest::newRow("blank inside") << QByteArray("00004000 30080\r") << Frame_Error::Bad_Digit;
+    QTest::newRow("two frames glued")
+        << QByteArray("00004000030080\r00004080030080\r") << Frame_Error::Bad_Digit;
+    QTest::newRow("header cut short") << QByteArray("000040000300\r") << Frame_Error::Bad_Length;
+    QTest::newRow("read one digit too long") << QByteArray("000040000300800\r") << Frame_Error::Bad_Length;
+    QTest::newRow("unknown command") << QByteArray("00004000050080\r") << Frame_Error::Unknown_Command;
+    QByteArray cut = write;
+    cut.remove(20, 2);
+    QTest::newRow("write one byte short") << cut << Frame_Error::Bad_Length;
+    QTest::newRow("write header only") << QByteArray("00004000020080\r") << Frame_Error::Bad_Length;
+    QByteArray badSum = write;
+    badSum[Write_Frame_Len - 2] = badSum[Write_Frame_Len - 2] == '0' ? '1' : '0';
+    QTest::newRow("write with bad checksum") << badSum << Frame_Error::Bad_Checksum;
+    QByteArray badData = write;
+    badData[14] = badData[14] == '0' ? '1' : '0';
+    QTest::newRow("write with a changed data digit") << badData << Frame_Error::Bad_Checksum;
+    QByteArray nonHexSum = write;
+    nonHexSum[Write_Frame_Len - 2] = 'G';
+    QTest::newRow("write with non-hex checksum") << nonHexSum << Frame_Error::Bad_Digit;
+}
+
+void TestDeviceFrames::parse() {
+    QFETCH(QByteArray, frame);
+    QFETCH(Frame_Error, error);
+    QCOMPARE(frameErrorText(parseFrame(frame).error), frameErrorText(error));
+}
+
+void TestDeviceFrames::writeRoundTrip_data() {
+    QTest::addColumn<quint8>("area");
+    QTest::addColumn<quint32>("address");
+    QTest::addColumn<QByteArray>("data");
+
+    QTest::newRow("firmware") << quint8(0) << quint32(0x04000) << pattern(128);
+    QTest::newRow("project end") << quint8(0) << quint32(0x27F80) << QByteArray(128, char(0xFF));
+    QTest::newRow("external") << quint8(1) << quint32(0x1FF80) << QByteArray(128, '\0');
+    QTest::newRow("short") << quint8(1) << quint32(0x00010) << pattern(3);
+}
+
+void TestDeviceFrames::writeRoundTrip() {
+    QFETCH(quint8, area);
+    QFETCH(quint32, address);
+    QFETCH(QByteArray, data);
+
+    const Parsed_Frame p = parseFrame(encodeWriteFrame(area, address, data));
+    QCOMPARE(frameErrorText(p.error), frameErrorText(Frame_Error::None));
+    QCOMPARE(p.frame.area, area);
+    QCOMPARE(p.frame.address, address);
+    QCOMPARE(p.frame.command, quint8(Cmd_Write));
+    QCOMPARE(int(p.frame.length), int(data.size()));
+    QCOMPARE(p.frame.data, data);
+
+    if (data.size() == Block_Size) {
+        const Data_Reply r = decodeDataReply(encodeDataReply(data));
+        QVERIFY(r.good);
+        QCOMPARE(r.data, data);
+    }
+}
+
+void TestDeviceFrames::readAndEraseRoundTrip() {
+    const Parsed_Frame read = parseFrame(encodeReadCommand(Area_External, 0x1FF80));
+    QCOMPARE(read.error, Frame_Error::None);
+    QCOMPARE(read.frame.area, quint8(1));
+    QCOMPARE(read.frame.address, quint32(0x1FF80));
+    QCOMPARE(read.frame.command, quint8(Cmd_Read));
+    QCOMPARE(read.frame.length, quint16(Block_Size));
+
+    const Parsed_Frame erase = parseFrame(encodeEraseCommand());
+    QCOMPARE(erase.error, Frame_Error::None);
+    QCOMPARE(erase.frame.area, quint8(1));
+    QCOMPARE(erase.frame.address, quint32(0));
+    QCOMPARE(erase.frame.command, quint8(Cmd_Erase));
+    QCOMPARE(erase.frame.length, quint16(0));
+}
+
+void TestDeviceFrames::shortReplies() {
+    QCOMPARE(encodeAcknowledgement(Cmd_Write), QByteArray("02 O.K.\r"));
+    QCOMPARE(encodeAcknowledgement(Cmd_Erase, Line_End::CR_LF), QByteArray("04 O.K.\r\n"));
+    QCOMPARE(encodeAcknowledgement(Cmd_Write, Line_End::None), QByteArray("02 O.K."));
+    QCOMPARE(encodeNegative(Cmd_Write), QByteArray("02 ERR!\r"));
+    QCOMPARE(encodeDataReply(QByteArray("\x01\xab", 2)), QByteArray("01ABAA"));
+}
+
+QTEST_GUILESS_MAIN(TestDeviceFrames)
+#include "tst_device_frames.moc"

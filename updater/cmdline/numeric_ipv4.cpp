@@ -1,0 +1,31 @@
+#include "updater/cmdline/numeric_ipv4.h"
+
+#include <QStringList>
+
+namespace tcp48260 {
+
+bool Parse_Numeric_IPv4(const QString &text, quint32 &address) {
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    quint32 out = 0;
+    for (const QString &p : parts) {
+        if (p.isEmpty())
+            return false;
+        int v = 0;
+        for (QChar c : p) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+            v = v * 10 + (c.unicode() - '0');
+            if (v > 255)
+                return false;
+        }
+        if (v > 255)
+            return false;
+        out = (out << 8) | quint32(v);
+    }
+    address = out;
+    return true;
+}
+
+} // namespace tcp48260

@@ -1,0 +1,106 @@
+#include "devsim/testing/devsim_process.h"
+#include "updater/sequence/testing/fifo_guard.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString updater() {
+    return QDir(qEnvironmentVariable("SW48260_BIN_DIR")).filePath("TCP_48260_Update");
+}
+
+void putFile(const QString &path, const QByteArray &data) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(data), data.size());
+}
+
+} // namespace
+
+class TestTcpUpdateProgram : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void short_or_long_line_data();
+    void short_or_long_line();
+    void unfit_images_data();
+    void unfit_images();
+};
+
+void TestTcpUpdateProgram::short_or_long_line_data() {
+    QTest::addColumn<int>("keep"); // arguments kept after the port, of six
+    QTest::addColumn<QStringList>("extra");
+    QTest::newRow("parameter image left off") << 5 << QStringList{};
+    QTest::newRow("both images left off") << 4 << QStringList{};
+    QTest::newRow("only the address and port") << 0 << QStringList{};
+    QTest::newRow("one argument too many") << 6 << QStringList{"bank2.bin"};
+}
+
+// Every argument or none of the update: a left-off image is never taken from the working folder.
+void TestTcpUpdateProgram::short_or_long_line() {
+    QFETCH(int, keep);
+    QFETCH(QStringList, extra);
+    QTemporaryDir dir;
+    putFile(dir.filePath("sim48260K.sim"), QByteArray(300, 0x5A));
+    for (const char *name : {"bank.bin", "bank2.bin"})
+        putFile(dir.filePath(name), QByteArray(256, 0x3C));
+
+    Devsim_Process sim;
+    QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
+    const QStringList tail{"FW", "FR", "PW", "PR", dir.filePath("sim48260K.sim"), dir.filePath("bank2.bin")};
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(updater(), QStringList{"--unattended", "127.0.0.1", QString::number(sim.tcpPort())} +
+                           tail.mid(0, keep) + extra);
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 4);
+    QVERIFY(p.readAllStandardOutput().isEmpty());
+    QVERIFY(p.readAllStandardError().contains("Usage"));
+    QCOMPARE(sim.command("stats"), QString("stats frames 0 refused 0"));
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestTcpUpdateProgram::unfit_images_data() {
+    QTest::addColumn<QStringList>("ops");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("firmware a FIFO")
+        << QStringList{"FW", "FR", "PW", "PR"}
+        << "INIT : OK\nFIRMWARE : File Firmware not found\nPROJECT : Waiting...\n"
+        << 2 << "not a regular file";
+    QTest::newRow("empty parameter image")
+        << QStringList{"NO", "NO", "PW", "PR"} << "INIT : OK\nFIRMWARE : Not Used\nPROJECT : Error\n"
+        << 3 << "is empty";
+}
+
+// The Ethernet updater runs the same sequence: nothing of an unfit image is sent.
+void TestTcpUpdateProgram::unfit_images() {
+    QFETCH(QStringList, ops);
+    QFETCH(QString, out);
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    Fifo_Guard fifo(dir.filePath("sim48260K.sim"));
+    QVERIFY(fifo.made());
+    putFile(dir.filePath("bank2.bin"), QByteArray());
+
+    Devsim_Process sim;
+    QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
+    QProcess p;
+    p.start(updater(), QStringList{"--unattended", "127.0.0.1", QString::number(sim.tcpPort())} + ops +
+                           QStringList{dir.filePath("sim48260K.sim"), dir.filePath("bank2.bin")});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromLocal8Bit(p.readAllStandardOutput()), out);
+    QCOMPARE(p.exitCode(), code);
+    QVERIFY(QString::fromLocal8Bit(p.readAllStandardError()).contains(reason));
+    QCOMPARE(sim.command("stats"), QString("stats frames 0 refused 0"));
+    QCOMPARE(sim.stop(), 0);
+    QVERIFY(!fifo.fired());
+}
+
+QTEST_GUILESS_MAIN(TestTcpUpdateProgram)
+#include "tst_tcp_update_program.moc"

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "updater/link/link_settings.h"
+#include "updater/link/link_transport.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <functional>
+
+namespace ser48260 {
+
+// One frame and its answer over a transport, with the link's time-outs. Lives as long as the
+// transport and is used on the link thread only.
+//
+// A frame goes out only on a settled line: once the answer to the frame before was taken whole
+// and good, or, after a time-out or a bad answer, once whatever may still come for it has come
+// and the line has fallen quiet. So at most one frame is ever waiting for its answer, and a late
+// answer to an earlier frame never counts as the answer to the next. An answer later still than
+// the allowance shows itself by arriving with a second one on its heels, which voids the exchange.
+// (Frames carry no number, so an answer that comes later than that and alone cannot be told.)
+class Link_Exchange {
+public:
+    enum class Outcome {
+        Good,      // a good data reply, or a positive acknowledgement; a frame sent
+        Bad,       // an answer that failed its checks, none in time, a line that never falls quiet
+        Line_Lost, // the line broke; nothing more will come
+        Stopped    // the caller asked to stop while waiting
+    };
+
+    Link_Exchange(Link_Transport &transport, const Link_Settings &settings, std::function<bool()> stop);
+
+    // Settles the line when the last exchange left an answer owed, drops both queues and sends.
+    Outcome Send_Frame(const QByteArray &frame);
+    // Waits for a data reply and decodes it into block (exactly 128 bytes when Good).
+    // Whatever is still waiting afterwards is drained.
+    Outcome Receive_Block(QByteArray *block);
+    // Waits for an acknowledgement and judges it.
+    Outcome Wait_Ack();
+
+    // True while an answer to the last frame may still arrive.
+    bool Answer_Owed() const { return owed_; }
+    // The raw text of the last answer, for diagnostics.
+    const QByteArray &Last_Reply() const { return last_; }
+
+private:
+    Link_Transport &t_;
+    const Link_Settings &s_;
+    std::function<bool()> stop_;
+    QByteArray last_;
+    bool owed_ = false;    // the answer to the last frame, or its rest, may still be on its way
+    bool heard_ = false;   // some of that answer has arrived
+    bool suspect_ = false; // an answer given up for lost may still turn up ahead of the next one
+    QElapsedTimer quiet_;  // since the last byte arrived, or since the link gave up waiting
+
+    QByteArray Take(int timeoutMs);
+    Outcome Settle();
+    Outcome Confirm(Outcome out);
+    Outcome Answered(Outcome out);
+};
+
+} // namespace ser48260

@@ -1,0 +1,327 @@
+#include "devsim/testing/devsim_process.h"
+#include "updater/link/tarm_ser.h"
+#include "updater/link/tcp_transport.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ser48260;
+
+namespace {
+
+Link_Settings quick() {
+    Link_Settings s;
+    s.Reply_Timeout_Ms = 300;
+    s.Ack_Silence_Ms = 300;
+    s.Ack_Total_Ms = 600;
+    s.Late_Answer_Ms = 600;
+    s.Settle_Gap_Ms = 50;
+    s.Settle_Max_Ms = 3000;
+    return s;
+}
+
+// Program memory whose blocks differ only in their last two bytes: a reply cut out of the tail
+// of one block and the head of the next still passes the XOR check (the heads are equal), so
+// only the stored bytes show whether a reply was taken from the middle of another.
+QByteArray blockyProgram() {
+    QByteArray mem(0x28000, char(0xFF));
+    for (int b = 0; b < mem.size() / 128; ++b)
+        for (int i = 0; i < 128; ++i)
+            mem[b * 128 + i] = char(i < 126 ? (i * 37 + 5) & 0xFF : i == 126 ? b >> 8 : b & 0xFF);
+    return mem;
+}
+
+QByteArray pattern(int n, int seed) {
+    QByteArray b(n, 0);
+    for (int i = 0; i < n; ++i)
+        b[i] = char((i * 7 + seed) & 0xFF);
+    return b;
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void putFile(const QString &path, const QByteArray &data) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+bool idle(Tarm_SER &l, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (l.State != 0 || l.Last_Result == Tarm_SER::Running) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+} // namespace
+
+class TestSerLinkPty : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void write_and_read_back_data();
+    void write_and_read_back();
+    void bad_checksums_still_succeed();
+    void silent_device_ends_in_failure();
+    void closed_port_ends_in_failure();
+    void init_replaces_earlier_link();
+    void missing_port();
+    void over_tcp();
+    void late_reply_read_stores_device_memory_data();
+    void late_reply_read_stores_device_memory();
+    void late_acknowledgement_never_credits_next_block_data();
+    void late_acknowledgement_never_credits_next_block();
+    void every_acknowledgement_late_is_no_write();
+    void late_answer_is_not_taken_by_next_operation();
+};
+
+void TestSerLinkPty::write_and_read_back_data() {
+    QTest::addColumn<QString>("ackEnd");
+    QTest::addColumn<bool>("onCR");
+    for (const char *end : {"cr", "crlf", "none"})
+        for (bool onCR : {false, true})
+            QTest::addRow("%s%s", end, onCR ? " taken at CR" : "") << QString(end) << onCR;
+}
+
+void TestSerLinkPty::write_and_read_back() {
+    QFETCH(QString, ackEnd);
+    QFETCH(bool, onCR);
+    Devsim_Process sim;
+    QVERIFY2(sim.start({"--ack-end", ackEnd}), qPrintable(sim.errorText()));
+    Link_Settings s = quick();
+    s.Ack_Ends_On_CR = onCR;
+    Tarm_SER link(sim.ptyPath(), s);
+    QVERIFY(link.Wait_Opened(5000));
+    QCOMPARE(link.Port_Open.load(), 1); // DTR on a pseudo-terminal is no failure
+
+    QTemporaryDir dir;
+    const QByteArray data = pattern(300, 1);
+    putFile(dir.filePath("w.bin"), data);
+    link.File_Name = dir.filePath("w.bin");
+    QCOMPARE(link.Write_Ext_Mem(boot::Var_Range), Tarm_SER::Started);
+    QVERIFY(idle(link));
+    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(link.Error_Flag.load(), quint8(0));
+
+    link.File_Name = dir.filePath("r.bin");
+    QCOMPARE(link.Read_Ext_Mem(boot::Var_Range, 300), Tarm_SER::Started);
+    QVERIFY(idle(link));
+    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(fileBytes(dir.filePath("r.bin")), data + QByteArray(84, '\0'));
+
+    QVERIFY(sim.dump("external", dir.filePath("d.bin"), 0x10000, 0x1017F));
+    QCOMPARE(fileBytes(dir.filePath("d.bin")), data + QByteArray(84, '\0'));
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestSerLinkPty::bad_checksums_still_succeed() {
+    Devsim_Process sim;
+    QVERIFY2(sim.start({"--bad-checksum", "2,5,6", "--split", "4", "--split-pause", "2"}),
+             qPrintable(sim.errorText()));
+    Tarm_SER link(sim.ptyPath(), quick());
+    QVERIFY(link.Wait_Opened(5000));
+    QTemporaryDir dir;
+    link.File_Name = dir.filePath("r.bin");
+    QCOMPARE(link.Read_Prog_Mem(boot::Project_Range, 1024), Tarm_SER::Started);
+    QVERIFY(idle(link));
+    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(link.Error_Flag.load(), quint8(1));
+    QCOMPARE(fileBytes(dir.filePath("r.bin")), QByteArray(1024, char(0xFF)));
+}
+
+void TestSerLinkPty::silent_device_ends_in_failure() {
+    Devsim_Process sim;
+    QVERIFY2(sim.start({"--silent-from", "3"}), qPrintable(sim.errorText()));
+    Tarm_SER link(sim.ptyPath(), quick());
+    QVERIFY(link.Wait_Opened(5000));
+    QTemporaryDir dir;
+    putFile(dir.filePath("w.bin"), pattern(4096, 2));
+    link.File_Name = dir.filePath("w.bin");
+    QCOMPARE(link.Write_Prog_Mem(boot::Firmware_Range), Tarm_SER::Started);
+    QVERIFY(idle(link));
+    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Failed));
+    QCOMPARE(link.Block_Count.load(), 2);
+    QCOMPARE(link.State.load(), 0);
+}
+
+void TestSerLinkPty::closed_port_ends_in_failure() {
+    Devsim_Process sim;
+    QVERIFY2(sim.start({"--close-at", "4"}), qPrintable(sim.errorText()));
+    Tarm_SER link(sim.ptyPath(), quick());
+    QVERIFY(link.Wait_Opened(5000));
+    QTemporaryDir dir;
+    link.File_Name = dir.filePath("r.bin");
+    QCOMPARE(link.Read_Prog_Mem(boot::Firmware_Range, 0), Tarm_SER::Started);
+    QVERIFY(idle(link));
+    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Failed));
+    QCOMPARE(link.Block_Count.load(), 3);
+    QCOMPARE(link.Port_Open.load(), 0); // the line broke, not just a silent device
+}
+
+void TestSerLinkPty::init_replaces_earlier_link() {
+    Devsim_Process sim;
+    QVERIFY2(sim.start(), qPrintable(sim.errorText()));
+    QTemporaryDir dir;
+    for (int round = 0; round < 2; ++round) {
+        Tarm_SER link(sim.ptyPath(), quick());
+        QVERIFY(link.Wait_Opened(5000));
+        QCOMPARE(link.Port_Open.load(), 1);
+        link.File_Name = dir.filePath("r.bin");
+        QCOMPARE(link.Read_Prog_Mem(boot::Project_Range, 128), Tarm_SER::Started);
+        QVERIFY(idle(link));
+        QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+    }
+}
+
+void TestSerLinkPty::missing_port() {
+    QTemporaryDir dir;
+    Tarm_SER link(dir.filePath("no-such-port"), quick());
+    QVERIFY(link.Wait_Opened(5000));
+    QCOMPARE(link.Port_Open.load(), 0);
+    QCOMPARE(link.Erase_Ext_Mem(), Tarm_SER::No_Port);
+}
+
+void TestSerLinkPty::over_tcp() {
+    Devsim_Process sim;
+    QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
+    const quint16 port = sim.tcpPort();
+    Tarm_SER link(
+        "tcp", [port] { return std::make_unique<Tcp_Transport>("127.0.0.1", port); }, quick());
+    QVERIFY(link.Wait_Opened(5000));
+    QCOMPARE(link.Port_Open.load(), 1);
+    QTemporaryDir dir;
+    putFile(dir.filePath("w.bin"), pattern(2000, 3));
+    link.File_Name = dir.filePath("w.bin");
+    QCOMPARE(link.Write_Prog_Mem(boot::Project_Range), Tarm_SER::Started);
+    QVERIFY(idle(link));
+    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(link.Erase_Ext_Mem(), Tarm_SER::Started);
+    QVERIFY(idle(link));
+    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+    QVERIFY(sim.dump("program", dir.filePath("d.bin"), 0x24000, 0x24000 + 1999));
+    QCOMPARE(fileBytes(dir.filePath("d.bin")), pattern(2000, 3));
+}
+
+void TestSerLinkPty::late_reply_read_stores_device_memory_data() {
+    QTest::addColumn<QStringList>("faults");
+    const QStringList late{"--wire", "--late-reply", "3:600"};
+    QTest::newRow("one reply 0.6 s late") << late;
+    QTest::newRow("byte by byte") << late + QStringList{"--split", "300"};
+    QTest::newRow("byte by byte with pauses") << late + QStringList{"--split", "300", "--split-pause", "1"};
+    QTest::newRow("two late in a row") << QStringList{"--wire", "--late-reply", "3:600,4:900"};
+    QTest::newRow("1.2 s late, in pieces")
+        << QStringList{"--wire", "--late-reply", "5:1200", "--split", "4", "--split-pause", "3"};
+    QTest::newRow("late and spoilt") << QStringList{"--wire", "--late-reply", "3:650", "--bad-checksum",
+                                                    "3,4"};
+    // Past the link's allowance: taken as lost, it arrives during the repeated frame's wait with
+    // the repeated frame's own answer on its heels.
+    QTest::newRow("later than the late allowance") << QStringList{"--wire", "--late-reply", "3:1800"};
+}
+
+// The device holds a known image and one of its replies starts after the link's time-out, while
+// the line runs at wire speed: the file read must equal the device's memory byte for byte.
+void TestSerLinkPty::late_reply_read_stores_device_memory() {
+    QFETCH(QStringList, faults);
+    QTemporaryDir dir;
+    const QByteArray memory = blockyProgram();
+    putFile(dir.filePath("device.bin"), memory);
+    Devsim_Process sim;
+    QVERIFY2(sim.start(faults + QStringList{"--load-program", dir.filePath("device.bin")}),
+             qPrintable(sim.errorText()));
+    Link_Settings s;         // the device's own time-outs: 0.5 s for a data reply
+    s.Late_Answer_Ms = 1000; // half the usual allowance, so a row can go past it
+    Tarm_SER link(sim.ptyPath(), s);
+    QVERIFY(link.Wait_Opened(5000));
+    link.File_Name = dir.filePath("read.bin");
+    QCOMPARE(link.Read_Prog_Mem(boot::Firmware_Range, 16 * 128), Tarm_SER::Started);
+    QVERIFY(idle(link));
+    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(link.Error_Flag.load(), quint8(1)); // the late reply failed its block once
+    QCOMPARE(fileBytes(dir.filePath("read.bin")), memory.mid(0x4000, 16 * 128));
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestSerLinkPty::late_acknowledgement_never_credits_next_block_data() {
+    QTest::addColumn<QStringList>("faults");
+    // Frame 3 (block 2) is acknowledged after the wait gave up, so block 2 goes again as frame 4,
+    // whose acknowledgement comes a little late too; frame 5 (block 3) is lost on the line. A
+    // link that credits answers one frame late reports block 3 written although it never was.
+    const QStringList late{"--wire", "--late-reply", "3:400,4:60", "--lose-frame", "5"};
+    QTest::newRow("acknowledgement ends CR") << late;
+    QTest::newRow("acknowledgement ends CR LF") << late + QStringList{"--ack-end", "crlf"};
+    QTest::newRow("acknowledgement with no line end") << late + QStringList{"--ack-end", "none"};
+    QTest::newRow("byte by byte") << late + QStringList{"--split", "8", "--split-pause", "2"};
+    // Past the link's late allowance (0.6 s after giving up): frame 3's acknowledgement comes
+    // during frame 4's wait, frame 4's own right behind it.
+    QTest::newRow("later than the late allowance")
+        << QStringList{"--wire", "--late-reply", "3:1000", "--lose-frame", "5"};
+}
+
+void TestSerLinkPty::late_acknowledgement_never_credits_next_block() {
+    QFETCH(QStringList, faults);
+    Devsim_Process sim;
+    QVERIFY2(sim.start(faults), qPrintable(sim.errorText()));
+    Tarm_SER link(sim.ptyPath(), quick()); // an acknowledgement is given up after 0.3 s of silence
+    QVERIFY(link.Wait_Opened(5000));
+    QTemporaryDir dir;
+    const QByteArray data = pattern(8 * 128, 5);
+    putFile(dir.filePath("w.bin"), data);
+    link.File_Name = dir.filePath("w.bin");
+    QCOMPARE(link.Write_Prog_Mem(boot::Project_Range), Tarm_SER::Started);
+    QVERIFY(idle(link));
+    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(link.Error_Flag.load(), quint8(1));
+    QVERIFY(sim.dump("program", dir.filePath("d.bin"), 0x24000, 0x24000 + 8 * 128 - 1));
+    QCOMPARE(fileBytes(dir.filePath("d.bin")), data);
+    QCOMPARE(sim.stop(), 0);
+}
+
+// No acknowledgement ever comes in time: each one arrives after the wait gave up, so none is
+// this block's own and the write can only fail.
+void TestSerLinkPty::every_acknowledgement_late_is_no_write() {
+    Devsim_Process sim;
+    QVERIFY2(sim.start({"--wire", "--late-acks", "400"}), qPrintable(sim.errorText()));
+    Tarm_SER link(sim.ptyPath(), quick());
+    QVERIFY(link.Wait_Opened(5000));
+    QTemporaryDir dir;
+    putFile(dir.filePath("w.bin"), pattern(4 * 128, 6));
+    link.File_Name = dir.filePath("w.bin");
+    QCOMPARE(link.Write_Prog_Mem(boot::Project_Range), Tarm_SER::Started);
+    QVERIFY(idle(link, 30000));
+    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Failed));
+    QCOMPARE(link.Block_Count.load(), 0);
+    QCOMPARE(sim.stop(), 0);
+}
+
+// An erase whose acknowledgement comes after the wait gave up, then at once a read: the late
+// acknowledgement must not become the start of the read's first reply.
+void TestSerLinkPty::late_answer_is_not_taken_by_next_operation() {
+    QTemporaryDir dir;
+    const QByteArray memory = blockyProgram();
+    putFile(dir.filePath("device.bin"), memory);
+    Devsim_Process sim;
+    QVERIFY2(sim.start({"--wire", "--late-reply", "1:450", "--load-program", dir.filePath("device.bin")}),
+             qPrintable(sim.errorText()));
+    Tarm_SER link(sim.ptyPath(), quick());
+    QVERIFY(link.Wait_Opened(5000));
+    QCOMPARE(link.Erase_Ext_Mem(), Tarm_SER::Started);
+    QVERIFY(idle(link));
+    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Failed));
+    link.File_Name = dir.filePath("read.bin");
+    QCOMPARE(link.Read_Prog_Mem(boot::Project_Range, 4 * 128), Tarm_SER::Started);
+    QVERIFY(idle(link));
+    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(link.Error_Flag.load(), quint8(0));
+    QCOMPARE(fileBytes(dir.filePath("read.bin")), memory.mid(0x24000, 4 * 128));
+    QCOMPARE(sim.stop(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestSerLinkPty)
+#include "tst_ser_link_pty.moc"

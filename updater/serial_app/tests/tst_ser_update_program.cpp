@@ -1,0 +1,297 @@
+#include "devsim/testing/devsim_process.h"
+#include "updater/sequence/testing/fifo_guard.h"
+#include "updater/sequence/testing/full_tmpfs.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray pattern(int n, int seed) {
+    QByteArray b(n, 0);
+    for (int i = 0; i < n; ++i)
+        b[i] = char((i * 11 + seed + i / 256) & 0xFF);
+    return b;
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void putFile(const QString &path, const QByteArray &data) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+// Blocks that differ only in their last two bytes: a reply cut from the tail of one and the head
+// of the next passes its checksum, so only a comparison shows a shifted read-back.
+QByteArray blocky(int blocks, int seed) {
+    QByteArray b(blocks * 128, 0);
+    for (int k = 0; k < blocks; ++k)
+        for (int i = 0; i < 128; ++i)
+            b[k * 128 + i] = char(i < 126 ? (i * 13 + seed) & 0xFF : i == 126 ? seed : k & 0xFF);
+    return b;
+}
+
+QString updater() {
+    return QDir(qEnvironmentVariable("SW48260_BIN_DIR")).filePath("Ser_48260_Update");
+}
+
+// Runs the updater to its end and ends it whatever happens.
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+    explicit Run(const QStringList &args, const QString &workingFolder = {}) {
+        QProcess p;
+        if (!workingFolder.isEmpty())
+            p.setWorkingDirectory(workingFolder);
+        p.start(updater(), args);
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished(5000);
+            return;
+        }
+        code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        err = QString::fromLocal8Bit(p.readAllStandardError());
+    }
+};
+
+// Frames the simulator received so far.
+int framesSeen(Devsim_Process &sim) {
+    const QString answer = sim.command("stats");
+    return answer.startsWith("stats frames ") ? answer.section(' ', 2, 2).toInt() : -1;
+}
+
+QString lines(const char *init, const char *firm, const char *proj) {
+    return QString("INIT : %1\nFIRMWARE : %2\nPROJECT : %3\n").arg(init, firm, proj);
+}
+
+} // namespace
+
+class TestSerUpdateProgram : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void full_update_data();
+    void full_update();
+    void device_not_found();
+    void refused_before_sending_data();
+    void refused_before_sending();
+    void two_updaters_one_configuration();
+    void full_disk();
+    void nothing_asked_data();
+    void nothing_asked();
+    void late_reply_device();
+};
+
+void TestSerUpdateProgram::full_update_data() {
+    QTest::addColumn<QStringList>("ops");
+    QTest::addColumn<QString>("expect");
+    QTest::addColumn<bool>("firmware");
+    QTest::newRow("FW FR PW PR") << QStringList{"FW", "FR", "PW", "PR"} << lines("OK", "OK", "OK") << true;
+    QTest::newRow("FR without FW dropped")
+        << QStringList{"no", "fr", "pw", "pr"} << lines("OK", "Not Used", "OK") << false;
+}
+
+void TestSerUpdateProgram::full_update() {
+    QFETCH(QStringList, ops);
+    QFETCH(QString, expect);
+    QFETCH(bool, firmware);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("bin");
+    const QByteArray fw = pattern(131072, 1);
+    const QByteArray bank = pattern(2600, 2);
+    putFile(dir.filePath("sim48260.sim"), fw);
+    putFile(dir.filePath("bin/bank.bin"), bank);
+
+    Devsim_Process sim;
+    QVERIFY2(sim.start(), qPrintable(sim.errorText()));
+    const Run run(QStringList{"--unattended", sim.ptyPath()} + ops +
+                  QStringList{dir.filePath("sim48260.sim"), dir.filePath("bin") + "/"});
+    QCOMPARE(run.out, expect);
+    QCOMPARE(run.code, 0);
+
+    QVERIFY(sim.dump("program", dir.filePath("fw.dump"), 0x4000, 0x23FFF));
+    QCOMPARE(fileBytes(dir.filePath("fw.dump")), firmware ? fw : QByteArray(131072, char(0xFF)));
+    QVERIFY(sim.dump("program", dir.filePath("bank.dump"), 0x24000, 0x24000 + 2600 + 87));
+    QCOMPARE(fileBytes(dir.filePath("bank.dump")), bank + QByteArray(88, '\0')); // last block padded
+    QCOMPARE(sim.stop(), 0);
+    // Read-backs were compared and deleted.
+    QVERIFY(QDir(dir.path()).entryList({"*.b79"}).isEmpty());
+    QVERIFY(QDir(dir.filePath("bin")).entryList({"*.b79"}).isEmpty());
+}
+
+void TestSerUpdateProgram::device_not_found() {
+    QTemporaryDir dir;
+    putFile(dir.filePath("fw.sim"), pattern(300, 3));
+    const Run run({"--unattended", dir.filePath("no-port"), "FW", "FR", "PW", "PR", dir.filePath("fw.sim"),
+                   dir.path() + "/"});
+    QCOMPARE(run.out, lines("Device Not Found", "Waiting...", "Waiting..."));
+    QCOMPARE(run.code, 1);
+}
+
+void TestSerUpdateProgram::refused_before_sending_data() {
+    QTest::addColumn<QStringList>("ops");
+    QTest::addColumn<qint64>("fwSize"); // -3: a FIFO
+    QTest::addColumn<qint64>("bankSize");
+    QTest::addColumn<bool>("projectFolder");
+    QTest::addColumn<QString>("expect");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("faults");
+    const QStringList all{"FW", "FR", "PW", "PR"};
+    const QStringList proj{"NO", "NO", "PW", "PR"};
+    QTest::newRow("empty firmware") << all << 0LL << 256LL << true << lines("OK", "Error", "Waiting...") << 2
+                                    << "is empty" << QStringList{};
+    QTest::newRow("firmware of 200000 bytes")
+        << all << 200000LL << 256LL << true << lines("OK", "Error", "Waiting...") << 2 << "200000 bytes"
+        << QStringList{"--bad-checksum", "1,2", "--split", "3"};
+    QTest::newRow("4 GiB firmware") << all << 0x100000000LL << 256LL << true
+                                    << lines("OK", "Error", "Waiting...") << 2 << "4294967296 bytes"
+                                    << QStringList{"--random-faults", "0.5"};
+    QTest::newRow("firmware a FIFO") << all << -3LL << 256LL << true
+                                     << lines("OK", "File Firmware not found", "Waiting...") << 2
+                                     << "not a regular file" << QStringList{};
+    QTest::newRow("empty configuration image")
+        << proj << 300LL << 0LL << true << lines("OK", "Not Used", "Error") << 3 << "is empty"
+        << QStringList{"--ack-end", "none"};
+    QTest::newRow("no seventh argument, bank.bin in the working folder")
+        << proj << 300LL << 256LL << false << lines("OK", "Not Used", "File Project not found") << 3
+        << "none named on the command line" << QStringList{};
+}
+
+// Images that cannot be written are refused before a single frame goes out, whatever the device.
+void TestSerUpdateProgram::refused_before_sending() {
+    QFETCH(QStringList, ops);
+    QFETCH(qint64, fwSize);
+    QFETCH(qint64, bankSize);
+    QFETCH(bool, projectFolder);
+    QFETCH(QString, expect);
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, faults);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("bin");
+    std::unique_ptr<Fifo_Guard> fifo;
+    if (fwSize == -3) {
+        fifo = std::make_unique<Fifo_Guard>(dir.filePath("sim48260.sim"));
+        QVERIFY(fifo->made());
+    } else {
+        QFile f(dir.filePath("sim48260.sim"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(fwSize)); // sparse: no real gigabytes
+    }
+    putFile(dir.filePath("bin/bank.bin"), pattern(int(bankSize), 2));
+    // What a left-off argument must not pick up.
+    putFile(dir.filePath("bin/bank.bin").replace("/bin/", "/"), pattern(256, 5));
+
+    Devsim_Process sim;
+    QVERIFY2(sim.start(faults), qPrintable(sim.errorText()));
+    QStringList args =
+        QStringList{"--unattended", sim.ptyPath()} + ops + QStringList{dir.filePath("sim48260.sim")};
+    if (projectFolder)
+        args << dir.filePath("bin") + "/";
+    const Run run(args, dir.path());
+    QCOMPARE(run.out, expect);
+    QCOMPARE(run.code, code);
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+    QCOMPARE(framesSeen(sim), 0);
+    QVERIFY(!fifo || !fifo->fired());
+    QCOMPARE(sim.stop(), 0);
+}
+
+// Two updaters on one configuration at once, each to its own device: neither takes the other's
+// read-back.
+void TestSerUpdateProgram::two_updaters_one_configuration() {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("bin");
+    const QByteArray fw = pattern(16 * 1024, 1);
+    putFile(dir.filePath("sim48260.sim"), fw);
+    putFile(dir.filePath("bin/bank.bin"), pattern(2600, 2));
+    Devsim_Process simA, simB;
+    QVERIFY2(simA.start(), qPrintable(simA.errorText()));
+    QVERIFY2(simB.start({"--bad-checksum", "5,40", "--split", "2"}), qPrintable(simB.errorText()));
+    QList<QProcess *> runs;
+    for (Devsim_Process *sim : {&simA, &simB}) {
+        auto *p = new QProcess(this);
+        p->start(updater(), {"--unattended", sim->ptyPath(), "FW", "FR", "PW", "PR",
+                             dir.filePath("sim48260.sim"), dir.filePath("bin") + "/"});
+        runs << p;
+    }
+    for (QProcess *p : runs) {
+        if (!p->waitForFinished(60000))
+            p->kill();
+        p->waitForFinished(5000);
+        QCOMPARE(QString::fromLocal8Bit(p->readAllStandardOutput()), lines("OK", "OK", "OK"));
+        QCOMPARE(p->exitCode(), 0);
+        delete p;
+    }
+    QVERIFY(QDir(dir.path()).entryList({"*.b79"}).isEmpty());
+    QVERIFY(QDir(dir.filePath("bin")).entryList({"*.b79"}).isEmpty());
+    QCOMPARE(simA.stop(), 0);
+    QCOMPARE(simB.stop(), 0);
+}
+
+// The device holds the image, but its read-back has nowhere to go: "Error" and why, never
+// "Error After Read".
+void TestSerUpdateProgram::full_disk() {
+    Full_Tmpfs disk;
+    if (!disk.mounted)
+        QSKIP(qPrintable(disk.why));
+    const QByteArray fw = pattern(8192, 4);
+    putFile(disk.path("sim48260.sim"), fw);
+    QVERIFY(disk.fill());
+    Devsim_Process sim;
+    QVERIFY2(sim.start({"--split", "2"}), qPrintable(sim.errorText()));
+    const Run run({"--unattended", sim.ptyPath(), "FW", "FR", "NO", "NO", disk.path("sim48260.sim"),
+                   disk.path("bin/")});
+    QCOMPARE(run.out, lines("OK", "Error", "Not Used"));
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.contains("could not be stored"), qPrintable(run.err));
+    QTemporaryDir out;
+    QVERIFY(sim.dump("program", out.filePath("fw.dump"), 0x4000, 0x4000 + 8191));
+    QCOMPARE(fileBytes(out.filePath("fw.dump")), fw);
+    QCOMPARE(sim.stop(), 0);
+    QVERIFY(QDir(disk.path("")).entryList({"*.b79"}, QDir::Files).isEmpty());
+}
+
+void TestSerUpdateProgram::nothing_asked_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("unattended alone") << QStringList{"--unattended"};
+    QTest::newRow("no write asked") << QStringList{"--unattended", "COM3", "NO", "FR", "NO", "PR", "a", "b/"};
+}
+
+void TestSerUpdateProgram::nothing_asked() {
+    QFETCH(QStringList, args);
+    const Run run(args);
+    QCOMPARE(run.code, 4);
+    QVERIFY(run.out.isEmpty());
+}
+
+// A device at wire speed whose answer to one read-back frame starts 0.6 s after it, past the
+// 0.5 s time-out: the device holds the image, so the update is OK.
+void TestSerUpdateProgram::late_reply_device() {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("bin");
+    const QByteArray fw = blocky(24, 1);
+    const QByteArray bank = blocky(4, 2);
+    putFile(dir.filePath("fw.sim"), fw);
+    putFile(dir.filePath("bin/bank.bin"), bank);
+    Devsim_Process sim;
+    // Frames 1 to 24 write the firmware, 25 to 48 read it back.
+    QVERIFY2(sim.start({"--wire", "--late-reply", "30:600"}), qPrintable(sim.errorText()));
+    const Run run({"--unattended", sim.ptyPath(), "FW", "FR", "PW", "PR", dir.filePath("fw.sim"),
+                   dir.filePath("bin") + "/"});
+    QCOMPARE(run.out, lines("OK", "OK", "OK"));
+    QCOMPARE(run.code, 0);
+    QVERIFY(sim.dump("program", dir.filePath("fw.dump"), 0x4000, 0x4000 + fw.size() - 1));
+    QCOMPARE(fileBytes(dir.filePath("fw.dump")), fw);
+    QCOMPARE(sim.stop(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestSerUpdateProgram)
+#include "tst_ser_update_program.moc"

@@ -1,0 +1,295 @@
+#include "updater/ui/tf_update.h"
+
+#include "updater/sequence/status_texts.h"
+#include "updater/sequence/update_files.h"
+#include "updater/ui/port_choices.h"
+#include "updater/ui/tf_progress.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace ser48260 {
+
+namespace {
+
+QColor colourOf(Status_Colour c) {
+    switch (c) {
+    case Status_Colour::Black:
+        return Qt::black;
+    case Status_Colour::Lime:
+        return QColor(0, 255, 0);
+    case Status_Colour::Red:
+        return Qt::red;
+    case Status_Colour::Grey:
+        return QColor(128, 128, 128);
+    case Status_Colour::Green:
+        return QColor(0, 128, 0);
+    case Status_Colour::Blue:
+        return Qt::blue;
+    }
+    return Qt::black;
+}
+
+template <class W> W *named(W *w, const char *name) {
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+void setText(QLabel *l, const Status_Text &t) {
+    l->setText(t.text);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colourOf(t.colour));
+    l->setPalette(p);
+}
+
+} // namespace
+
+TFUpdate::TFUpdate(const Update_Args &args, const Auto_Settings &settings, QWidget *parent)
+    : QDialog(parent), args_(args), settings_(settings) {
+    setObjectName(QStringLiteral("FUpdate"));
+    setWindowTitle(QStringLiteral("SW48260 Serial Update"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowTitleHint);
+    Ask_Save_File = [this](const QString &dir) {
+        QFileDialog d(this, QString(), dir);
+        d.setObjectName(QStringLiteral("SaveDialog1"));
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setDefaultSuffix(QStringLiteral("bin"));
+        return d.exec() == QDialog::Accepted ? d.selectedFiles().value(0) : QString();
+    };
+    Ask_Open_File = [this](const QString &dir) {
+        QFileDialog d(this, QString(), dir);
+        d.setObjectName(QStringLiteral("OpenDialog1"));
+        d.setFileMode(QFileDialog::ExistingFile);
+        return d.exec() == QDialog::Accepted ? d.selectedFiles().value(0) : QString();
+    };
+    Make_Link = [](const QString &port, const Link_Settings &ls) {
+        return std::make_unique<Tarm_SER>(port, ls);
+    };
+    // Not modal to the thread: the sequence goes on behind the box.
+    Show_Message = [this](const QString &text) {
+        auto *box = new QMessageBox(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    };
+
+    Build_Manual();
+    Build_Auto();
+    Timer1 = named(new QTimer(this), "Timer1");
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TFUpdate::Timer1Timer);
+    Timer1->start();
+    T_Avvio_Auto = named(new QTimer(this), "T_Avvio_Auto");
+    T_Avvio_Auto->setInterval(300);
+    T_Avvio_Auto->setSingleShot(true);
+    connect(T_Avvio_Auto, &QTimer::timeout, this, &TFUpdate::T_Avvio_AutoTimer);
+    Fprogress = new TFprogress(this);
+    FormCreate();
+}
+
+TFUpdate::~TFUpdate() {
+    Fprogress->Release();
+    if (sequence_)
+        sequence_->Cancel();
+}
+
+void TFUpdate::Build_Manual() {
+    P_Manual = named(new QWidget(this), "P_Manual");
+    P_Manual->setAutoFillBackground(true);
+    QPalette pal = P_Manual->palette();
+    pal.setColor(QPalette::Window, Qt::yellow);
+    P_Manual->setPalette(pal);
+    P_Manual->setGeometry(0, 0, 442, 237);
+
+    Label5 = named(new QLabel(QStringLiteral("Com Port:"), P_Manual), "Label5");
+    Label5->setGeometry(16, 16, 70, 22);
+    CB_ComPort = named(new QComboBox(P_Manual), "CB_ComPort");
+    CB_ComPort->setEditable(true);
+    CB_ComPort->addItems(Port_Choices());
+    CB_ComPort->setEditText(Default_Port());
+    CB_ComPort->setGeometry(90, 16, 150, 22);
+    Button2 = named(new QPushButton(QStringLiteral("Init"), P_Manual), "Button2");
+    Button2->setGeometry(250, 15, 75, 24);
+    Label1 = named(new QLabel(QStringLiteral("----"), P_Manual), "Label1");
+    Label1->setGeometry(335, 16, 100, 22);
+    Label3 = named(new QLabel(QStringLiteral("----"), P_Manual), "Label3");
+    Label3->setGeometry(16, 46, 410, 22);
+
+    auto button = [this](const char *name, const char *text, int x, int y) {
+        auto *b = named(new QPushButton(QLatin1String(text), P_Manual), name);
+        b->setGeometry(x, y, 200, 26);
+        return b;
+    };
+    Button5 = button("Button5", "Read program memory", 16, 78);
+    Button6 = button("Button6", "Write program memory", 226, 78);
+    Button1 = button("Button1", "Del ext memory", 16, 108);
+    Button3 = button("Button3", "Read ext mem PG", 16, 138);
+    Button7 = button("Button7", "Write ext mem PG", 226, 138);
+    Button8 = button("Button8", "Read ext mem Var", 16, 168);
+    Button10 = button("Button10", "Write ext mem Var", 226, 168);
+    Button9 = button("Button9", "Read ext mem Page", 16, 198);
+    Button11 = button("Button11", "Write ext mem Page", 226, 198);
+    Button9->setEnabled(false);
+    Button11->setEnabled(false);
+
+    connect(Button2, &QPushButton::clicked, this, &TFUpdate::Button2Click);
+    connect(Button5, &QPushButton::clicked, this, [this] { Start_Read(true, boot::Firmware_Range); });
+    connect(Button6, &QPushButton::clicked, this, [this] { Start_Write(true, boot::Firmware_Range); });
+    connect(Button1, &QPushButton::clicked, this, &TFUpdate::Button1Click);
+    connect(Button3, &QPushButton::clicked, this, [this] { Start_Read(false, boot::PG_Range); });
+    connect(Button7, &QPushButton::clicked, this, [this] { Start_Write(false, boot::PG_Range); });
+    connect(Button8, &QPushButton::clicked, this, [this] { Start_Read(false, boot::Var_Range); });
+    connect(Button10, &QPushButton::clicked, this, [this] { Start_Write(false, boot::Var_Range); });
+}
+
+void TFUpdate::Build_Auto() {
+    P_Auto = named(new QWidget(this), "P_Auto");
+    P_Auto->setGeometry(0, 0, 402, 162);
+    auto label = [this](const char *name, const char *text, int x, int y, bool bold) {
+        auto *l = named(new QLabel(QLatin1String(text), P_Auto), name);
+        l->setGeometry(x, y, bold ? 250 : 110, 22);
+        if (bold) {
+            QFont f = l->font();
+            f.setBold(true);
+            l->setFont(f);
+        }
+        return l;
+    };
+    Label4 = label("Label4", "INIT :", 20, 16, false);
+    LInit = label("LInit", "Waiting...", 135, 16, true);
+    Label6 = label("Label6", "FIRMWARE :", 20, 46, false);
+    LFirm = label("LFirm", "Waiting...", 135, 46, true);
+    Label8 = label("Label8", "PROJECT :", 20, 76, false);
+    LProj = label("LProj", "Waiting...", 135, 76, true);
+    GPB = named(new QProgressBar(P_Auto), "GPB");
+    GPB->setRange(0, 100);
+    GPB->setValue(0);
+    GPB->setGeometry(20, 110, 362, 18);
+    StaticText1 = label("StaticText1", "Ver. 1.000", 20, 136, false);
+}
+
+void TFUpdate::FormCreate() {
+    Exe_Folder = QCoreApplication::applicationDirPath();
+    if (args_.mode() == Update_Args::Mode::Automatic) {
+        P_Manual->hide();
+        P_Auto->show();
+        setFixedSize(402, 162);
+        GPB->setValue(0);
+        sequence_ = new Auto_Sequence(args_, settings_, this);
+        sequence_->Make_Link = [this](const QString &port, const Link_Settings &ls) {
+            return Make_Link(port, ls);
+        };
+        connect(sequence_, &Auto_Sequence::statusChanged, this, &TFUpdate::Show_Status);
+        connect(sequence_, &Auto_Sequence::progressChanged, GPB, &QProgressBar::setValue);
+        connect(sequence_, &Auto_Sequence::finished, this, [this](int code) { exitCode_ = code; });
+        connect(sequence_, &Auto_Sequence::problem, this,
+                [this](const QString &text) { Show_Message(text); });
+        T_Avvio_Auto->start();
+    } else {
+        P_Auto->hide();
+        P_Manual->show();
+        setFixedSize(442, 237);
+    }
+}
+
+void TFUpdate::T_Avvio_AutoTimer() {
+    T_Avvio_Auto->stop();
+    CB_ComPort->setEditText(args_.Port_Arg);
+    sequence_->Auto_Update();
+}
+
+void TFUpdate::Show_Status(int i, int f, int p) {
+    setText(LInit, Init_Status_Text(i));
+    setText(LFirm, Firm_Status_Text(f));
+    setText(LProj, Proj_Status_Text(p));
+}
+
+// Init: a new link replaces the old one, whose thread ends and releases the port first.
+void TFUpdate::Button2Click() {
+    Fprogress->Release();
+    link_.reset();
+    link_ = Make_Link(CB_ComPort->currentText(), settings_.Link);
+    QEventLoop wait;
+    QTimer::singleShot(settings_.Init_Wait_Ms, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    link_->Wait_Opened(settings_.Open_Wait_Ms);
+    if (P_Manual->isVisible() || args_.mode() == Update_Args::Mode::Manual)
+        Label1->setText(link_->Port_Open == 1 ? QStringLiteral("Initialized")
+                                              : QStringLiteral("Error in init"));
+}
+
+void TFUpdate::Timer1Timer() {
+    if (!link_)
+        return;
+    Label3->setText(
+        QStringLiteral("%1  %2  %3").arg(link_->State).arg(link_->Block_Count).arg(link_->Error_Flag));
+}
+
+void TFUpdate::Start_Read(bool program, const boot::Mem_Range &range) {
+    if (!link_)
+        return;
+    const QString path = Ask_Save_File(Exe_Folder);
+    if (path.isEmpty())
+        return;
+    link_->File_Name = path;
+    const int r = program ? link_->Read_Prog_Mem(range, 0) : link_->Read_Ext_Mem(range, 0);
+    if (r == Tarm_SER::Started)
+        Fprogress->Watch(link_.get());
+    else if (r == Tarm_SER::File_Error)
+        Show_Message(
+            QStringLiteral("%1 cannot be written: it must be a regular file in a folder that takes it")
+                .arg(QDir::toNativeSeparators(path)));
+}
+
+// A write may run on past its range's end, but never past the last address, and an empty file
+// would only put a block of zeros where the image starts.
+void TFUpdate::Start_Write(bool program, const boot::Mem_Range &range) {
+    if (!link_)
+        return;
+    const QString path = Ask_Open_File(Exe_Folder);
+    if (path.isEmpty())
+        return;
+    qint64 size = 0;
+    const Image_Check check = Check_Image(path, range, true, &size);
+    if (check != Image_Check::Fits) {
+        Show_Message(Image_Problem(QStringLiteral("The file"), path, range, check, size));
+        return;
+    }
+    link_->File_Name = path;
+    const int r = program ? link_->Write_Prog_Mem(range) : link_->Write_Ext_Mem(range);
+    if (r == Tarm_SER::Started)
+        Fprogress->Watch(link_.get());
+    else if (r == Tarm_SER::File_Error)
+        Show_Message(
+            QStringLiteral("%1 cannot be opened; nothing was written").arg(QDir::toNativeSeparators(path)));
+    else if (r == Tarm_SER::Too_Large) // grew since it was looked at
+        Show_Message(Image_Problem(QStringLiteral("The file"), path, range, Image_Check::Past_Memory,
+                                   QFileInfo(path).size()));
+}
+
+void TFUpdate::Button1Click() {
+    if (link_)
+        link_->Erase_Ext_Mem();
+}
+
+void TFUpdate::closeEvent(QCloseEvent *e) {
+    // Closing while the sequence waits ends the transfer in order.
+    if (sequence_ && sequence_->Running())
+        sequence_->Cancel();
+    Fprogress->Release();
+    QDialog::closeEvent(e);
+}
+
+void TFUpdate::reject() {
+    if (sequence_ && sequence_->Running())
+        sequence_->Cancel();
+    Fprogress->Release();
+    QDialog::reject();
+}
+
+} // namespace ser48260

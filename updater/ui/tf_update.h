@@ -1,0 +1,84 @@
+#pragma once
+
+#include "updater/cmdline/update_args.h"
+#include "updater/link/tarm_ser.h"
+#include "updater/sequence/auto_sequence.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace ser48260 {
+
+class TFprogress;
+
+// Main window of the updater: the manual panel, or the automatic panel that runs the sequence.
+class TFUpdate : public QDialog {
+    Q_OBJECT
+public:
+    TFUpdate(const Update_Args &args, const Auto_Settings &settings = {}, QWidget *parent = nullptr);
+    ~TFUpdate() override;
+
+    // File dialogs, replaceable in tests: given the initial folder, the chosen path or empty.
+    std::function<QString(const QString &)> Ask_Save_File;
+    std::function<QString(const QString &)> Ask_Open_File;
+    // Seam for tests: how links are made.
+    Auto_Sequence::Link_Factory Make_Link;
+    // Shows a reason to the user without stopping anything; replaceable in tests.
+    std::function<void(const QString &)> Show_Message;
+
+    Tarm_SER *Link() const { return link_.get(); }
+    Auto_Sequence *Sequence() const { return sequence_; }
+    TFprogress *Progress() const { return Fprogress; }
+    // The outcome for the program's exit code.
+    int Exit_Code() const { return exitCode_; }
+
+    QWidget *P_Manual;
+    QLabel *Label5;
+    QComboBox *CB_ComPort;
+    QPushButton *Button2;
+    QLabel *Label1;
+    QLabel *Label3;
+    QPushButton *Button5, *Button6, *Button1, *Button3, *Button7, *Button8, *Button10, *Button9, *Button11;
+
+    QWidget *P_Auto;
+    QLabel *Label4, *LInit, *Label6, *LFirm, *Label8, *LProj;
+    QProgressBar *GPB;
+    QLabel *StaticText1;
+
+    QTimer *Timer1;
+    QTimer *T_Avvio_Auto;
+
+    void Button2Click();
+    void Show_Status(int i, int f, int p);
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void reject() override;
+
+private:
+    const Update_Args args_;
+    const Auto_Settings settings_;
+    QString Exe_Folder;
+    std::unique_ptr<Tarm_SER> link_;
+    Auto_Sequence *sequence_ = nullptr;
+    TFprogress *Fprogress;
+    int exitCode_ = 0;
+
+    void FormCreate();
+    void Build_Manual();
+    void Build_Auto();
+    void Timer1Timer();
+    void T_Avvio_AutoTimer();
+    void Start_Read(bool program, const boot::Mem_Range &range);
+    void Start_Write(bool program, const boot::Mem_Range &range);
+    void Button1Click();
+};
+
+} // namespace ser48260
