@@ -1,0 +1,25 @@
+#pragma once
+
+#include "updater/cmdline/update_args.h"
+#include "updater/sequence/auto_sequence.h"
+
+#include <QString>
+
+namespace ser48260 {
+
+// What sets the two updater programs apart; the rest of a run is the same.
+struct UpdaterSetup {
+    Update_Args update;
+    // Why the command line cannot be used, or empty. An unattended run takes only the automatic
+    // mode, so its problem may be a wider one than the window's.
+    QString unattendedProblem;
+    QString windowProblem;
+    Auto_Sequence::Link_Factory makeLink; // empty: the serial port the command line names
+    QString windowTitle;                  // empty: the window's own
+};
+
+// The program after its command line is read: unattended on the console, or the update window.
+// Returns the exit code.
+int Run_Updater(int &argc, char **argv, const UpdaterSetup &setup);
+
+} // namespace ser48260
