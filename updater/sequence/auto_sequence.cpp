@@ -13,95 +13,95 @@ namespace ser48260 {
 using namespace phase_status;
 
 Auto_Sequence::Auto_Sequence(const Update_Args &args, const Auto_Settings &settings, QObject *parent)
-    : QObject(parent), args_(args), s_(settings), tAuto_(new QTimer(this)) {
+    : QObject(parent), m_args(args), m_settings(settings), m_tAuto(new QTimer(this)) {
     Make_Link = [](const QString &port, const Link_Settings &ls) {
         return std::make_unique<Tarm_SER>(port, ls);
     };
     Now = [] { return QDateTime::currentDateTime(); };
     Folder_Writable = Folder_Takes_Files;
     Temp_Folder = QDir::tempPath();
-    tAuto_->setObjectName(QStringLiteral("T_Auto"));
-    tAuto_->setInterval(s_.Poll_Ms);
-    connect(tAuto_, &QTimer::timeout, this, &Auto_Sequence::T_AutoTimer);
+    m_tAuto->setObjectName(QStringLiteral("T_Auto"));
+    m_tAuto->setInterval(m_settings.Poll_Ms);
+    connect(m_tAuto, &QTimer::timeout, this, &Auto_Sequence::T_AutoTimer);
 }
 
 Auto_Sequence::~Auto_Sequence() {
-    if (running_)
+    if (m_running)
         Cancel();
 }
 
 int Auto_Sequence::Exit_Code() const {
-    if (cancelled_)
+    if (m_cancelled)
         return exit_code::Closed;
-    if (i_ == init_status::Not_Found)
+    if (m_initStatus == init_status::Not_Found)
         return exit_code::Not_Found;
-    if (f_ != Not_Used && f_ != Ok)
+    if (m_firmwareStatus != Not_Used && m_firmwareStatus != Ok)
         return exit_code::Firmware_Failed;
-    if (p_ != Not_Used && p_ != Ok)
+    if (m_projectStatus != Not_Used && m_projectStatus != Ok)
         return exit_code::Project_Failed;
     return exit_code::Ok;
 }
 
 void Auto_Sequence::Show_Status() {
-    Q_EMIT statusChanged(i_, f_, p_);
+    Q_EMIT statusChanged(m_initStatus, m_firmwareStatus, m_projectStatus);
 }
 
 void Auto_Sequence::After(int ms, void (Auto_Sequence::*step)()) {
     QTimer::singleShot(ms, this, [this, step] {
-        if (!cancelled_)
+        if (!m_cancelled)
             (this->*step)();
     });
 }
 
 // T_Auto follows the transfer until the link is idle, then the sequence goes on.
 void Auto_Sequence::Wait_Link(void (Auto_Sequence::*step)()) {
-    afterLink_ = [this, step] { (this->*step)(); };
-    tAuto_->start();
+    m_afterLink = [this, step] { (this->*step)(); };
+    m_tAuto->start();
 }
 
 void Auto_Sequence::T_AutoTimer() {
-    Q_EMIT progressChanged(Progress_Percent(link_->Start_Addr, link_->End_Addr, link_->Cur_Addr));
-    if (link_->State != 0 || link_->Last_Result == Tarm_SER::Running)
+    Q_EMIT progressChanged(Progress_Percent(m_link->Start_Addr, m_link->End_Addr, m_link->Cur_Addr));
+    if (m_link->State != 0 || m_link->Last_Result == Tarm_SER::Running)
         return;
-    tAuto_->stop();
-    if (afterLink_ && !cancelled_) {
-        auto next = std::move(afterLink_);
-        afterLink_ = nullptr;
+    m_tAuto->stop();
+    if (m_afterLink && !m_cancelled) {
+        auto next = std::move(m_afterLink);
+        m_afterLink = nullptr;
         next();
     }
 }
 
 void Auto_Sequence::Auto_Update() {
-    if (running_)
+    if (m_running)
         return;
-    running_ = true;
-    i_ = init_status::Waiting;
-    f_ = args_.Do_FW ? Waiting : Not_Used;
-    p_ = args_.Do_PW ? Waiting : Not_Used;
+    m_running = true;
+    m_initStatus = init_status::Waiting;
+    m_firmwareStatus = m_args.Do_FW ? Waiting : Not_Used;
+    m_projectStatus = m_args.Do_PW ? Waiting : Not_Used;
     Show_Status();
-    link_.reset(); // a port is held by one link at a time
-    link_ = Make_Link(args_.Port_Arg, s_.Link);
-    After(s_.Init_Wait_Ms, &Auto_Sequence::After_Init);
+    m_link.reset(); // a port is held by one link at a time
+    m_link = Make_Link(m_args.Port_Arg, m_settings.Link);
+    After(m_settings.Init_Wait_Ms, &Auto_Sequence::After_Init);
 }
 
 void Auto_Sequence::After_Init() {
-    link_->Wait_Opened(s_.Open_Wait_Ms);
-    if (link_->Port_Open != 1) {
-        i_ = init_status::Not_Found;
-        const QString why = link_->Open_Error();
+    m_link->Wait_Opened(m_settings.Open_Wait_Ms);
+    if (m_link->Port_Open != 1) {
+        m_initStatus = init_status::Not_Found;
+        const QString why = m_link->Open_Error();
         Tell(QStringLiteral("The port %1 could not be opened%2")
-                 .arg(args_.Port_Arg, why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+                 .arg(m_args.Port_Arg, why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         Show_Status();
         End();
         return;
     }
-    i_ = init_status::Ok;
+    m_initStatus = init_status::Ok;
     Show_Status();
-    After(s_.Pause_Ms, &Auto_Sequence::Firmware_Phase);
+    After(m_settings.Pause_Ms, &Auto_Sequence::Firmware_Phase);
 }
 
 void Auto_Sequence::Tell(const QString &text) {
-    problem_ = problem_.isEmpty() ? text : problem_ + QLatin1Char('\n') + text;
+    m_problem = m_problem.isEmpty() ? text : m_problem + QLatin1Char('\n') + text;
     Q_EMIT problem(text);
 }
 
@@ -119,12 +119,12 @@ bool Auto_Sequence::Image_Refused(const QString &what, const QString &path, cons
 
 bool Auto_Sequence::Start_Write(const QString &path, const boot::Mem_Range &range, qint64 checkedSize,
                                 int &status, qint64 *size) {
-    link_->File_Name = path;
-    const int r = link_->Write_Prog_Mem(range, size);
+    m_link->File_Name = path;
+    const int r = m_link->Write_Prog_Mem(range, size);
     if (r == Tarm_SER::Too_Large || (r == Tarm_SER::Started && *size != checkedSize)) {
         // Changed since it was looked at: stop before a block of it lands where it should not.
         if (r == Tarm_SER::Started)
-            link_->Cancel_Transfer();
+            m_link->Cancel_Transfer();
         status = Error;
         Tell(QStringLiteral("%1 changed while it was being written").arg(QDir::toNativeSeparators(path)));
         Show_Status();
@@ -147,16 +147,16 @@ bool Auto_Sequence::Start_Readback(const std::function<QString(const QString &)>
                                    const boot::Mem_Range &range, qint64 size, int &status) {
     Q_EMIT progressChanged(0);
     QString why;
-    readback_ = Create_Readback(nameFor, Now(), &why);
-    if (readback_.isEmpty()) {
+    m_readback = Create_Readback(nameFor, Now(), &why);
+    if (m_readback.isEmpty()) {
         status = Error;
         Tell(QStringLiteral("The read-back cannot be stored: %1").arg(why));
         Show_Status();
         return false;
     }
-    link_->File_Name = readback_;
-    if (link_->Read_Prog_Mem(range, quint32(size)) != Tarm_SER::Started) {
-        QFile::remove(std::exchange(readback_, QString()));
+    m_link->File_Name = m_readback;
+    if (m_link->Read_Prog_Mem(range, quint32(size)) != Tarm_SER::Started) {
+        QFile::remove(std::exchange(m_readback, QString()));
         status = Error;
         Tell(QStringLiteral("The read-back could not be started"));
         Show_Status();
@@ -170,9 +170,9 @@ bool Auto_Sequence::Start_Readback(const std::function<QString(const QString &)>
 // "Error After Read" only for a complete read-back that differs: one that could not be stored, or
 // that the device did not finish, says nothing about the device's memory.
 int Auto_Sequence::Judge_Readback(const QString &source) {
-    const QString readback = std::exchange(readback_, QString());
+    const QString readback = std::exchange(m_readback, QString());
     const qint64 stored = QFileInfo(readback).size();
-    const qint64 read = qint64(link_->Block_Count.load()) * boot::Block_Size;
+    const qint64 read = qint64(m_link->Block_Count.load()) * boot::Block_Size;
     if (stored < read) {
         QFile::remove(readback);
         Tell(QStringLiteral("The read-back could not be stored in %1 (%2 of %3 bytes; is the disk full?)")
@@ -181,7 +181,7 @@ int Auto_Sequence::Judge_Readback(const QString &source) {
                  .arg(read));
         return Error;
     }
-    if (link_->Last_Result != Tarm_SER::Done) {
+    if (m_link->Last_Result != Tarm_SER::Done) {
         QFile::remove(readback);
         Tell(QStringLiteral("The device did not finish the read-back"));
         return Error;
@@ -198,14 +198,15 @@ int Auto_Sequence::Judge_Readback(const QString &source) {
 }
 
 void Auto_Sequence::Firmware_Phase() {
-    if (!args_.Do_FW) {
+    if (!m_args.Do_FW) {
         Firmware_Done();
         return;
     }
     qint64 checked = 0;
-    if (Image_Refused(QStringLiteral("Firmware image"), args_.Firmware_File, boot::Firmware_Range, f_,
-                      &checked) ||
-        !Start_Write(args_.Firmware_File, boot::Firmware_Range, checked, f_, &fwSize_)) {
+    if (Image_Refused(QStringLiteral("Firmware image"), m_args.Firmware_File, boot::Firmware_Range,
+                      m_firmwareStatus, &checked) ||
+        !Start_Write(m_args.Firmware_File, boot::Firmware_Range, checked, m_firmwareStatus,
+                     &m_firmwareSize)) {
         Firmware_Done();
         return;
     }
@@ -214,27 +215,27 @@ void Auto_Sequence::Firmware_Phase() {
 
 void Auto_Sequence::After_Firmware_Write() {
     // A write the link gave up on is no success, read back or not.
-    if (link_->Last_Result != Tarm_SER::Done) {
-        f_ = Error;
+    if (m_link->Last_Result != Tarm_SER::Done) {
+        m_firmwareStatus = Error;
         Tell(QStringLiteral("The device did not acknowledge every block of the firmware"));
         Show_Status();
         Firmware_Done();
         return;
     }
-    After(s_.Pause_Ms, &Auto_Sequence::Firmware_Readback);
+    After(m_settings.Pause_Ms, &Auto_Sequence::Firmware_Readback);
 }
 
 void Auto_Sequence::Firmware_Readback() {
-    if (!args_.Do_FR) {
-        f_ = Ok;
+    if (!m_args.Do_FR) {
+        m_firmwareStatus = Ok;
         Show_Status();
         Firmware_Done();
         return;
     }
     const auto nameFor = [this](const QString &stamp) {
-        return Firmware_Readback_Name(args_.Firmware_File, stamp, Folder_Writable, Temp_Folder);
+        return Firmware_Readback_Name(m_args.Firmware_File, stamp, Folder_Writable, Temp_Folder);
     };
-    if (!Start_Readback(nameFor, boot::Firmware_Range, fwSize_, f_)) {
+    if (!Start_Readback(nameFor, boot::Firmware_Range, m_firmwareSize, m_firmwareStatus)) {
         Firmware_Done();
         return;
     }
@@ -242,33 +243,34 @@ void Auto_Sequence::Firmware_Readback() {
 }
 
 void Auto_Sequence::After_Firmware_Read() {
-    f_ = Judge_Readback(args_.Firmware_File);
+    m_firmwareStatus = Judge_Readback(m_args.Firmware_File);
     Show_Status();
     Firmware_Done();
 }
 
 void Auto_Sequence::Firmware_Done() {
-    After(s_.Pause_Ms, &Auto_Sequence::Firmware_Done_Pause);
+    After(m_settings.Pause_Ms, &Auto_Sequence::Firmware_Done_Pause);
 }
 
 void Auto_Sequence::Firmware_Done_Pause() {
-    if (f_ != Ok && f_ != Not_Used) {
-        After(s_.Pause_Ms, &Auto_Sequence::Reset_And_End);
+    if (m_firmwareStatus != Ok && m_firmwareStatus != Not_Used) {
+        After(m_settings.Pause_Ms, &Auto_Sequence::Reset_And_End);
         return;
     }
     Project_Phase();
 }
 
 void Auto_Sequence::Project_Phase() {
-    if (!args_.Do_PW) {
+    if (!m_args.Do_PW) {
         Project_Done();
         return;
     }
     Q_EMIT progressChanged(0);
-    const QString image = args_.Project_File();
+    const QString image = m_args.Project_File();
     qint64 checked = 0;
-    if (Image_Refused(QStringLiteral("Configuration image"), image, boot::Project_Range, p_, &checked) ||
-        !Start_Write(image, boot::Project_Range, checked, p_, &projSize_)) {
+    if (Image_Refused(QStringLiteral("Configuration image"), image, boot::Project_Range, m_projectStatus,
+                      &checked) ||
+        !Start_Write(image, boot::Project_Range, checked, m_projectStatus, &m_projectSize)) {
         Project_Done();
         return;
     }
@@ -276,27 +278,27 @@ void Auto_Sequence::Project_Phase() {
 }
 
 void Auto_Sequence::After_Project_Write() {
-    if (link_->Last_Result != Tarm_SER::Done) {
-        p_ = Error;
+    if (m_link->Last_Result != Tarm_SER::Done) {
+        m_projectStatus = Error;
         Tell(QStringLiteral("The device did not acknowledge every block of the configuration image"));
         Show_Status();
         Project_Done();
         return;
     }
-    After(s_.Pause_Ms, &Auto_Sequence::Project_Readback);
+    After(m_settings.Pause_Ms, &Auto_Sequence::Project_Readback);
 }
 
 void Auto_Sequence::Project_Readback() {
-    if (!args_.Do_PR) {
-        p_ = Ok;
+    if (!m_args.Do_PR) {
+        m_projectStatus = Ok;
         Show_Status();
         Project_Done();
         return;
     }
     const auto nameFor = [this](const QString &stamp) {
-        return Project_Readback_Name(args_.Project_Folder, stamp);
+        return Project_Readback_Name(m_args.Project_Folder, stamp);
     };
-    if (!Start_Readback(nameFor, boot::Project_Range, projSize_, p_)) {
+    if (!Start_Readback(nameFor, boot::Project_Range, m_projectSize, m_projectStatus)) {
         Project_Done();
         return;
     }
@@ -304,42 +306,42 @@ void Auto_Sequence::Project_Readback() {
 }
 
 void Auto_Sequence::After_Project_Read() {
-    p_ = Judge_Readback(args_.Project_File());
+    m_projectStatus = Judge_Readback(m_args.Project_File());
     Show_Status();
     Project_Done();
 }
 
 void Auto_Sequence::Project_Done() {
-    if (p_ == Ok || p_ == File_Missing) {
-        After(s_.Pause_Ms, &Auto_Sequence::Reset_And_End);
+    if (m_projectStatus == Ok || m_projectStatus == File_Missing) {
+        After(m_settings.Pause_Ms, &Auto_Sequence::Reset_And_End);
         return;
     }
     End();
 }
 
 void Auto_Sequence::Reset_And_End() {
-    link_->Reset_Link();
+    m_link->Reset_Link();
     End();
 }
 
 void Auto_Sequence::End() {
-    running_ = false;
+    m_running = false;
     Q_EMIT finished(Exit_Code());
 }
 
 void Auto_Sequence::Cancel() {
-    if (!running_)
+    if (!m_running)
         return;
-    cancelled_ = true;
-    running_ = false;
-    tAuto_->stop();
-    afterLink_ = nullptr;
-    if (link_)
-        link_->Cancel_Transfer();
-    link_.reset(); // the thread ends and the transfer file is closed before we touch it
-    if (!readback_.isEmpty())
-        QFile::remove(readback_);
-    readback_.clear();
+    m_cancelled = true;
+    m_running = false;
+    m_tAuto->stop();
+    m_afterLink = nullptr;
+    if (m_link)
+        m_link->Cancel_Transfer();
+    m_link.reset(); // the thread ends and the transfer file is closed before we touch it
+    if (!m_readback.isEmpty())
+        QFile::remove(m_readback);
+    m_readback.clear();
     Q_EMIT finished(Exit_Code());
 }
 

@@ -45,15 +45,15 @@ public:
     // Ends a running sequence at once: the transfer is cancelled, its read-back removed.
     void Cancel();
 
-    bool Running() const { return running_; }
-    int Init_Status() const { return i_; }
-    int Firm_Status() const { return f_; }
-    int Proj_Status() const { return p_; }
+    bool Running() const { return m_running; }
+    int Init_Status() const { return m_initStatus; }
+    int Firm_Status() const { return m_firmwareStatus; }
+    int Proj_Status() const { return m_projectStatus; }
     int Exit_Code() const;
     // Why the sequence did not end well, in words; empty while nothing went wrong.
-    QString Problem() const { return problem_; }
-    Tarm_SER *Link() const { return link_.get(); }
-    QTimer *T_Auto() const { return tAuto_; }
+    QString Problem() const { return m_problem; }
+    Tarm_SER *Link() const { return m_link.get(); }
+    QTimer *T_Auto() const { return m_tAuto; }
 
 Q_SIGNALS:
     void statusChanged(int init, int firm, int proj);
@@ -63,17 +63,17 @@ Q_SIGNALS:
     void problem(const QString &text);
 
 private:
-    const Update_Args args_;
-    const Auto_Settings s_;
-    std::unique_ptr<Tarm_SER> link_;
-    QTimer *tAuto_;
-    std::function<void()> afterLink_;
-    bool running_ = false;
-    bool cancelled_ = false;
-    int i_ = 0, f_ = 0, p_ = 0;
-    qint64 fwSize_ = 0, projSize_ = 0;
-    QString readback_;
-    QString problem_;
+    const Update_Args m_args;
+    const Auto_Settings m_settings;
+    std::unique_ptr<Tarm_SER> m_link;
+    QTimer *m_tAuto;
+    std::function<void()> m_afterLink;
+    bool m_running = false;
+    bool m_cancelled = false;
+    int m_initStatus = 0, m_firmwareStatus = 0, m_projectStatus = 0;
+    qint64 m_firmwareSize = 0, m_projectSize = 0;
+    QString m_readback;
+    QString m_problem;
 
     void Show_Status();
     void Tell(const QString &text);
