@@ -4,6 +4,7 @@
 #include "updater/sequence/status_texts.h"
 #include "updater/sequence/testing/fifo_guard.h"
 #include "updater/sequence/testing/full_tmpfs.h"
+#include "updater/sequence/testing/quick_settings.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,21 +28,10 @@ struct Rig {
     std::shared_ptr<Fake_Device> dev = std::make_shared<Fake_Device>();
     QTemporaryDir dir;
     QTemporaryDir tmp;
-    Auto_Settings settings;
+    Auto_Settings settings = ser48260::testing::Quick_Auto_Settings();
     QString lastReadback;
 
-    Rig() {
-        settings.Init_Wait_Ms = 10;
-        settings.Pause_Ms = 5;
-        settings.Poll_Ms = 5;
-        settings.Link.Reply_Timeout_Ms = 60;
-        settings.Link.Ack_Silence_Ms = 60;
-        settings.Link.Ack_Total_Ms = 120;
-        settings.Link.Quiet_Gap_Ms = 2;
-        settings.Link.Late_Answer_Ms = 60;
-        settings.Link.Settle_Gap_Ms = 10;
-        QDir(dir.path()).mkdir("bin");
-    }
+    Rig() { QDir(dir.path()).mkdir("bin"); }
     QString fw() const { return dir.filePath("sim48260.sim"); }
     QString bin() const { return dir.filePath("bin") + "/"; }
     void put(const QString &path, const QByteArray &data) {

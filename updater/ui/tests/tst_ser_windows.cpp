@@ -1,5 +1,6 @@
 #include "updater/link/testing/fake_device_transport.h"
 #include "updater/sequence/testing/fifo_guard.h"
+#include "updater/sequence/testing/quick_settings.h"
 #include "updater/ui/tf_progress.h"
 #include "updater/ui/tf_update.h"
 
@@ -11,22 +12,9 @@
 using namespace ser48260;
 using ser48260::testing::Fake_Device;
 using ser48260::testing::Fake_Device_Transport;
+using ser48260::testing::Quick_Auto_Settings;
 
 namespace {
-
-Auto_Settings quick() {
-    Auto_Settings s;
-    s.Init_Wait_Ms = 10;
-    s.Pause_Ms = 5;
-    s.Poll_Ms = 5;
-    s.Link.Reply_Timeout_Ms = 60;
-    s.Link.Ack_Silence_Ms = 60;
-    s.Link.Ack_Total_Ms = 120;
-    s.Link.Quiet_Gap_Ms = 2;
-    s.Link.Late_Answer_Ms = 60;
-    s.Link.Settle_Gap_Ms = 10;
-    return s;
-}
 
 struct Rig {
     std::shared_ptr<Fake_Device> dev = std::make_shared<Fake_Device>();
@@ -37,7 +25,7 @@ struct Rig {
     QStringList messages;
 
     explicit Rig(const QStringList &args) {
-        w = std::make_unique<TFUpdate>(Parse_Update_Args(args), quick());
+        w = std::make_unique<TFUpdate>(Parse_Update_Args(args), Quick_Auto_Settings());
         auto d = dev;
         w->Make_Link = [d](const QString &port, const Link_Settings &ls) {
             return std::make_unique<Tarm_SER>(

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,15 @@
 
 // A host in the reserved example domain: the version check sends nothing and links open nothing.
 inline const WebHost kPlaceholder(QStringLiteral("http://vexlor.example"));
+
+// The text of a label or button found by name; a missing control reads as such, not as "".
+inline QString textOf(QWidget *w, const char *name) {
+    if (auto *l = w->findChild<QLabel *>(QString::fromLatin1(name)))
+        return l->text();
+    if (auto *b = w->findChild<QPushButton *>(QString::fromLatin1(name)))
+        return b->text();
+    return QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
+}
 
 inline void click(QWidget *w, const char *name) {
     auto *b = w->findChild<QPushButton *>(QString::fromLatin1(name));

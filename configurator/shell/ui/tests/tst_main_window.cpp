@@ -24,18 +24,6 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
-
-QString textOf(QWidget *w, const char *name) {
-    if (auto *l = w->findChild<QLabel *>(QString::fromLatin1(name)))
-        return l->text();
-    if (auto *b = w->findChild<QPushButton *>(QString::fromLatin1(name)))
-        return b->text();
-    return QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
-}
-
-} // namespace
-
 class TstMainWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -18,18 +18,6 @@
 #include <QTimer>
 
 // The main window's texts: names and translations shown as plain text, long ones elided.
-namespace {
-
-QString textOf(QWidget *w, const char *name) {
-    if (auto *l = w->findChild<QLabel *>(QString::fromLatin1(name)))
-        return l->text();
-    if (auto *b = w->findChild<QPushButton *>(QString::fromLatin1(name)))
-        return b->text();
-    return QStringLiteral("<missing %1>").arg(QString::fromLatin1(name));
-}
-
-} // namespace
-
 class TstMainWindowTexts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
