@@ -1,20 +1,20 @@
 #include "updater/ui/port_choices.h"
 
-#include <QSerialPortInfo>
+#include "serial_ports/system_serial_ports.h"
 
 namespace ser48260 {
 
 // The ports present; the box stays editable, so a pseudo-terminal path can be typed.
 QStringList Port_Choices() {
-    QStringList names;
-    for (const QSerialPortInfo &p : QSerialPortInfo::availablePorts())
-        names.append(p.systemLocation());
-    return names;
+    QStringList paths;
+    for (const serial_ports::SerialPort &port : serial_ports::systemSerialPorts())
+        paths.append(port.path);
+    return paths;
 }
 
 QString Default_Port() {
-    const QStringList names = Port_Choices();
-    return names.isEmpty() ? QString() : names.first();
+    const QStringList paths = Port_Choices();
+    return paths.isEmpty() ? QString() : paths.first();
 }
 
 } // namespace ser48260
