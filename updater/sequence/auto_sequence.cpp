@@ -1,5 +1,6 @@
 #include "updater/sequence/auto_sequence.h"
 
+#include "updater/link/port_init_wait.h"
 #include "updater/sequence/status_texts.h"
 #include "updater/sequence/update_files.h"
 
@@ -81,12 +82,13 @@ void Auto_Sequence::Auto_Update() {
     Show_Status();
     m_link.reset(); // a port is held by one link at a time
     m_link = Make_Link(m_args.Port_Arg, m_settings.Link);
-    After(m_settings.Init_Wait_Ms, &Auto_Sequence::After_Init);
+    waitForPortInit(
+        this, m_settings.Init_Wait_Ms, m_settings.Open_Wait_Ms,
+        [this] { return m_cancelled ? nullptr : m_link.get(); }, [this](bool opened) { After_Init(opened); });
 }
 
-void Auto_Sequence::After_Init() {
-    m_link->Wait_Opened(m_settings.Open_Wait_Ms);
-    if (m_link->Port_Open != 1) {
+void Auto_Sequence::After_Init(bool opened) {
+    if (!opened) {
         m_initStatus = init_status::Not_Found;
         const QString why = m_link->Open_Error();
         Tell(QStringLiteral("The port %1 could not be opened%2")

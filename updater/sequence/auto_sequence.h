@@ -89,7 +89,7 @@ private:
     void T_AutoTimer();
     void End();
 
-    void After_Init();
+    void After_Init(bool opened);
     void Firmware_Phase();
     void After_Firmware_Write();
     void Firmware_Readback();

@@ -1,5 +1,6 @@
 #include "updater/ui/tf_update.h"
 
+#include "updater/link/port_init_wait.h"
 #include "updater/sequence/status_texts.h"
 #include "updater/sequence/update_files.h"
 #include "updater/ui/port_choices.h"
@@ -214,13 +215,18 @@ void TFUpdate::Button2Click() {
     Fprogress->Release();
     link_.reset();
     link_ = Make_Link(CB_ComPort->currentText(), settings_.Link);
+    // The button answers once the port has settled, as the manual panel has always done.
     QEventLoop wait;
-    QTimer::singleShot(settings_.Init_Wait_Ms, &wait, &QEventLoop::quit);
+    bool opened = false;
+    waitForPortInit(
+        &wait, settings_.Init_Wait_Ms, settings_.Open_Wait_Ms, [this] { return link_.get(); },
+        [&wait, &opened](bool isOpen) {
+            opened = isOpen;
+            wait.quit();
+        });
     wait.exec(QEventLoop::ExcludeUserInputEvents);
-    link_->Wait_Opened(settings_.Open_Wait_Ms);
     if (P_Manual->isVisible() || args_.mode() == Update_Args::Mode::Manual)
-        Label1->setText(link_->Port_Open == 1 ? QStringLiteral("Initialized")
-                                              : QStringLiteral("Error in init"));
+        Label1->setText(opened ? QStringLiteral("Initialized") : QStringLiteral("Error in init"));
 }
 
 void TFUpdate::Timer1Timer() {
