@@ -42,6 +42,17 @@ bool save(QWidget &w, const QString &path) {
     return true;
 }
 
+// No file is ever asked for; a reason goes to the log, not into a box nobody sees.
+UpdateWindowServices shotServices() {
+    UpdateWindowServices services;
+    services.askSaveFile = [](QWidget *, const QString &) { return QString(); };
+    services.askOpenFile = services.askSaveFile;
+    services.showMessage = [](QWidget *, const QString &text) {
+        std::fprintf(stderr, "updater_shots: %s\n", qPrintable(text));
+    };
+    return services;
+}
+
 int fail(const char *why) {
     std::fprintf(stderr, "updater_shots: %s\n", why);
     return 1;
@@ -82,7 +93,7 @@ int main(int argc, char **argv) {
                                QStringLiteral("PR"),
                                firmware,
                                bin};
-        TFUpdate FUpdate(Parse_Update_Args(args));
+        TFUpdate FUpdate(Parse_Update_Args(args), Auto_Settings{}, shotServices());
         QEventLoop loop;
         QObject::connect(FUpdate.Sequence(), &Auto_Sequence::finished, &loop, [&](int exitCode) {
             code = exitCode;
@@ -110,7 +121,7 @@ int main(int argc, char **argv) {
     if (sim.stop() != 0)
         return fail("the simulator did not end cleanly");
 
-    TFUpdate manual(Parse_Update_Args({}));
+    TFUpdate manual(Parse_Update_Args({}), Auto_Settings{}, shotServices());
     manual.show();
     if (!save(manual, out.filePath(QStringLiteral("updater_manual.png"))))
         return 1;

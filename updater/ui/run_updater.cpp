@@ -29,7 +29,7 @@ int Run_Updater(int &argc, char **argv, const UpdaterSetup &setup) {
         QMessageBox::critical(nullptr, QStringLiteral("Error"), setup.windowProblem);
         return exit_code::Nothing_Asked;
     }
-    TFUpdate FUpdate(setup.update);
+    TFUpdate FUpdate(setup.update, Auto_Settings{}, UpdateWindowServices::system());
     if (setup.makeLink)
         FUpdate.Make_Link = setup.makeLink;
     if (!setup.windowTitle.isEmpty())

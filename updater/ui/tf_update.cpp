@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <utility>
 
 namespace ser48260 {
 
@@ -50,33 +51,40 @@ void setText(QLabel *l, const Status_Text &t) {
 
 } // namespace
 
-TFUpdate::TFUpdate(const Update_Args &args, const Auto_Settings &settings, QWidget *parent)
-    : QDialog(parent), args_(args), settings_(settings) {
-    setObjectName(QStringLiteral("FUpdate"));
-    setWindowTitle(QStringLiteral("SW48260 Serial Update"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowTitleHint);
-    Ask_Save_File = [this](const QString &dir) {
-        QFileDialog d(this, QString(), dir);
+UpdateWindowServices UpdateWindowServices::system() {
+    UpdateWindowServices services;
+    services.askSaveFile = [](QWidget *window, const QString &folder) {
+        QFileDialog d(window, QString(), folder);
         d.setObjectName(QStringLiteral("SaveDialog1"));
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setDefaultSuffix(QStringLiteral("bin"));
         return d.exec() == QDialog::Accepted ? d.selectedFiles().value(0) : QString();
     };
-    Ask_Open_File = [this](const QString &dir) {
-        QFileDialog d(this, QString(), dir);
+    services.askOpenFile = [](QWidget *window, const QString &folder) {
+        QFileDialog d(window, QString(), folder);
         d.setObjectName(QStringLiteral("OpenDialog1"));
         d.setFileMode(QFileDialog::ExistingFile);
         return d.exec() == QDialog::Accepted ? d.selectedFiles().value(0) : QString();
     };
-    Make_Link = [](const QString &port, const Link_Settings &ls) {
-        return std::make_unique<Tarm_SER>(port, ls);
-    };
     // Not modal to the thread: the sequence goes on behind the box.
-    Show_Message = [this](const QString &text) {
-        auto *box = new QMessageBox(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok, this);
+    services.showMessage = [](QWidget *window, const QString &text) {
+        auto *box =
+            new QMessageBox(QMessageBox::Critical, window->windowTitle(), text, QMessageBox::Ok, window);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
+    };
+    return services;
+}
+
+TFUpdate::TFUpdate(const Update_Args &args, const Auto_Settings &settings, UpdateWindowServices services,
+                   QWidget *parent)
+    : QDialog(parent), args_(args), settings_(settings), m_services(std::move(services)) {
+    setObjectName(QStringLiteral("FUpdate"));
+    setWindowTitle(QStringLiteral("SW48260 Serial Update"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowTitleHint);
+    Make_Link = [](const QString &port, const Link_Settings &ls) {
+        return std::make_unique<Tarm_SER>(port, ls);
     };
 
     Build_Manual();
@@ -189,7 +197,7 @@ void TFUpdate::FormCreate() {
         connect(sequence_, &Auto_Sequence::progressChanged, GPB, &QProgressBar::setValue);
         connect(sequence_, &Auto_Sequence::finished, this, [this](int code) { exitCode_ = code; });
         connect(sequence_, &Auto_Sequence::problem, this,
-                [this](const QString &text) { Show_Message(text); });
+                [this](const QString &text) { m_services.showMessage(this, text); });
         T_Avvio_Auto->start();
     } else {
         P_Auto->hide();
@@ -239,7 +247,7 @@ void TFUpdate::Timer1Timer() {
 void TFUpdate::Start_Read(bool program, const boot::Mem_Range &range) {
     if (!link_)
         return;
-    const QString path = Ask_Save_File(Exe_Folder);
+    const QString path = m_services.askSaveFile(this, Exe_Folder);
     if (path.isEmpty())
         return;
     link_->File_Name = path;
@@ -247,9 +255,9 @@ void TFUpdate::Start_Read(bool program, const boot::Mem_Range &range) {
     if (r == Tarm_SER::Started)
         Fprogress->Watch(link_.get());
     else if (r == Tarm_SER::File_Error)
-        Show_Message(
-            QStringLiteral("%1 cannot be written: it must be a regular file in a folder that takes it")
-                .arg(QDir::toNativeSeparators(path)));
+        m_services.showMessage(
+            this, QStringLiteral("%1 cannot be written: it must be a regular file in a folder that takes it")
+                      .arg(QDir::toNativeSeparators(path)));
 }
 
 // A write may run on past its range's end, but never past the last address, and an empty file
@@ -257,13 +265,13 @@ void TFUpdate::Start_Read(bool program, const boot::Mem_Range &range) {
 void TFUpdate::Start_Write(bool program, const boot::Mem_Range &range) {
     if (!link_)
         return;
-    const QString path = Ask_Open_File(Exe_Folder);
+    const QString path = m_services.askOpenFile(this, Exe_Folder);
     if (path.isEmpty())
         return;
     qint64 size = 0;
     const Image_Check check = Check_Image(path, range, true, &size);
     if (check != Image_Check::Fits) {
-        Show_Message(Image_Problem(QStringLiteral("The file"), path, range, check, size));
+        m_services.showMessage(this, Image_Problem(QStringLiteral("The file"), path, range, check, size));
         return;
     }
     link_->File_Name = path;
@@ -271,11 +279,12 @@ void TFUpdate::Start_Write(bool program, const boot::Mem_Range &range) {
     if (r == Tarm_SER::Started)
         Fprogress->Watch(link_.get());
     else if (r == Tarm_SER::File_Error)
-        Show_Message(
+        m_services.showMessage(
+            this,
             QStringLiteral("%1 cannot be opened; nothing was written").arg(QDir::toNativeSeparators(path)));
     else if (r == Tarm_SER::Too_Large) // grew since it was looked at
-        Show_Message(Image_Problem(QStringLiteral("The file"), path, range, Image_Check::Past_Memory,
-                                   QFileInfo(path).size()));
+        m_services.showMessage(this, Image_Problem(QStringLiteral("The file"), path, range,
+                                                   Image_Check::Past_Memory, QFileInfo(path).size()));
 }
 
 void TFUpdate::Button1Click() {

@@ -18,20 +18,27 @@ namespace ser48260 {
 
 class TFprogress;
 
+// What the window asks of the system; tests and tools pass their own.
+struct UpdateWindowServices {
+    // File dialogs over the window: given the initial folder, the chosen path or empty.
+    std::function<QString(QWidget *window, const QString &folder)> askSaveFile;
+    std::function<QString(QWidget *window, const QString &folder)> askOpenFile;
+    // Shows a reason to the user without stopping anything.
+    std::function<void(QWidget *window, const QString &text)> showMessage;
+
+    static UpdateWindowServices system();
+};
+
 // Main window of the updater: the manual panel, or the automatic panel that runs the sequence.
 class TFUpdate : public QDialog {
     Q_OBJECT
 public:
-    TFUpdate(const Update_Args &args, const Auto_Settings &settings = {}, QWidget *parent = nullptr);
+    TFUpdate(const Update_Args &args, const Auto_Settings &settings = {},
+             UpdateWindowServices services = UpdateWindowServices::system(), QWidget *parent = nullptr);
     ~TFUpdate() override;
 
-    // File dialogs, replaceable in tests: given the initial folder, the chosen path or empty.
-    std::function<QString(const QString &)> Ask_Save_File;
-    std::function<QString(const QString &)> Ask_Open_File;
     // Seam for tests: how links are made.
     Auto_Sequence::Link_Factory Make_Link;
-    // Shows a reason to the user without stopping anything; replaceable in tests.
-    std::function<void(const QString &)> Show_Message;
 
     Tarm_SER *Link() const { return link_.get(); }
     Auto_Sequence *Sequence() const { return sequence_; }
@@ -65,6 +72,7 @@ protected:
 private:
     const Update_Args args_;
     const Auto_Settings settings_;
+    const UpdateWindowServices m_services;
     QString Exe_Folder;
     std::unique_ptr<Tarm_SER> link_;
     Auto_Sequence *sequence_ = nullptr;

@@ -25,19 +25,20 @@ struct Rig {
     QStringList messages;
 
     explicit Rig(const QStringList &args) {
-        w = std::make_unique<TFUpdate>(Parse_Update_Args(args), Quick_Auto_Settings());
+        auto pick = [this](QWidget *, const QString &) {
+            ++dialogs;
+            return chosen;
+        };
+        UpdateWindowServices services;
+        services.askSaveFile = pick;
+        services.askOpenFile = pick;
+        services.showMessage = [this](QWidget *, const QString &text) { messages << text; };
+        w = std::make_unique<TFUpdate>(Parse_Update_Args(args), Quick_Auto_Settings(), services);
         auto d = dev;
         w->Make_Link = [d](const QString &port, const Link_Settings &ls) {
             return std::make_unique<Tarm_SER>(
                 port, [d] { return std::make_unique<Fake_Device_Transport>(d); }, ls);
         };
-        auto pick = [this](const QString &) {
-            ++dialogs;
-            return chosen;
-        };
-        w->Ask_Save_File = pick;
-        w->Ask_Open_File = pick;
-        w->Show_Message = [this](const QString &text) { messages << text; };
         w->show();
     }
     template <class T> T *find(const char *name) { return w->findChild<T *>(QLatin1String(name)); }
