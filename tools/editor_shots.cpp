@@ -7,6 +7,7 @@
 #include "editors/ui/tf_pdo_transmit.h"
 #include "lang/default_lang.h"
 #include "look/testing/window_pictures.h"
+#include "look/window_services.h"
 #include "project/pargen_file.h"
 #include "project/pdo_files.h"
 
@@ -60,6 +61,8 @@ int main(int argc, char **argv) {
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
     PrintingMessageService messages;
+    DesktopUrlOpener links;
+    const WindowServices services{messages, links};
 
     QTemporaryDir dir;
     AppState s;
@@ -69,9 +72,9 @@ int main(int argc, char **argv) {
     s.File_RPDO = dir.filePath(QStringLiteral("rpdodef.xml"));
     s.File_TPDO = dir.filePath(QStringLiteral("Transmit_Pdo.xml"));
 
-    TFParGen parGen(s);
-    TFPDOReceive receive(s);
-    TFPDOTransmit transmit(s);
+    TFParGen parGen(s, services);
+    TFPDOReceive receive(s, services);
+    TFPDOTransmit transmit(s, services);
 
     writeConfiguration(s, 1);
     save(parGen, out.filePath(QStringLiteral("pargen.png")));

@@ -5,6 +5,7 @@
 #include "lang/default_lang.h"
 #include "lang/lang_ids.h"
 #include "look/testing/window_pictures.h"
+#include "look/window_services.h"
 #include "update/pinger.h"
 #include "update/port_lister.h"
 #include "update/ui/tf_boot_ser.h"
@@ -56,6 +57,8 @@ int main(int argc, char **argv) {
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
     PrintingMessageService messages;
+    DesktopUrlOpener links;
+    const WindowServices services{messages, links};
 
     AppState s;
     Fill_Default_Lang(s.SL_Lang, s.Lang_Count);
@@ -69,7 +72,7 @@ int main(int argc, char **argv) {
 
     bool ok = true;
     Shown_Ports ports;
-    TFBootSer serial(s, ports, noProgram);
+    TFBootSer serial(s, services, ports, noProgram);
     serial.show();
     ok &= saveWindowPicture(serial, out.filePath(QStringLiteral("update_serial_page1.png")));
     ok &= click(serial, "Btn_Next");
@@ -77,7 +80,7 @@ int main(int argc, char **argv) {
     serial.hide();
 
     Answering_Pinger pinger;
-    TFBootTCP ethernet(s, pinger, noProgram);
+    TFBootTCP ethernet(s, services, pinger, noProgram);
     ethernet.show();
     ok &= click(ethernet, "Btn_Ping");
     const QLabel *result = ethernet.findChild<QLabel *>(QStringLiteral("LPing"));

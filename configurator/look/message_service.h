@@ -23,9 +23,10 @@ public:
     bool ask(QWidget *parent, const QString &text) {
         return show(parent, Icon::Question, text, Buttons::YesNo) == Answer::Yes;
     }
+};
 
-    // The service in use: real message boxes unless a test installed another one.
-    static MessageService &instance();
-    // Installs `service` (not owned) until it is replaced; nullptr restores the real boxes.
-    static void setInstance(MessageService *service);
+// The real one: a modal box titled with the application's name.
+class MessageBoxService : public MessageService {
+public:
+    Answer show(QWidget *parent, Icon icon, const QString &text, Buttons buttons) override;
 };

@@ -8,9 +8,10 @@ class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
     virtual void open(const QUrl &url) = 0;
+};
 
-    // The opener in use: the desktop's browser unless a test installed another one.
-    static UrlOpener &instance();
-    // Installs `opener` (not owned) until it is replaced; nullptr restores the desktop's.
-    static void setInstance(UrlOpener *opener);
+// The real one: the desktop's browser.
+class DesktopUrlOpener : public UrlOpener {
+public:
+    void open(const QUrl &url) override;
 };

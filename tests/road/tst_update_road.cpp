@@ -82,7 +82,7 @@ void tst_update_road::init() {
     f_->writeFile("MASTER/sim48260K.sim", firmwareK_);
 }
 
-// Before the next fixture: its message recorder must not be uninstalled by this one's end.
+// This test's folder is gone before the next test starts.
 void tst_update_road::cleanup() {
     f_.reset();
 }
@@ -119,7 +119,7 @@ void tst_update_road::serialRoad() {
     startWithConfiguration(0);
     if (QTest::currentTestFailed())
         return;
-    Configurator c(f_->state, kPlaceholder,
+    Configurator c(f_->state, kPlaceholder, f_->services(),
                    services(std::make_unique<One_Port>(
                        Port_Lister::Port{QFileInfo(sim.ptyPath()).fileName(), sim.ptyPath()})));
     c.mainWindow()->show();
@@ -157,7 +157,8 @@ void tst_update_road::ethernetRoad() {
         return;
     f_->state.Last_IP = address;
     // No serial port: the serial window must not be the one that opens.
-    Configurator c(f_->state, kPlaceholder, services(std::make_unique<One_Port>(Port_Lister::Port{})));
+    Configurator c(f_->state, kPlaceholder, f_->services(),
+                   services(std::make_unique<One_Port>(Port_Lister::Port{})));
     c.mainWindow()->show();
 
     QString opened, found;
@@ -190,7 +191,7 @@ void tst_update_road::missingUpdaterShowsItsName() {
     if (QTest::currentTestFailed())
         return;
     f_->state.Exe_Dir = f_->path("nothing here");
-    Configurator c(f_->state, kPlaceholder,
+    Configurator c(f_->state, kPlaceholder, f_->services(),
                    services(std::make_unique<One_Port>(Port_Lister::Port{"ttyS0", "/dev/ttyS0"})));
     c.mainWindow()->show();
     handleNextModal([&](QDialog *d) {

@@ -3,7 +3,6 @@
 #include "core/app_state.h"
 #include "look/form_look.h"
 #include "look/icons.h"
-#include "look/message_service.h"
 #include "project/file_backup.h"
 #include "project/grid_cells.h"
 #include "project/grid_rows.h"
@@ -30,8 +29,9 @@ QString namingFile(const QString &path, const QString &error) {
 
 } // namespace
 
-PdoEditorWindow::PdoEditorWindow(AppState &state, const PdoEditorSetup &setup, QWidget *parent)
-    : QDialog(parent), m_state(state), m_setup(setup) {
+PdoEditorWindow::PdoEditorWindow(AppState &state, WindowServices services, const PdoEditorSetup &setup,
+                                 QWidget *parent)
+    : QDialog(parent), m_state(state), m_services(services), m_setup(setup) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
@@ -103,7 +103,7 @@ void PdoEditorWindow::FormShow() {
     m_generation = loadDeviceGeneration(m_state.File_ParGen, &error);
     const bool generationKnown = error.isEmpty();
     if (!generationKnown)
-        MessageService::instance().error(this, namingFile(m_state.File_ParGen, error));
+        m_services.messages.error(this, namingFile(m_state.File_ParGen, error));
 
     const PdoLoad load =
         loadPdoRows(m_setup.kind == PdoKind::Receive ? m_state.File_RPDO : m_state.File_TPDO, m_setup.kind);
@@ -124,7 +124,7 @@ void PdoEditorWindow::FormShow() {
 
     m_fileUnreadable = load.exists && !load.error.isEmpty();
     if (m_fileUnreadable) {
-        MessageService::instance().error(this, load.error);
+        m_services.messages.error(this, load.error);
         return;
     }
     GridCells cells = ASG->cells();
@@ -141,7 +141,7 @@ bool PdoEditorWindow::Controllo_dati() {
     const int second = fault->field == PdoRowFault::CobId       ? m_setup.errCobId
                        : fault->field == PdoRowFault::Dimension ? m_setup.errDimension
                                                                 : m_setup.errTiming;
-    MessageService::instance().error(this, text(m_setup.errRow) + QString::number(fault->row) + text(second));
+    m_services.messages.error(this, text(m_setup.errRow) + QString::number(fault->row) + text(second));
     return false;
 }
 
@@ -161,7 +161,7 @@ void PdoEditorWindow::Btn_OKClick() {
     const QString error =
         keepCopyThenSave(path, m_fileUnreadable, [&] { return savePdoRows(path, m_setup.kind, rows); });
     if (!error.isEmpty()) {
-        MessageService::instance().error(this, error);
+        m_services.messages.error(this, error);
         return;
     }
     accept();
@@ -170,7 +170,7 @@ void PdoEditorWindow::Btn_OKClick() {
 void PdoEditorWindow::Btn_DelRowClick() {
     ASG->commitOpenEditor();
     const int r = ASG->currentGridRow();
-    if (!MessageService::instance().ask(this, text(m_setup.deleteQuestion) + QString::number(r)))
+    if (!m_services.messages.ask(this, text(m_setup.deleteQuestion) + QString::number(r)))
         return;
     GridCells cells = ASG->cells();
     Delete_Grid_Row(r, cells);

@@ -2,6 +2,7 @@
 
 #include "editors/ui/editor_files.h"
 #include "editors/ui/pdo_grid.h"
+#include "look/window_services.h"
 #include "project/pdo_check.h"
 
 #include <QDialog>
@@ -31,7 +32,7 @@ struct PdoEditorSetup {
 class PdoEditorWindow : public QDialog {
     Q_OBJECT
 public:
-    PdoEditorWindow(AppState &state, const PdoEditorSetup &setup, QWidget *parent);
+    PdoEditorWindow(AppState &state, WindowServices services, const PdoEditorSetup &setup, QWidget *parent);
 
     void Set_Lang();
     bool Controllo_dati();
@@ -53,6 +54,7 @@ private:
     bool timingShown() const;
 
     AppState &m_state;
+    WindowServices m_services;
     PdoEditorSetup m_setup;
     int m_generation = 0;
     bool m_fileUnreadable = false;

@@ -5,7 +5,6 @@
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
 #include "look/icons.h"
-#include "look/message_service.h"
 #include "project/file_backup.h"
 #include "project/int_text.h"
 #include "project/pargen_check.h"
@@ -63,7 +62,8 @@ int listIndex(const QComboBox *list, int position) {
 
 } // namespace
 
-TFParGen::TFParGen(AppState &state, QWidget *parent) : QDialog(parent), m_state(state) {
+TFParGen::TFParGen(AppState &state, WindowServices services, QWidget *parent)
+    : QDialog(parent), m_state(state), m_services(services) {
     setObjectName(QStringLiteral("FParGen"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -358,7 +358,7 @@ void TFParGen::FormShow() {
     const ParGenLoad load = loadParGenElements(m_state.File_ParGen);
     m_fileUnreadable = load.exists && !load.error.isEmpty();
     if (m_fileUnreadable)
-        MessageService::instance().error(this, load.error);
+        m_services.messages.error(this, load.error);
     else
         putTexts(load.elements);
     m_loaded = elementTexts();
@@ -382,7 +382,7 @@ bool TFParGen::Controllo_Dati() {
         L::ParGen_Err_IP_2,      L::ParGen_Err_IP_3,  L::ParGen_Err_IP_4,        L::ParGen_Err_SM_1,
         L::ParGen_Err_SM_2,      L::ParGen_Err_SM_3,  L::ParGen_Err_SM_4,        L::ParGen_Err_GAT_1,
         L::ParGen_Err_GAT_2,     L::ParGen_Err_GAT_3, L::ParGen_Err_GAT_4,       L::ParGen_Err_Port};
-    MessageService::instance().error(this, text(kMessages[*fault]));
+    m_services.messages.error(this, text(kMessages[*fault]));
     return false;
 }
 
@@ -393,7 +393,7 @@ void TFParGen::Btn_OKClick() {
     const QString error =
         keepCopyThenSave(path, m_fileUnreadable, [&] { return saveParGenElements(path, elementTexts()); });
     if (!error.isEmpty()) {
-        MessageService::instance().error(this, error);
+        m_services.messages.error(this, error);
         return;
     }
     accept();
@@ -401,7 +401,7 @@ void TFParGen::Btn_OKClick() {
 
 void TFParGen::Btn_CancelClick() {
     On_Change();
-    if (Is_Change && !MessageService::instance().ask(this, text(L::ParGen_Ask_Exit_Unsaved)))
+    if (Is_Change && !m_services.messages.ask(this, text(L::ParGen_Ask_Exit_Unsaved)))
         return;
     reject();
 }

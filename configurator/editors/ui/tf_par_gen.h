@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/window_services.h"
+
 #include <QDialog>
 #include <QList>
 #include <QStringList>
@@ -16,7 +18,7 @@ class QPushButton;
 class TFParGen : public QDialog {
     Q_OBJECT
 public:
-    explicit TFParGen(AppState &state, QWidget *parent = nullptr);
+    TFParGen(AppState &state, WindowServices services, QWidget *parent = nullptr);
 
     void Collapse_Expand_Creation();
     void Move_GroupBoxs();
@@ -56,6 +58,7 @@ private:
     QString text(int index) const;
 
     AppState &m_state;
+    WindowServices m_services;
     // What the last showing loaded, and the list texts it read, written back while the list
     // holds no selection.
     QStringList m_loaded;

@@ -33,7 +33,7 @@ PdoEditorSetup receiveSetup() {
 
 } // namespace
 
-TFPDOReceive::TFPDOReceive(AppState &state, QWidget *parent)
-    : PdoEditorWindow(state, receiveSetup(), parent) {
+TFPDOReceive::TFPDOReceive(AppState &state, WindowServices services, QWidget *parent)
+    : PdoEditorWindow(state, services, receiveSetup(), parent) {
     setObjectName(QStringLiteral("FPDOReceive"));
 }

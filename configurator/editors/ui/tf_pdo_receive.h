@@ -6,5 +6,5 @@
 class TFPDOReceive : public PdoEditorWindow {
     Q_OBJECT
 public:
-    explicit TFPDOReceive(AppState &state, QWidget *parent = nullptr);
+    TFPDOReceive(AppState &state, WindowServices services, QWidget *parent = nullptr);
 };

@@ -34,7 +34,7 @@ PdoEditorSetup transmitSetup() {
 
 } // namespace
 
-TFPDOTransmit::TFPDOTransmit(AppState &state, QWidget *parent)
-    : PdoEditorWindow(state, transmitSetup(), parent) {
+TFPDOTransmit::TFPDOTransmit(AppState &state, WindowServices services, QWidget *parent)
+    : PdoEditorWindow(state, services, transmitSetup(), parent) {
     setObjectName(QStringLiteral("FPDOTransmit"));
 }

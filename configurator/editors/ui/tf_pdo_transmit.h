@@ -6,5 +6,5 @@
 class TFPDOTransmit : public PdoEditorWindow {
     Q_OBJECT
 public:
-    explicit TFPDOTransmit(AppState &state, QWidget *parent = nullptr);
+    TFPDOTransmit(AppState &state, WindowServices services, QWidget *parent = nullptr);
 };

@@ -5,7 +5,6 @@
 #include "lang/lang_ids.h"
 #include "lang/language_list.h"
 #include "look/form_look.h"
-#include "look/message_service.h"
 
 #include <QBitmap>
 #include <QEvent>
@@ -38,7 +37,8 @@ QPixmap transparentFlag(const QString &path) {
 
 } // namespace
 
-LanguagePage::LanguagePage(AppState &state, QWidget *parent) : QWidget(parent), m_state(state) {
+LanguagePage::LanguagePage(AppState &state, WindowServices services, QWidget *parent)
+    : QWidget(parent), m_state(state), m_services(services) {
     setObjectName(QStringLiteral("TS_Language"));
     L_Sel_Lang = look::addLabel(this, "L_Sel_Lang", 16, 8, true);
     for (int k = 0; k < 6; ++k) {
@@ -140,7 +140,7 @@ void LanguagePage::LangClick(int slot) {
     const QStringList &t = m_state.SL_Lang;
     const QString question = t.value(L::Options_Ask_Change_From) + Language_In_Use +
                              t.value(L::Options_Ask_Change_To) + S + t.value(L::Options_Ask_Change_End);
-    if (!MessageService::instance().ask(this, question))
+    if (!m_services.messages.ask(this, question))
         return;
     Language_In_Use = S;
     // Load the chosen texts while the saved language stays what it was.

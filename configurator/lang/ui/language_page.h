@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/window_services.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -15,7 +17,7 @@ class PictureButton;
 class LanguagePage : public QWidget {
     Q_OBJECT
 public:
-    explicit LanguagePage(AppState &state, QWidget *parent = nullptr);
+    LanguagePage(AppState &state, WindowServices services, QWidget *parent = nullptr);
 
     // Called after a confirmed choice has reloaded the string table, to reach every window.
     void setChangeLanguage(std::function<void()> changeLanguage) {
@@ -39,6 +41,7 @@ private:
     void Write_Page_Texts(int Num_Page);
 
     AppState &m_state;
+    WindowServices m_services;
     std::function<void()> m_changeLanguage;
     QLabel *L_Sel_Lang;
     QLabel *I_L[6];

@@ -4,8 +4,7 @@
 
 #include <QList>
 
-// Test double: records every box and answers questions with `answer`. Installs itself for its
-// lifetime.
+// Test double: records every box and answers questions with `answer`.
 class RecordingMessageService : public MessageService {
 public:
     struct Box {
@@ -13,9 +12,6 @@ public:
         QString text;
         Buttons buttons;
     };
-
-    RecordingMessageService() { setInstance(this); }
-    ~RecordingMessageService() override { setInstance(nullptr); }
 
     Answer show(QWidget *, Icon icon, const QString &text, Buttons buttons) override {
         boxes.append({icon, text, buttons});

@@ -4,11 +4,9 @@
 
 #include <QList>
 
-// Test double: records every address instead of opening it. Installs itself for its lifetime.
+// Test double: records every address instead of opening it.
 class RecordingUrlOpener : public UrlOpener {
 public:
-    RecordingUrlOpener() { setInstance(this); }
-    ~RecordingUrlOpener() override { setInstance(nullptr); }
     void open(const QUrl &url) override { urls.append(url); }
     QList<QUrl> urls;
 };

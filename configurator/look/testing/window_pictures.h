@@ -6,12 +6,9 @@
 #include <QWidget>
 #include <cstdio>
 
-// For the tools that take pictures of windows: message boxes are printed, not waited for, while
-// this object lives.
+// For the tools that take pictures of windows: message boxes are printed, not waited for.
 class PrintingMessageService : public MessageService {
 public:
-    PrintingMessageService() { setInstance(this); }
-    ~PrintingMessageService() override { setInstance(nullptr); }
     Answer show(QWidget *, Icon, const QString &text, Buttons) override {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         return Answer::Yes;

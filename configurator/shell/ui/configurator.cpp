@@ -22,25 +22,37 @@ UpdateServices UpdateServices::system() {
 }
 
 Configurator::Configurator(AppState &state, const WebHost &host, UpdateServices services)
-    : m_services(std::move(services)), m_main(std::make_unique<TFFabrikoreFirmWare>(state, host)) {
+    : m_systemWindows(std::make_unique<SystemWindowServices>()), m_services(std::move(services)) {
+    createWindows(state, host, m_systemWindows->services());
+}
+
+Configurator::Configurator(AppState &state, const WebHost &host, WindowServices windows,
+                           UpdateServices services)
+    : m_services(std::move(services)) {
+    createWindows(state, host, windows);
+}
+
+void Configurator::createWindows(AppState &state, const WebHost &host, WindowServices windows) {
+    m_main = std::make_unique<TFFabrikoreFirmWare>(state, host, windows);
     TFFabrikoreFirmWare *main = m_main.get();
     ConfiguratorWindows &w = m_windows;
     w.FFabrikoreFirmWare = main;
-    w.FNew_Project = new TFNew_Project(state, main);
+    w.FNew_Project = new TFNew_Project(state, windows, main);
     w.FOpenConf = new TFOpenConf(state, main);
-    w.FAbout = new TFAbout(host, main);
-    w.FParGen = new TFParGen(state, main);
-    w.FSoftOptions = new TFSoftOptions(state, main->versionQuery(), main);
+    w.FAbout = new TFAbout(host, windows, main);
+    w.FParGen = new TFParGen(state, windows, main);
+    w.FSoftOptions = new TFSoftOptions(state, windows, main->versionQuery(), main);
     w.FSoftOptions->setChangeLanguage([main] { main->Change_Language(); });
-    w.FPDOReceive = new TFPDOReceive(state, main);
-    w.FPDOTransmit = new TFPDOTransmit(state, main);
+    w.FPDOReceive = new TFPDOReceive(state, windows, main);
+    w.FPDOTransmit = new TFPDOTransmit(state, windows, main);
     Program_Launcher *launcher = m_services.launcher.get();
-    const Start_Program_Fn start = [main, launcher](const QString &program, const QStringList &arguments,
-                                                    int tipo) {
-        Start_Program_With_Box(*launcher, main, program, arguments, tipo);
+    MessageService *messages = &windows.messages;
+    const Start_Program_Fn start = [main, launcher, messages](const QString &program,
+                                                              const QStringList &arguments, int tipo) {
+        Start_Program_With_Box(*launcher, *messages, main, program, arguments, tipo);
     };
-    w.FBootSer = new TFBootSer(state, *m_services.ports, start, main);
-    w.FBootTCP = new TFBootTCP(state, *m_services.pinger, start, main);
+    w.FBootSer = new TFBootSer(state, windows, *m_services.ports, start, main);
+    w.FBootTCP = new TFBootTCP(state, windows, *m_services.pinger, start, main);
     main->setWindows(w);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "look/window_services.h"
 #include "shell/ui/configurator_windows.h"
 #include "shell/web_host.h"
 #include "update/pinger.h"
@@ -21,10 +22,13 @@ struct UpdateServices {
 };
 
 // The configurator's windows, created in their fixed order over a started application state and
-// kept for the whole run. The main window owns the others.
+// kept for the whole run. The main window owns the others. Every window that shows a message or
+// opens a link gets `windows`; without them the windows use the real boxes and browser.
 class Configurator {
 public:
     Configurator(AppState &state, const WebHost &host, UpdateServices services = UpdateServices::system());
+    Configurator(AppState &state, const WebHost &host, WindowServices windows,
+                 UpdateServices services = UpdateServices::system());
     ~Configurator();
     Configurator(const Configurator &) = delete;
     Configurator &operator=(const Configurator &) = delete;
@@ -33,8 +37,11 @@ public:
     TFFabrikoreFirmWare *mainWindow() const { return m_windows.FFabrikoreFirmWare; }
 
 private:
+    void createWindows(AppState &state, const WebHost &host, WindowServices windows);
+
     ConfiguratorWindows m_windows;
-    // Declared before the main window: the update windows it owns use them until it is gone.
+    // Declared before the main window: the windows it owns use them until it is gone.
+    std::unique_ptr<SystemWindowServices> m_systemWindows; // only when none were handed in
     UpdateServices m_services;
     std::unique_ptr<TFFabrikoreFirmWare> m_main;
 };

@@ -2,8 +2,8 @@
 
 #include "look/url_opener.h"
 
-void openWebPage(const WebHost &host, const QUrl &url) {
+void openWebPage(UrlOpener &links, const WebHost &host, const QUrl &url) {
     if (host.isPlaceholder())
         return;
-    UrlOpener::instance().open(url);
+    links.open(url);
 }

@@ -13,7 +13,8 @@ constexpr int kWidth = 406;
 constexpr int kHeight = 148;
 } // namespace
 
-TFAbout::TFAbout(const WebHost &host, QWidget *parent) : QDialog(parent), m_host(host) {
+TFAbout::TFAbout(const WebHost &host, WindowServices services, QWidget *parent)
+    : QDialog(parent), m_host(host), m_services(services) {
     setObjectName(QStringLiteral("FAbout"));
     look::applyForm(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -94,5 +95,5 @@ void TFAbout::FormShow() {
 }
 
 void TFAbout::Label4Click() {
-    openWebPage(m_host, m_host.homePage());
+    openWebPage(m_services.links, m_host, m_host.homePage());
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "look/window_services.h"
 #include "shell/web_host.h"
 
 class QLabel;
@@ -11,7 +12,7 @@ class PictureButton;
 class TFAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit TFAbout(const WebHost &host, QWidget *parent = nullptr);
+    TFAbout(const WebHost &host, WindowServices services, QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -22,6 +23,7 @@ private:
     void Label4Click();
 
     WebHost m_host;
+    WindowServices m_services;
     QLabel *Image2;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label6, *Label8, *Label9, *Label10, *Label12;
     PictureButton *LbButton1;

@@ -8,7 +8,6 @@
 #include "image/image_builder.h"
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
-#include "look/message_service.h"
 #include "shell/settings_file.h"
 #include "shell/ui/open_web_page.h"
 #include "shell/ui/tf_about.h"
@@ -47,8 +46,9 @@ template <typename W> void setLangOf(W *window) {
 
 } // namespace
 
-TFFabrikoreFirmWare::TFFabrikoreFirmWare(AppState &state, const WebHost &host, QWidget *parent)
-    : QWidget(parent), m_state(state), m_host(host) {
+TFFabrikoreFirmWare::TFFabrikoreFirmWare(AppState &state, const WebHost &host, WindowServices services,
+                                         QWidget *parent)
+    : QWidget(parent), m_state(state), m_host(host), m_services(services) {
     setObjectName(QStringLiteral("FFabrikoreFirmWare"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -209,7 +209,7 @@ bool TFFabrikoreFirmWare::Save_Setting() {
     if (::Save_Setting(m_state, &error))
         return true;
     // Without this the user would only learn at the next start that the settings were lost.
-    MessageService::instance().error(this, QStringLiteral("The settings could not be saved.\n%1").arg(error));
+    m_services.messages.error(this, QStringLiteral("The settings could not be saved.\n%1").arg(error));
     return false;
 }
 
@@ -226,7 +226,7 @@ void TFFabrikoreFirmWare::Update_Device() {
     ImageBuffers images;
     QString error;
     if (!Create_Bin(m_state, images, &error) || !Save_Bin(m_state, images, &error)) {
-        MessageService::instance().error(this, error);
+        m_services.messages.error(this, error);
         return;
     }
     if (Select_Type_260() == 1) {
@@ -253,7 +253,7 @@ void TFFabrikoreFirmWare::Btn_Click(QObject *sender) {
             Enable_Timer_Update();
         }
     } else if (m_state.Project_Dir.isEmpty()) {
-        MessageService::instance().error(this, m_state.SL_Lang.value(L::Main_Err_Project_Not_Valid));
+        m_services.messages.error(this, m_state.SL_Lang.value(L::Main_Err_Project_Not_Valid));
     } else if (sender == Btn_Prm_Gen) {
         if (m_windows.FParGen)
             m_windows.FParGen->exec();
@@ -272,7 +272,7 @@ void TFFabrikoreFirmWare::closeEvent(QCloseEvent *event) {
     QString error;
     // The user may free the disk and close again; closing regardless loses this run's settings.
     if (!::Save_Setting(m_state, &error) &&
-        !MessageService::instance().ask(
+        !m_services.messages.ask(
             this, QStringLiteral("The settings could not be saved.\n%1\n\nClose anyway? The settings of this "
                                  "session will be lost.")
                       .arg(error))) {
@@ -292,11 +292,11 @@ bool TFFabrikoreFirmWare::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TFFabrikoreFirmWare::L_VexlorClick() {
-    openWebPage(m_host, m_host.homePage());
+    openWebPage(m_services.links, m_host, m_host.homePage());
 }
 
 void TFFabrikoreFirmWare::LL_UpdateLinkClick() {
-    openWebPage(m_host, m_host.downloadPage());
+    openWebPage(m_services.links, m_host, m_host.downloadPage());
 }
 
 void TFFabrikoreFirmWare::Timer_UpdateChecked(bool newer) {

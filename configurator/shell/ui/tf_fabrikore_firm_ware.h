@@ -1,5 +1,6 @@
 #pragma once
 
+#include "look/window_services.h"
 #include "shell/ui/configurator_windows.h"
 #include "shell/web_host.h"
 
@@ -18,7 +19,8 @@ class VersionQuery;
 class TFFabrikoreFirmWare : public QWidget {
     Q_OBJECT
 public:
-    TFFabrikoreFirmWare(AppState &state, const WebHost &host, QWidget *parent = nullptr);
+    TFFabrikoreFirmWare(AppState &state, const WebHost &host, WindowServices services,
+                        QWidget *parent = nullptr);
     ~TFFabrikoreFirmWare() override;
 
     // The other windows, once the program entry has created them.
@@ -54,6 +56,7 @@ private:
 
     AppState &m_state;
     WebHost m_host;
+    WindowServices m_services;
     ConfiguratorWindows m_windows;
     QNetworkAccessManager *HTTP1;
     VersionQuery *m_query;

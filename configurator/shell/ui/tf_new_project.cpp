@@ -3,7 +3,6 @@
 #include "core/app_state.h"
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
-#include "look/message_service.h"
 #include "shell/config_names.h"
 
 #include <QDir>
@@ -15,7 +14,8 @@ constexpr int kWidth = 331;
 constexpr int kHeight = 162;
 } // namespace
 
-TFNew_Project::TFNew_Project(AppState &state, QWidget *parent) : QDialog(parent), m_state(state) {
+TFNew_Project::TFNew_Project(AppState &state, WindowServices services, QWidget *parent)
+    : QDialog(parent), m_state(state), m_services(services) {
     setObjectName(QStringLiteral("FNew_Project"));
     look::applyForm(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -64,7 +64,7 @@ void TFNew_Project::showEvent(QShowEvent *event) {
 
 void TFNew_Project::Btn_OKClick() {
     const QString N = E_New_Proj->text();
-    MessageService &msg = MessageService::instance();
+    MessageService &msg = m_services.messages;
     const QStringList &t = m_state.SL_Lang;
     if (N.isEmpty()) {
         msg.error(this, t.value(L::NewConf_Err_Empty));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/window_services.h"
+
 #include <QDialog>
 
 struct AppState;
@@ -11,7 +13,7 @@ class PictureButton;
 class TFNew_Project : public QDialog {
     Q_OBJECT
 public:
-    explicit TFNew_Project(AppState &state, QWidget *parent = nullptr);
+    TFNew_Project(AppState &state, WindowServices services, QWidget *parent = nullptr);
 
     void Set_Lang();
     void Btn_OKClick();
@@ -21,6 +23,7 @@ protected:
 
 private:
     AppState &m_state;
+    WindowServices m_services;
     QLabel *L_SW_Desc;
     QLabel *Label1;
     QLineEdit *E_New_Proj;

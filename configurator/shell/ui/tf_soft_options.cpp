@@ -16,8 +16,8 @@ constexpr int kWidth = 509;
 constexpr int kHeight = 373;
 } // namespace
 
-TFSoftOptions::TFSoftOptions(AppState &state, VersionQuery *HTTP1, QWidget *parent)
-    : QDialog(parent), m_state(state), m_query(HTTP1) {
+TFSoftOptions::TFSoftOptions(AppState &state, WindowServices services, VersionQuery *HTTP1, QWidget *parent)
+    : QDialog(parent), m_state(state), m_services(services), m_query(HTTP1) {
     setObjectName(QStringLiteral("FSoftOptions"));
     look::applyForm(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -30,7 +30,7 @@ TFSoftOptions::TFSoftOptions(AppState &state, VersionQuery *HTTP1, QWidget *pare
     PC_Options->setObjectName(QStringLiteral("PC_Options"));
     PC_Options->setGeometry(8, 68, kWidth - 16, kHeight - 68 - 48);
 
-    TS_Language = new LanguagePage(m_state);
+    TS_Language = new LanguagePage(m_state, m_services);
     PC_Options->addTab(TS_Language, QString());
 
     TS_Con_Options = new QWidget;
@@ -131,7 +131,7 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
 }
 
 void TFSoftOptions::LL_Check_UpdateLinkClick() {
-    openWebPage(m_query->host(), m_query->host().downloadPage());
+    openWebPage(m_services.links, m_query->host(), m_query->host().downloadPage());
 }
 
 void TFSoftOptions::Btn_OKClick() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/window_services.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -16,7 +18,7 @@ class VersionQuery;
 class TFSoftOptions : public QDialog {
     Q_OBJECT
 public:
-    TFSoftOptions(AppState &state, VersionQuery *HTTP1, QWidget *parent = nullptr);
+    TFSoftOptions(AppState &state, WindowServices services, VersionQuery *HTTP1, QWidget *parent = nullptr);
 
     // The main window's Change_Language, run after a confirmed choice of language.
     void setChangeLanguage(std::function<void()> changeLanguage);
@@ -37,6 +39,7 @@ private:
     void LL_Check_UpdateLinkClick();
 
     AppState &m_state;
+    WindowServices m_services;
     VersionQuery *m_query;
     QLabel *L_SW_Desc;
     QTabWidget *PC_Options;

@@ -5,12 +5,11 @@
 
 #include <QDir>
 
-void Start_Program_With_Box(Program_Launcher &launcher, QWidget *parent, const QString &NomeSW,
-                            const QStringList &Arguments, int tipo) {
+void Start_Program_With_Box(Program_Launcher &launcher, MessageService &messages, QWidget *parent,
+                            const QString &NomeSW, const QStringList &Arguments, int tipo) {
     const Program_Launcher::Result r = launcher.Start_Program(NomeSW, Arguments, tipo);
     if (r.outcome == Program_Launcher::Outcome::Not_Started) {
-        MessageService::instance().error(parent,
-                                         QStringLiteral("Error!!! The program %1 could not be started: %2")
-                                             .arg(QDir::toNativeSeparators(NomeSW), r.error));
+        messages.error(parent, QStringLiteral("Error!!! The program %1 could not be started: %2")
+                                   .arg(QDir::toNativeSeparators(NomeSW), r.error));
     }
 }

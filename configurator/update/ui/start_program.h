@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class MessageService;
 class Program_Launcher;
 class QWidget;
 
@@ -14,5 +15,5 @@ using Start_Program_Fn = std::function<void(const QString &NomeSW, const QString
 
 // Starts through `launcher` and, since no shell reports it here, tells the user in our own box
 // when the program cannot be started.
-void Start_Program_With_Box(Program_Launcher &launcher, QWidget *parent, const QString &NomeSW,
-                            const QStringList &Arguments, int tipo);
+void Start_Program_With_Box(Program_Launcher &launcher, MessageService &messages, QWidget *parent,
+                            const QString &NomeSW, const QStringList &Arguments, int tipo);

@@ -3,7 +3,6 @@
 #include "core/app_state.h"
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
-#include "look/message_service.h"
 #include "update/boot_command_line.h"
 #include "update/ui/update_window_parts.h"
 
@@ -15,9 +14,11 @@
 
 using namespace update_window;
 
-TFBootSer::TFBootSer(AppState &state, Port_Lister &ports, Start_Program_Fn startProgram, QWidget *parent)
-    : QDialog(parent), state_(state), ports_(ports), startProgram_(std::move(startProgram)),
-      L_SW_Desc(setUpForm(this, "FBootSer", state_.SW_Code)), page2_(this) {
+TFBootSer::TFBootSer(AppState &state, WindowServices services, Port_Lister &ports,
+                     Start_Program_Fn startProgram, QWidget *parent)
+    : QDialog(parent), state_(state), m_services(services), ports_(ports),
+      startProgram_(std::move(startProgram)), L_SW_Desc(setUpForm(this, "FBootSer", state_.SW_Code)),
+      page2_(this) {
     L_Steps1 = look::addLabel(this, "L_Steps1", 16, 75, true);
     L_Steps2 = look::addLabel(this, "L_Steps2", 36, 93);
     L_Steps3 = look::addLabel(this, "L_Steps3", 36, 112);
@@ -102,7 +103,7 @@ void TFBootSer::FormShow() {
 
 void TFBootSer::Btn_NextClick() {
     if (CB_Com->currentText().isEmpty()) {
-        MessageService::instance().error(this, state_.SL_Lang.value(L::Ser_Err_Select_Port));
+        m_services.messages.error(this, state_.SL_Lang.value(L::Ser_Err_Select_Port));
         return;
     }
     for (QWidget *w : std::initializer_list<QWidget *>{L_Steps1, L_Steps2, L_Steps3, L_Steps4, L_Steps5,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "look/window_services.h"
 #include "update/port_lister.h"
 #include "update/ui/start_program.h"
 #include "update/ui/update_window_parts.h"
@@ -16,7 +17,8 @@ class QLabel;
 class TFBootSer : public QDialog {
     Q_OBJECT
 public:
-    TFBootSer(AppState &state, Port_Lister &ports, Start_Program_Fn startProgram, QWidget *parent = nullptr);
+    TFBootSer(AppState &state, WindowServices services, Port_Lister &ports, Start_Program_Fn startProgram,
+              QWidget *parent = nullptr);
 
     Q_INVOKABLE void Set_Lang();
     QList<Port_Lister::Port> EnumPorts();
@@ -36,6 +38,7 @@ private:
     void FormShow();
 
     AppState &state_;
+    WindowServices m_services;
     Port_Lister &ports_;
     Start_Program_Fn startProgram_;
 

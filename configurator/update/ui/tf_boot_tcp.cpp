@@ -3,7 +3,6 @@
 #include "core/app_state.h"
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
-#include "look/message_service.h"
 #include "update/boot_command_line.h"
 #include "update/ip_address.h"
 #include "update/pinger.h"
@@ -32,9 +31,11 @@ QLineEdit *addOctet(QWidget *parent, const char *name) {
 
 } // namespace
 
-TFBootTCP::TFBootTCP(AppState &state, Pinger &pinger, Start_Program_Fn startProgram, QWidget *parent)
-    : QDialog(parent), state_(state), pinger_(pinger), startProgram_(std::move(startProgram)),
-      L_SW_Desc(setUpForm(this, "FBootTCP", state_.SW_Code)), page2_(this) {
+TFBootTCP::TFBootTCP(AppState &state, WindowServices services, Pinger &pinger, Start_Program_Fn startProgram,
+                     QWidget *parent)
+    : QDialog(parent), state_(state), m_services(services), pinger_(pinger),
+      startProgram_(std::move(startProgram)), L_SW_Desc(setUpForm(this, "FBootTCP", state_.SW_Code)),
+      page2_(this) {
     L_IP_Address = look::addLabel(this, "L_IP_Address", 16, 75, true);
     E_IP1 = addOctet(this, "E_IP1");
     E_IP2 = addOctet(this, "E_IP2");
@@ -191,7 +192,7 @@ void TFBootTCP::LbButton1Click() {
 
 void TFBootTCP::LbButton2Click() {
     if (!Esegui_Ping_) {
-        MessageService::instance().error(this, state_.SL_Lang.value(L::Tcp_Err_Not_In_Network));
+        m_services.messages.error(this, state_.SL_Lang.value(L::Tcp_Err_Not_In_Network));
         return;
     }
     for (QWidget *w :

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "look/window_services.h"
 #include "update/device_check.h"
 #include "update/ui/start_program.h"
 #include "update/ui/update_window_parts.h"
@@ -17,7 +18,8 @@ class QLineEdit;
 class TFBootTCP : public QDialog {
     Q_OBJECT
 public:
-    TFBootTCP(AppState &state, Pinger &pinger, Start_Program_Fn startProgram, QWidget *parent = nullptr);
+    TFBootTCP(AppState &state, WindowServices services, Pinger &pinger, Start_Program_Fn startProgram,
+              QWidget *parent = nullptr);
 
     Q_INVOKABLE void Set_Lang();
     void LbButton1Click(); // device check
@@ -38,6 +40,7 @@ private:
     void showResult(const QString &text, const QColor &colour);
 
     AppState &state_;
+    WindowServices m_services;
     Pinger &pinger_;
     Start_Program_Fn startProgram_;
     Device_Check_Settings checkSettings_;

@@ -2,6 +2,8 @@
 
 #include "core/app_state.h"
 #include "look/testing/recording_message_service.h"
+#include "look/testing/recording_url_opener.h"
+#include "look/window_services.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -10,11 +12,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// A configuration folder of its own, the built-in texts and a message recorder.
+// A configuration folder of its own, the built-in texts and recorders for messages and links.
 struct EditorFixture {
     QTemporaryDir dir;
     AppState state;
     RecordingMessageService messages;
+    RecordingUrlOpener links;
 
     EditorFixture() {
         state.Project_Dir = dir.path();
@@ -23,6 +26,9 @@ struct EditorFixture {
         state.File_TPDO = dir.filePath(QStringLiteral("Transmit_Pdo.xml"));
         fillTexts(state);
     }
+
+    // What the windows under test show messages and open links through.
+    WindowServices services() { return {messages, links}; }
 
     static void fillTexts(AppState &s);
 

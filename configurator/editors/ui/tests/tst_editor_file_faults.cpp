@@ -40,7 +40,7 @@ void TstEditorFileFaults::parGenOkOnFullDisk() {
     const QByteArray before = EditorFixture::read(f.state.File_ParGen);
     QVERIFY(disk.fill());
 
-    TFParGen w(f.state);
+    TFParGen w(f.state, f.services());
     w.show();
     auto *id = w.findChild<QLineEdit *>(QStringLiteral("E_ID_CANopen"));
     QVERIFY(id);
@@ -83,9 +83,9 @@ void TstEditorFileFaults::pdoOkOnFullDisk() {
 
     std::unique_ptr<PdoEditorWindow> w;
     if (receive)
-        w = std::make_unique<TFPDOReceive>(f.state);
+        w = std::make_unique<TFPDOReceive>(f.state, f.services());
     else
-        w = std::make_unique<TFPDOTransmit>(f.state);
+        w = std::make_unique<TFPDOTransmit>(f.state, f.services());
     PdoGrid *grid = w->grid();
     w->show();
     grid->setCellText(1, 2, QStringLiteral("0x190"));
@@ -107,7 +107,7 @@ void TstEditorFileFaults::backupCopyOnFullDiskStopsOk() {
     f.state.File_RPDO = disk.filePath(QStringLiteral("rpdodef.xml"));
     EditorFixture::write(f.state.File_RPDO, "<rpdodef><row COB-ID=\"385\""); // cut short
     QVERIFY(disk.fill());
-    TFPDOReceive w(f.state);
+    TFPDOReceive w(f.state, f.services());
     w.show();
     QCOMPARE(f.messages.boxes.size(), 1); // the unreadable table
     w.grid()->setCellText(1, 1, QStringLiteral("385"));
@@ -151,11 +151,11 @@ void TstEditorFileFaults::readErrorsNameTheFile() {
 
     std::unique_ptr<QDialog> w;
     if (editor == QLatin1String("pargen"))
-        w = std::make_unique<TFParGen>(f.state);
+        w = std::make_unique<TFParGen>(f.state, f.services());
     else if (editor == QLatin1String("receive"))
-        w = std::make_unique<TFPDOReceive>(f.state);
+        w = std::make_unique<TFPDOReceive>(f.state, f.services());
     else
-        w = std::make_unique<TFPDOTransmit>(f.state);
+        w = std::make_unique<TFPDOTransmit>(f.state, f.services());
     w->show();
     QVERIFY(!f.messages.boxes.isEmpty());
     const QString text = f.messages.boxes.first().text;

@@ -72,7 +72,7 @@ private Q_SLOTS:
 
 void TstParGen::defaultsWithoutFile() {
     EditorFixture f;
-    TFParGen w(f.state);
+    TFParGen w(f.state, f.services());
     w.show();
     QCOMPARE(w.elementTexts(), kDefaults);
     QCOMPARE(child<QComboBox>(w, "CB_Baud_CANopen")->currentText(), QStringLiteral("1000K"));
@@ -91,7 +91,7 @@ void TstParGen::oneElementMissing() {
     auto elements = named(values);
     elements.removeAt(20); // ETH_Port
     f.write(f.state.File_ParGen, parGenXml(elements));
-    TFParGen w(f.state);
+    TFParGen w(f.state, f.services());
     w.show();
     values[20] = QStringLiteral("10001");
     QCOMPARE(w.elementTexts(), values);
@@ -161,7 +161,7 @@ void TstParGen::validation() {
     QFETCH(QString, written);
 
     EditorFixture f;
-    TFParGen w(f.state);
+    TFParGen w(f.state, f.services());
     w.show();
     for (const QString &pair : edits.split(QLatin1Char(';'))) {
         const QString name = pair.section(QLatin1Char('='), 0, 0);
@@ -195,7 +195,7 @@ void TstParGen::elementOrderAfterOk() {
     std::reverse(elements.begin(), elements.end());
     f.write(f.state.File_ParGen, parGenXml(elements));
 
-    TFParGen w(f.state);
+    TFParGen w(f.state, f.services());
     w.show();
     click(w, "Btn_OK");
     QCOMPARE(EditorFixture::elements(f.state.File_ParGen), named(values));
@@ -214,7 +214,7 @@ void TstParGen::listPositionOutsideList() {
     values[21] = QStringLiteral("0x1"); // ETH_Proto: TCP
     f.write(f.state.File_ParGen, parGenXml(named(values)));
 
-    TFParGen w(f.state);
+    TFParGen w(f.state, f.services());
     w.show();
     QCOMPARE(child<QComboBox>(w, "CB_Select_Device")->currentIndex(), -1);
     QCOMPARE(child<QComboBox>(w, "CB_Baud_CANopen")->currentText(), QStringLiteral("1000K"));
@@ -256,7 +256,7 @@ void TstParGen::geometry() {
     QFETCH(int, clientHeight);
 
     EditorFixture f;
-    TFParGen w(f.state);
+    TFParGen w(f.state, f.services());
     w.show();
     for (const QString &b : collapse)
         click(w, b.toLatin1().constData());
@@ -272,7 +272,7 @@ void TstParGen::geometry() {
 
 void TstParGen::collapsedStateKeptBetweenShowings() {
     EditorFixture f;
-    TFParGen w(f.state);
+    TFParGen w(f.state, f.services());
     w.show();
     click(w, "Btn_CANopen_Collapse");
     w.hide();
@@ -285,7 +285,7 @@ void TstParGen::collapsedStateKeptBetweenShowings() {
 
 void TstParGen::dotMovesFocus() {
     EditorFixture f;
-    TFParGen w(f.state);
+    TFParGen w(f.state, f.services());
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -314,7 +314,7 @@ void TstParGen::cancelAsksOnlyAfterARealChange() {
     values[1] = QStringLiteral("42");
     values[4] = QStringLiteral("1");
     f.write(f.state.File_ParGen, parGenXml(named(values)));
-    TFParGen w(f.state);
+    TFParGen w(f.state, f.services());
 
     // Loading alone is no change.
     w.show();
@@ -353,7 +353,7 @@ void TstParGen::unreadableFileResetsAndIsKept() {
     QStringList values = kDefaults;
     values[1] = QStringLiteral("55");
     f.write(f.state.File_ParGen, parGenXml(named(values)));
-    TFParGen w(f.state);
+    TFParGen w(f.state, f.services());
     w.show();
     QCOMPARE(child<QLineEdit>(w, "E_ID_CANopen")->text(), QStringLiteral("55"));
     w.hide();
@@ -374,7 +374,7 @@ void TstParGen::unreadableFileResetsAndIsKept() {
 
 void TstParGen::languageRefillsDeviceList() {
     EditorFixture f;
-    TFParGen w(f.state);
+    TFParGen w(f.state, f.services());
     f.state.SL_Lang[96] = QStringLiteral("Neues Gerät");
     f.state.SL_Lang[110] = QStringLiteral("Aufklappen");
     w.Set_Lang();
@@ -388,7 +388,7 @@ void TstParGen::languageRefillsDeviceList() {
 void TstParGen::failedWriteKeepsWindowOpen() {
     EditorFixture f;
     f.state.File_ParGen = f.dir.filePath(QStringLiteral("gone/ParGen.xml")); // folder removed meanwhile
-    TFParGen w(f.state);
+    TFParGen w(f.state, f.services());
     w.show();
     click(w, "Btn_OK");
     QCOMPARE(f.messages.boxes.size(), 1);
@@ -399,7 +399,7 @@ void TstParGen::failedWriteKeepsWindowOpen() {
 
 void TstParGen::activationMovesWindowOntoScreen() {
     EditorFixture f;
-    TFParGen w(f.state);
+    TFParGen w(f.state, f.services());
     w.show();
     w.move(40, -30);
     QEvent activate(QEvent::WindowActivate);
@@ -409,7 +409,7 @@ void TstParGen::activationMovesWindowOntoScreen() {
 
 void TstParGen::otherGenerationIsWritten() {
     EditorFixture f;
-    TFParGen w(f.state);
+    TFParGen w(f.state, f.services());
     w.show();
     child<QComboBox>(w, "CB_Select_Device")->setCurrentIndex(1);
     QCOMPARE(w.size(), QSize(312, 646));

@@ -97,7 +97,7 @@ void TstPdoReceive::layout() {
     EditorFixture f;
     if (!deviceType.isEmpty())
         writeGeneration(f, deviceType);
-    TFPDOReceive w(f.state);
+    TFPDOReceive w(f.state, f.services());
     w.show();
     PdoGrid *g = w.grid();
     QCOMPARE(g->gridRowCount(), rows);
@@ -155,7 +155,7 @@ void TstPdoReceive::validation() {
 
     EditorFixture f;
     writeGeneration(f, deviceType);
-    TFPDOReceive w(f.state);
+    TFPDOReceive w(f.state, f.services());
     w.show();
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList v = rows[r].split(QLatin1Char('|'));
@@ -180,7 +180,7 @@ void TstPdoReceive::hiddenTimeOutMovesAndIsWrittenBack() {
     writeGeneration(f, "0");
     f.write(f.state.File_RPDO,
             rpdoXml({"385|1|t1|a", "386|2|t2|b", "387|3|t3|c", "388|4|t4|d", "389|5|t5|e"}));
-    TFPDOReceive w(f.state);
+    TFPDOReceive w(f.state, f.services());
     w.show();
     PdoGrid *g = w.grid();
     QVERIFY(g->isGridColumnHidden(3));
@@ -202,7 +202,7 @@ void TstPdoReceive::hiddenTimeOutMovesAndIsWrittenBack() {
 
 void TstPdoReceive::rowsBelowABlankCobIdAreNotWritten() {
     EditorFixture f;
-    TFPDOReceive w(f.state);
+    TFPDOReceive w(f.state, f.services());
     w.show();
     PdoGrid *g = w.grid();
     for (int r : {1, 2, 4}) {
@@ -225,7 +225,7 @@ void TstPdoReceive::twelveRowsUnderGenerationZero() {
     for (int i = 0; i < 12; ++i)
         rows << QStringLiteral("%1|8|%2|m%1").arg(385 + i).arg(i);
     f.write(f.state.File_RPDO, rpdoXml(rows));
-    TFPDOReceive w(f.state);
+    TFPDOReceive w(f.state, f.services());
     w.show();
     QCOMPARE(gridRows(w.grid()), rows.mid(0, 10));
     click(w, "Btn_OK");
@@ -235,7 +235,7 @@ void TstPdoReceive::twelveRowsUnderGenerationZero() {
 void TstPdoReceive::deleteAsksInsertDoesNot() {
     EditorFixture f;
     f.write(f.state.File_RPDO, rpdoXml({"385|1||a", "386|2||b", "387|3||c", "388|4||d"}));
-    TFPDOReceive w(f.state);
+    TFPDOReceive w(f.state, f.services());
     w.show();
     PdoGrid *g = w.grid();
     g->setCurrentCell(3, 1);
@@ -275,7 +275,7 @@ void TstPdoReceive::unreadableParGenKeepsEveryRow() {
     for (int i = 0; i < inFile; ++i)
         rows << QStringLiteral("%1|8|%2|m%1").arg(385 + i).arg(i * 10);
     f.write(f.state.File_RPDO, rpdoXml(rows));
-    TFPDOReceive w(f.state);
+    TFPDOReceive w(f.state, f.services());
     w.show();
     QCOMPARE(w.grid()->gridRowCount(), 17);
     w.hide();
@@ -301,7 +301,7 @@ void TstPdoReceive::unreadableParGenKeepsEveryRow() {
 void TstPdoReceive::unreadableTableIsKeptBeforeOk() {
     EditorFixture f;
     f.write(f.state.File_RPDO, rpdoXml({"385|1||a"}));
-    TFPDOReceive w(f.state);
+    TFPDOReceive w(f.state, f.services());
     w.show();
     w.hide();
 
@@ -323,7 +323,7 @@ void TstPdoReceive::unreadableTableIsKeptBeforeOk() {
 void TstPdoReceive::equalCobIdsAreMarked() {
     EditorFixture f;
     f.write(f.state.File_RPDO, rpdoXml({"0x181|1||", "0x200|1||", "385|1||"}));
-    TFPDOReceive w(f.state);
+    TFPDOReceive w(f.state, f.services());
     w.show();
     PdoGrid *g = w.grid();
     QVERIFY(g->cellForeground(1, 1).isValid());
@@ -343,7 +343,7 @@ void TstPdoReceive::equalCobIdsAreMarked() {
 void TstPdoReceive::failedWriteKeepsWindowOpen() {
     EditorFixture f;
     f.state.File_RPDO = f.dir.filePath(QStringLiteral("gone/rpdodef.xml"));
-    TFPDOReceive w(f.state);
+    TFPDOReceive w(f.state, f.services());
     w.show();
     w.grid()->setCellText(1, 1, QStringLiteral("385"));
     w.grid()->setCellText(2, 1, QStringLiteral("1"));
@@ -356,7 +356,7 @@ void TstPdoReceive::failedWriteKeepsWindowOpen() {
 
 void TstPdoReceive::buttonsAndLanguage() {
     EditorFixture f;
-    TFPDOReceive w(f.state);
+    TFPDOReceive w(f.state, f.services());
     QCOMPARE(w.size(), QSize(700, 337));
     const QStringList names = {"Btn_OK", "Btn_Cancel", "Btn_DelRow", "Btn_InsRow"};
     const QStringList texts = {"OK", "Cancel", "Delete Row", "Insert Row"};

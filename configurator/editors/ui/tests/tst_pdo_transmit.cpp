@@ -88,7 +88,7 @@ void TstPdoTransmit::layout() {
 
     EditorFixture f;
     writeGeneration(f, deviceType);
-    TFPDOTransmit w(f.state);
+    TFPDOTransmit w(f.state, f.services());
     w.show();
     PdoGrid *g = w.grid();
     QCOMPARE(g->gridRowCount(), rows);
@@ -136,7 +136,7 @@ void TstPdoTransmit::validation() {
 
     EditorFixture f;
     writeGeneration(f, deviceType);
-    TFPDOTransmit w(f.state);
+    TFPDOTransmit w(f.state, f.services());
     w.show();
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList v = rows[r].split(QLatin1Char('|'));
@@ -157,7 +157,7 @@ void TstPdoTransmit::checkBoxTexts() {
     EditorFixture f;
     writeGeneration(f, "1");
     f.write(f.state.File_TPDO, tpdoXml({"385|1|1|5|a", "386|1||5|b", "387|1|y|5|c", "388|1|N|5|d"}));
-    TFPDOTransmit w(f.state);
+    TFPDOTransmit w(f.state, f.services());
     w.show();
     PdoGrid *g = w.grid();
     QCOMPARE(gridRows(g, 4), (QStringList{"385|1|1|5|a", "386|1||5|b", "387|1|y|5|c", "388|1|N|5|d"}));
@@ -183,7 +183,7 @@ void TstPdoTransmit::hiddenTimingMovesAndIsWrittenBack() {
     writeGeneration(f, "0");
     const QStringList rows = {"385|1|y|70|a", "386|2|N|abc|b", "387|3|1||c"};
     f.write(f.state.File_TPDO, tpdoXml(rows));
-    TFPDOTransmit w(f.state);
+    TFPDOTransmit w(f.state, f.services());
     w.show();
     PdoGrid *g = w.grid();
     g->setCurrentCell(0, 0);
@@ -201,7 +201,7 @@ void TstPdoTransmit::deleteMovesCheckStates() {
     writeGeneration(f, "1");
     const QStringList rows = {"385|1|Y|10|a", "386|1|N|20|b", "387|1|Y|30|c", "388|1||40|d", "389|1|N|50|e"};
     f.write(f.state.File_TPDO, tpdoXml(rows));
-    TFPDOTransmit w(f.state);
+    TFPDOTransmit w(f.state, f.services());
     w.show();
     w.grid()->setCurrentCell(1, 0);
     click(w, "Btn_DelRow");
@@ -216,7 +216,7 @@ void TstPdoTransmit::unreadableParGenKeepsEveryRow() {
     for (int i = 0; i < 16; ++i)
         rows << QStringLiteral("%1|8|%2|%3|m%1").arg(385 + i).arg(i % 2 ? "Y" : "N").arg(i * 10);
     f.write(f.state.File_TPDO, tpdoXml(rows));
-    TFPDOTransmit w(f.state);
+    TFPDOTransmit w(f.state, f.services());
     w.show();
     QCOMPARE(f.messages.boxes.size(), 1);
     QVERIFY2(f.messages.boxes.first().text.contains(QStringLiteral("ParGen.xml")),

@@ -4,6 +4,7 @@
 #include "core/base_folders.h"
 #include "look/testing/recording_message_service.h"
 #include "look/testing/recording_url_opener.h"
+#include "look/window_services.h"
 #include "shell/app_startup.h"
 #include "shell/web_host.h"
 
@@ -44,6 +45,9 @@ struct ShellFixture {
     AppState state;
     RecordingMessageService messages;
     RecordingUrlOpener urls;
+
+    // What the windows under test show messages and open links through.
+    WindowServices services() { return {messages, urls}; }
 
     QString path(const QString &relative) const { return QDir(dir.path()).filePath(relative); }
 

@@ -52,7 +52,7 @@ private Q_SLOTS:
 void TstMainWindow::firstStartInEmptyFolder() {
     ShellFixture f;
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     TFFabrikoreFirmWare *w = c.mainWindow();
     for (const char *folder : {"MASTER", "PROJECTS", "LANGUAGE"})
         QVERIFY2(QFileInfo(f.path(QString::fromLatin1(folder))).isDir(), folder);
@@ -108,7 +108,7 @@ void TstMainWindow::layout() {
     QFETCH(QRect, rect);
     ShellFixture f;
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     auto *w = c.mainWindow()->findChild<QWidget *>(name);
     QVERIFY(w);
     QCOMPARE(w->mapTo(c.mainWindow(), QPoint(0, 0)), rect.topLeft());
@@ -126,7 +126,7 @@ void TstMainWindow::rememberedConfigurationWhoseFolderIsGone() {
                 "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
     f.start();
     {
-        Configurator c(f.state, kPlaceholder);
+        Configurator c(f.state, kPlaceholder, f.services());
         QCOMPARE(textOf(c.mainWindow(), "L_Name_Conf"), QStringLiteral("None Configuration Opened "));
         QVERIFY(f.state.Project_Dir.isEmpty());
         click(c.mainWindow(), "Btn_Prm_Gen");
@@ -142,7 +142,7 @@ void TstMainWindow::rememberedConfigurationIsActive() {
     f.writeFile(QStringLiteral("Fabrikor.xml"),
                 "<Conf_Settings><lastproj><projectname>Line 4</projectname></lastproj></Conf_Settings>");
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     QCOMPARE(textOf(c.mainWindow(), "L_Name_Conf"),
              QStringLiteral("Opened Configuration of the Converter : "));
     QCOMPARE(textOf(c.mainWindow(), "L_Name_Conf_L2"), QStringLiteral("Line 4"));
@@ -162,7 +162,7 @@ void TstMainWindow::stepsRefusedWithoutConfiguration() {
     QFETCH(QString, button);
     ShellFixture f;
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     click(c.mainWindow(), button.toLatin1().constData());
     QCOMPARE(f.messages.boxes.size(), 1);
     QCOMPARE(f.messages.boxes.first().icon, MessageService::Icon::Error);
@@ -191,7 +191,7 @@ void TstMainWindow::stepsOpenTheirEditors() {
     f.writeFile(QStringLiteral("Fabrikor.xml"),
                 "<Conf_Settings><lastproj><projectname>Line 2</projectname></lastproj></Conf_Settings>");
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     // Far from the screen's centre, so that centring on the main window and on the screen differ.
     c.mainWindow()->show();
     c.mainWindow()->move(500, 400);
@@ -244,7 +244,7 @@ void TstMainWindow::updateDeviceBuildsImagesThenOpensItsWindow() {
     f.writeFile(QStringLiteral("Fabrikor.xml"),
                 "<Conf_Settings><lastproj><projectname>Line 5</projectname></lastproj></Conf_Settings>");
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     const bool built = !window.isEmpty();
     QString opened;
     if (built)
@@ -262,7 +262,7 @@ void TstMainWindow::updateDeviceBuildsImagesThenOpensItsWindow() {
 void TstMainWindow::closingWritesSettingsEvenUnchanged() {
     ShellFixture f;
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     QVERIFY(!QFile::exists(f.path(QStringLiteral("Fabrikor.xml"))));
     c.mainWindow()->show();
     click(c.mainWindow(), "Btn_Close");
@@ -277,7 +277,7 @@ void TstMainWindow::closingWritesSettingsEvenUnchanged() {
 void TstMainWindow::optionsOkWritesSettingsAndStartsTimer() {
     ShellFixture f;
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     handleNextModal([](QDialog *d) {
         d->findChild<QCheckBox *>(QStringLiteral("CB_En_Con"))->setChecked(true);
         d->findChild<QCheckBox *>(QStringLiteral("CB_Update"))->setChecked(true);
@@ -292,7 +292,7 @@ void TstMainWindow::optionsOkWritesSettingsAndStartsTimer() {
 void TstMainWindow::optionsCancelWritesNothing() {
     ShellFixture f;
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     handleNextModal([](QDialog *d) {
         d->findChild<QCheckBox *>(QStringLiteral("CB_En_Con"))->setChecked(true);
         QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("Btn_Cancel")), Qt::LeftButton);
@@ -305,7 +305,7 @@ void TstMainWindow::optionsCancelWritesNothing() {
 void TstMainWindow::createThenOpenConfigurations() {
     ShellFixture f;
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     TFFabrikoreFirmWare *w = c.mainWindow();
     handleNextModal([](QDialog *d) {
         auto *edit = d->findChild<QLineEdit *>(QStringLiteral("E_New_Proj"));
@@ -337,7 +337,7 @@ void TstMainWindow::createThenOpenConfigurations() {
 void TstMainWindow::openWithNoConfigurationsLeavesNone() {
     ShellFixture f;
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     handleNextModal(nullptr, QDialog::Accepted);
     click(c.mainWindow(), "Btn_Open");
     QVERIFY(f.state.Project_Dir.isEmpty());
@@ -353,7 +353,7 @@ void TstMainWindow::cancelLeavesConfigurationUnchanged() {
     f.writeFile(QStringLiteral("Fabrikor.xml"),
                 "<Conf_Settings><lastproj><projectname>Beta</projectname></lastproj></Conf_Settings>");
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     const QString dir = f.state.Project_Dir;
     handleNextModal([](QDialog *d) {
         d->findChild<QListWidget *>(QStringLiteral("ListBox1"))->setCurrentRow(0);
@@ -374,7 +374,7 @@ void TstMainWindow::webAddressOpensHomePage() {
     ShellFixture f;
     f.start();
     const WebHost host(QStringLiteral("http://127.0.0.1:9"));
-    Configurator c(f.state, host);
+    Configurator c(f.state, host, f.services());
     auto *label = c.mainWindow()->findChild<QLabel *>(QStringLiteral("L_Vexlor"));
     QCOMPARE(label->text(), QStringLiteral("127.0.0.1"));
     QTest::mouseClick(label, Qt::LeftButton);
@@ -384,7 +384,7 @@ void TstMainWindow::webAddressOpensHomePage() {
 void TstMainWindow::placeholderHostOpensNothing() {
     ShellFixture f;
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     QTest::mouseClick(c.mainWindow()->findChild<QLabel *>(QStringLiteral("L_Vexlor")), Qt::LeftButton);
     QVERIFY(f.urls.urls.isEmpty());
 }
@@ -398,7 +398,7 @@ void TstMainWindow::timerShowsDownloadLinkWhenNewer() {
         "<Conf_Settings><lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update>"
         "</lastinternet></Conf_Settings>");
     f.start();
-    Configurator c(f.state, WebHost(server.base()));
+    Configurator c(f.state, WebHost(server.base()), f.services());
     TFFabrikoreFirmWare *w = c.mainWindow();
     QTimer *timer = w->findChild<QTimer *>(QStringLiteral("Timer_Update"));
     QVERIFY(timer->isActive());

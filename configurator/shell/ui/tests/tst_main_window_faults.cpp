@@ -46,7 +46,7 @@ void TstMainWindowFaults::closingOnFullDiskAsks() {
     FULL_DISK_OR_SKIP(disk);
     ShellFixture f;
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     f.state.Settings_Dir = disk.path();
     const QString settings = disk.filePath(QStringLiteral("Fabrikor.xml"));
     {
@@ -86,7 +86,7 @@ void TstMainWindowFaults::closingWithFolderInPlaceOfSettings() {
     ShellFixture f;
     f.start();
     QVERIFY(QDir().mkpath(f.path(QStringLiteral("Fabrikor.xml"))));
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     f.messages.answer = MessageService::Answer::No;
     c.mainWindow()->show();
     click(c.mainWindow(), "Btn_Close");
@@ -103,7 +103,7 @@ void TstMainWindowFaults::optionsOkOnFullDiskSaysWhy() {
     FULL_DISK_OR_SKIP(disk);
     ShellFixture f;
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     f.state.Settings_Dir = disk.path();
     QVERIFY(disk.fill());
     handleNextModal([](QDialog *d) {
@@ -148,7 +148,7 @@ void TstMainWindowFaults::updateDeviceStopsWhenImagesCannotBeWritten() {
 
     ShellFixture f;
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     useConfiguration(f.state, dir);
     const QString bank = QDir(bin).filePath(QStringLiteral("bank.bin"));
     if (full) {

@@ -43,7 +43,7 @@ void TstMainWindowTexts::namesAndTextsShowAsPlainText() {
     f.start();
     QCOMPARE(f.state.Project_Name, name);
     QCOMPARE(f.state.Language_Name, language);
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     const ConfiguratorWindows &w = c.windows();
     w.FSoftOptions->show();
     QCOMPARE(textOf(w.FFabrikoreFirmWare, "L_Name_Conf_L2"), name);
@@ -89,7 +89,8 @@ void TstMainWindowTexts::messageBoxesShowPlainText() {
         box->done(QMessageBox::No);
     });
     poll.start();
-    MessageService::instance().ask(nullptr, text);
+    MessageBoxService boxes;
+    boxes.ask(nullptr, text);
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(shown, text);
 }
@@ -118,7 +119,7 @@ void TstMainWindowTexts::longTextsAreElidedWithWholeTextAsTip() {
                     "</projectname></lastproj><lastlang><language>Long</language>"
                     "</lastlang></Conf_Settings>");
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     TFFabrikoreFirmWare *w = c.mainWindow();
     w->show();
     const QChar ellipsis(0x2026);

@@ -25,7 +25,7 @@ private Q_SLOTS:
 void TstProjectDialogs::newProjectLooks() {
     ShellFixture f;
     f.start();
-    TFNew_Project d(f.state);
+    TFNew_Project d(f.state, f.services());
     QCOMPARE(d.size(), QSize(331, 162));
     QCOMPARE(d.windowTitle(), QStringLiteral("Create New Configuration"));
     QCOMPARE(d.findChild<QLabel *>(QStringLiteral("L_SW_Code"))->text(), QStringLiteral("SW48260"));
@@ -75,7 +75,7 @@ void TstProjectDialogs::newProjectRefusals() {
     QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/Plant"))));
     f.writeFile(QStringLiteral("PROJECTS/notes.txt"), "x");
     const QStringList before = QDir(f.path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    TFNew_Project d(f.state);
+    TFNew_Project d(f.state, f.services());
     d.show();
     auto *edit = d.findChild<QLineEdit *>(QStringLiteral("E_New_Proj"));
     edit->setText(name);
@@ -94,7 +94,7 @@ void TstProjectDialogs::newProjectRefusals() {
 void TstProjectDialogs::newProjectCreatesFolderAndBin() {
     ShellFixture f;
     f.start();
-    TFNew_Project d(f.state);
+    TFNew_Project d(f.state, f.services());
     d.show();
     d.findChild<QLineEdit *>(QStringLiteral("E_New_Proj"))->setText(QStringLiteral("Line 7"));
     QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Btn_OK")), Qt::LeftButton);
@@ -108,7 +108,7 @@ void TstProjectDialogs::newProjectCreatesFolderAndBin() {
 void TstProjectDialogs::showingClearsTheName() {
     ShellFixture f;
     f.start();
-    TFNew_Project d(f.state);
+    TFNew_Project d(f.state, f.services());
     d.show();
     auto *edit = d.findChild<QLineEdit *>(QStringLiteral("E_New_Proj"));
     edit->setText(QStringLiteral("left over"));

@@ -74,7 +74,7 @@ void TstSoftOptions::looksAndShowsSavedLanguage() {
     f.writeFile(QStringLiteral("Fabrikor.xml"),
                 "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     TFSoftOptions *d = c.windows().FSoftOptions;
     QCOMPARE(d->size(), QSize(509, 373));
     QCOMPARE(d->windowTitle(), QStringLiteral("Software Options"));
@@ -90,7 +90,7 @@ void TstSoftOptions::sevenLanguagesMakeTwoPages() {
     ShellFixture f;
     addLanguages(f, {"Greek", "Dansk", "english", "Francais", "Italiano", "Catala", "Bosanski"});
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     TFSoftOptions *d = c.windows().FSoftOptions;
     d->show();
     QCOMPARE(visibleSlots(d), QStringList({"Bosanski", "Catala", "Dansk", "english", "Francais", "Greek"}));
@@ -114,7 +114,7 @@ void TstSoftOptions::sixLanguagesMakeOnePage() {
     ShellFixture f;
     addLanguages(f, {"A", "B", "C", "D", "E", "F"});
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     TFSoftOptions *d = c.windows().FSoftOptions;
     d->show();
     QCOMPARE(visibleSlots(d).size(), 6);
@@ -126,7 +126,7 @@ void TstSoftOptions::sixLanguagesMakeOnePage() {
 void TstSoftOptions::noLanguagesShowNoSlot() {
     ShellFixture f;
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     TFSoftOptions *d = c.windows().FSoftOptions;
     d->show();
     QVERIFY(visibleSlots(d).isEmpty());
@@ -139,7 +139,7 @@ void TstSoftOptions::flagsFallBackToDefaultThenNone() {
     ShellFixture f;
     addLanguages(f, {"Deutsch", "English"});
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     TFSoftOptions *d = c.windows().FSoftOptions;
     d->show();
     QVERIFY(label(d, "I_L1")->isHidden());
@@ -159,7 +159,7 @@ void TstSoftOptions::confirmedLanguageChangesEveryWindowCancelKeepsSaved() {
                 "STR15 = Nuova Configurazione\nSTR25 = Crea\nSTR33 = Apri\n"
                 "STR38 = Opzioni\nSTR40 = Lingua\nSTR42 = Lingua scelta: \xC2\xB6\n");
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     TFFabrikoreFirmWare *w = c.mainWindow();
     handleNextModal([&](QDialog *d) {
         QTest::mouseClick(label(d, "L_L1"), Qt::LeftButton);
@@ -196,7 +196,7 @@ void TstSoftOptions::confirmedLanguageAndOkIsSavedAtOnce() {
     ShellFixture f;
     addLanguages(f, {"English", "Italiano"});
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     handleNextModal([&](QDialog *d) {
         QTest::mouseClick(label(d, "I_L2") && !label(d, "I_L2")->isHidden() ? label(d, "I_L2")
                                                                             : label(d, "L_L2"),
@@ -216,7 +216,7 @@ void TstSoftOptions::upperCaseEndingIsChosenAndKeptAcrossStarts() {
     writeFlag(f, QStringLiteral("Upper.Bmp"));
     f.start();
     {
-        Configurator c(f.state, kPlaceholder);
+        Configurator c(f.state, kPlaceholder, f.services());
         handleNextModal([&](QDialog *d) {
             QCOMPARE(label(d, "L_L1")->text(), QStringLiteral("Upper"));
             QVERIFY(!label(d, "I_L1")->isHidden());
@@ -233,7 +233,7 @@ void TstSoftOptions::upperCaseEndingIsChosenAndKeptAcrossStarts() {
     f.state = AppState{};
     f.start();
     QCOMPARE(f.state.Language_Name, QStringLiteral("Upper"));
-    Configurator again(f.state, kPlaceholder);
+    Configurator again(f.state, kPlaceholder, f.services());
     QCOMPARE(button(again.mainWindow(), "Btn_New")->text(), QStringLiteral("Upper new"));
 }
 
@@ -242,7 +242,7 @@ void TstSoftOptions::answeringNoChangesNothing() {
     addLanguages(f, {"Deutsch", "Italiano"});
     f.start();
     f.messages.answer = MessageService::Answer::No;
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     TFSoftOptions *d = c.windows().FSoftOptions;
     d->show();
     QTest::mouseClick(label(d, "L_L2"), Qt::LeftButton);
@@ -258,7 +258,7 @@ void TstSoftOptions::counterKeepsPageAfterChange() {
     addLanguages(f, {"A", "B", "C", "D", "E", "F", "G"});
     f.writeFile(QStringLiteral("LANGUAGE/G.lng"), "STR43 = Seite \xC2\xB6\nSTR44 = \xC2\xB6 von \xC2\xB6\n");
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     TFSoftOptions *d = c.windows().FSoftOptions;
     d->show();
     QTest::mouseClick(button(d, "Btn_Next"), Qt::LeftButton);
@@ -287,7 +287,7 @@ void TstSoftOptions::connectionBoxes() {
     f.start();
     f.state.Enable_Internet = internet;
     f.state.Enable_Update = update;
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     TFSoftOptions *d = c.windows().FSoftOptions;
     d->show();
     auto *cbUpdate = d->findChild<QCheckBox *>(QStringLiteral("CB_Update"));
@@ -322,7 +322,7 @@ void TstSoftOptions::checkButtonShowsResult() {
     f.start();
     f.state.Enable_Internet = true;
     f.state.Enable_Update = true;
-    Configurator c(f.state, WebHost(server.base()));
+    Configurator c(f.state, WebHost(server.base()), f.services());
     TFSoftOptions *d = c.windows().FSoftOptions;
     d->show();
     QTest::mouseClick(button(d, "Btn_Check_Update"), Qt::LeftButton);
@@ -350,7 +350,7 @@ void TstSoftOptions::checkTakesNoInputUntilAnswered() {
     f.start();
     f.state.Enable_Internet = true;
     f.state.Enable_Update = true;
-    Configurator c(f.state, WebHost(server.base()));
+    Configurator c(f.state, WebHost(server.base()), f.services());
     QWidget *w = c.mainWindow();
     w->show();
 
@@ -402,7 +402,7 @@ void TstSoftOptions::longLanguageNamesAreElided() {
     f.writeFile(QStringLiteral("Fabrikor.xml"), "<Conf_Settings><lastlang><language>" + longName.toUtf8() +
                                                     "</language></lastlang></Conf_Settings>");
     f.start();
-    Configurator c(f.state, kPlaceholder);
+    Configurator c(f.state, kPlaceholder, f.services());
     TFSoftOptions *d = c.windows().FSoftOptions;
     d->show();
     const QChar ellipsis(0x2026);
@@ -424,9 +424,10 @@ void TstSoftOptions::longLanguageNamesAreElided() {
 }
 
 void TstSoftOptions::aboutBox() {
+    RecordingMessageService messages;
     RecordingUrlOpener urls;
     const WebHost host(QStringLiteral("http://127.0.0.1:9"));
-    TFAbout about(host);
+    TFAbout about(host, {messages, urls});
     about.show();
     QCOMPARE(about.windowTitle(), QStringLiteral("About..."));
     QCOMPARE(about.size(), QSize(406, 148));

@@ -2,6 +2,7 @@
 #include "lang/default_lang.h"
 #include "lang/lang_ids.h"
 #include "look/testing/recording_message_service.h"
+#include "look/testing/recording_url_opener.h"
 #include "update/program_launcher.h"
 #include "update/testing/fake_pinger.h"
 #include "update/ui/tf_boot_ser.h"
@@ -74,6 +75,10 @@ private:
     AppState state_;
     List_Ports ports_;
     QList<Call> calls_;
+    // For the windows whose tests read no box.
+    RecordingMessageService messages_;
+    RecordingUrlOpener links_;
+    WindowServices services() { return {messages_, links_}; }
     Start_Program_Fn recorder() {
         return [this](const QString &p, const QStringList &a, int t) { calls_.append({p, a, t}); };
     }
@@ -110,7 +115,7 @@ void tst_boot_windows::serialPage1_data() {
 void tst_boot_windows::serialPage1() {
     QFETCH(QString, name);
     QFETCH(QPoint, pos);
-    TFBootSer w(state_, ports_, recorder());
+    TFBootSer w(state_, services(), ports_, recorder());
     w.show();
     QCOMPARE(w.size(), QSize(350, 233));
     QCOMPARE(w.windowTitle(), QString("Update Device by Serial"));
@@ -126,7 +131,7 @@ void tst_boot_windows::serialPage1() {
 }
 
 void tst_boot_windows::serialPage2() {
-    TFBootSer w(state_, ports_, recorder());
+    TFBootSer w(state_, services(), ports_, recorder());
     w.show();
     QTest::mouseClick(child<QPushButton>(w, "Btn_Next"), Qt::LeftButton);
     const QList<QPair<const char *, QPoint>> shown{{"L_Options", {16, 75}},
@@ -149,7 +154,7 @@ void tst_boot_windows::serialPage2() {
 void tst_boot_windows::serialNoPort() {
     RecordingMessageService boxes;
     ports_.ports.clear();
-    TFBootSer w(state_, ports_, recorder());
+    TFBootSer w(state_, {boxes, links_}, ports_, recorder());
     w.show();
     QCOMPARE(child<QComboBox>(w, "CB_Com")->count(), 0);
     QTest::mouseClick(child<QPushButton>(w, "Btn_Next"), Qt::LeftButton);
@@ -160,7 +165,7 @@ void tst_boot_windows::serialNoPort() {
 }
 
 void tst_boot_windows::serialCommandLineAndTicksKept() {
-    TFBootSer w(state_, ports_, recorder());
+    TFBootSer w(state_, services(), ports_, recorder());
     w.show();
     QCOMPARE(child<QComboBox>(w, "CB_Com")->currentText(), QString("ttyS0"));
     child<QComboBox>(w, "CB_Com")->setCurrentIndex(1);
@@ -187,7 +192,7 @@ void tst_boot_windows::serialCommandLineAndTicksKept() {
 }
 
 void tst_boot_windows::serialPortListRefreshes() {
-    TFBootSer w(state_, ports_, recorder());
+    TFBootSer w(state_, services(), ports_, recorder());
     w.show();
     ports_.ports = {{"ttyACM3", "/dev/ttyACM3"}};
     QTest::mouseClick(child<QPushButton>(w, "Btn_COM_List"), Qt::LeftButton);
@@ -197,7 +202,7 @@ void tst_boot_windows::serialPortListRefreshes() {
 }
 
 void tst_boot_windows::serialLanguageChange() {
-    TFBootSer w(state_, ports_, recorder());
+    TFBootSer w(state_, services(), ports_, recorder());
     state_.SL_Lang[L::Ser_Next] = "Weiter";
     state_.SL_Lang[L::Ser_Desc] = "Geraet seriell aktualisieren";
     w.Set_Lang();
@@ -208,7 +213,7 @@ void tst_boot_windows::serialLanguageChange() {
 
 void tst_boot_windows::tcpPages() {
     Fake_Pinger pinger({{true, Reply::Data}});
-    TFBootTCP w(state_, pinger, recorder());
+    TFBootTCP w(state_, services(), pinger, recorder());
     w.checkSettings() = {5, 2, 100};
     w.show();
     QCOMPARE(w.size(), QSize(350, 233));
@@ -263,7 +268,7 @@ void tst_boot_windows::tcpLastIpFills() {
     QFETCH(QStringList, edits);
     state_.Last_IP = lastIp;
     Fake_Pinger pinger;
-    TFBootTCP w(state_, pinger, recorder());
+    TFBootTCP w(state_, services(), pinger, recorder());
     w.show();
     QStringList got;
     for (const char *e : {"E_IP1", "E_IP2", "E_IP3", "E_IP4"})
@@ -273,7 +278,7 @@ void tst_boot_windows::tcpLastIpFills() {
 
 void tst_boot_windows::tcpDotMovesToNextOctet() {
     Fake_Pinger pinger;
-    TFBootTCP w(state_, pinger, recorder());
+    TFBootTCP w(state_, services(), pinger, recorder());
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     auto *e1 = child<QLineEdit>(w, "E_IP1");
@@ -305,7 +310,7 @@ void tst_boot_windows::tcpTypingOverRememberedAddress() {
     QFETCH(QStringList, edits);
     state_.Last_IP = "10.168.20.205";
     Fake_Pinger pinger;
-    TFBootTCP w(state_, pinger, recorder());
+    TFBootTCP w(state_, services(), pinger, recorder());
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QVERIFY(child<QLineEdit>(w, "E_IP1")->hasFocus());
@@ -335,7 +340,7 @@ void tst_boot_windows::tcpCheck() {
     RecordingMessageService boxes;
     state_.Last_IP = "127.0.0.1";
     Fake_Pinger pinger(script);
-    TFBootTCP w(state_, pinger, recorder());
+    TFBootTCP w(state_, {boxes, links_}, pinger, recorder());
     w.checkSettings() = {5, 2, 60};
     w.show();
     QTest::mouseClick(child<QPushButton>(w, "Btn_Ping"), Qt::LeftButton);
@@ -351,7 +356,7 @@ void tst_boot_windows::tcpCheck() {
 void tst_boot_windows::tcpNextStoresAddressAsTyped() {
     state_.Last_IP = "127.0.0.1";
     Fake_Pinger pinger({{true, Reply::Data}});
-    TFBootTCP w(state_, pinger, recorder());
+    TFBootTCP w(state_, services(), pinger, recorder());
     w.show();
     child<QLineEdit>(w, "E_IP4")->setText("010");
     QTest::mouseClick(child<QPushButton>(w, "Btn_Ping"), Qt::LeftButton);
@@ -363,7 +368,7 @@ void tst_boot_windows::tcpNextStoresAddressAsTyped() {
 
 void tst_boot_windows::tcpCheckKeepsWindowPainting() {
     Slow_Pinger pinger;
-    TFBootTCP w(state_, pinger, recorder());
+    TFBootTCP w(state_, services(), pinger, recorder());
     w.show();
     int ticks = 0;
     QTimer ticker;
@@ -378,7 +383,7 @@ void tst_boot_windows::tcpCheckKeepsWindowPainting() {
 void tst_boot_windows::tcpUpdateWithNothingTicked() {
     state_.Last_IP = "127.0.0.1";
     Fake_Pinger pinger({{true, Reply::Data}});
-    TFBootTCP w(state_, pinger, recorder());
+    TFBootTCP w(state_, services(), pinger, recorder());
     w.show();
     QTest::mouseClick(child<QPushButton>(w, "Btn_Ping"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(w, "Btn_Next"), Qt::LeftButton);
@@ -398,7 +403,7 @@ void tst_boot_windows::missingProgramShowsOwnBox() {
     QTemporaryDir dir;
     Program_Launcher launcher;
     const QString missing = dir.filePath("Ser_48260_Update");
-    Start_Program_With_Box(launcher, nullptr, missing, {"x", "FW"}, 0);
+    Start_Program_With_Box(launcher, boxes, nullptr, missing, {"x", "FW"}, 0);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].icon, MessageService::Icon::Error);
     QVERIFY2(boxes.boxes[0].text.contains(missing), qPrintable(boxes.boxes[0].text));
