@@ -99,7 +99,7 @@ void Auto_Sequence::After_Init(bool opened) {
     }
     m_initStatus = init_status::Ok;
     Show_Status();
-    After(m_settings.Pause_Ms, &Auto_Sequence::Firmware_Phase);
+    After(m_settings.Pause_Ms, &Auto_Sequence::startFirmwarePhase);
 }
 
 void Auto_Sequence::Tell(const QString &text) {
@@ -199,55 +199,98 @@ int Auto_Sequence::Judge_Readback(const QString &source) {
     return Error_After_Read;
 }
 
-void Auto_Sequence::Firmware_Phase() {
-    if (!m_args.Do_FW) {
-        Firmware_Done();
-        return;
-    }
-    qint64 checked = 0;
-    if (Image_Refused(QStringLiteral("Firmware image"), m_args.Firmware_File, boot::Firmware_Range,
-                      m_firmwareStatus, &checked) ||
-        !Start_Write(m_args.Firmware_File, boot::Firmware_Range, checked, m_firmwareStatus,
-                     &m_firmwareSize)) {
-        Firmware_Done();
-        return;
-    }
-    Wait_Link(&Auto_Sequence::After_Firmware_Write);
-}
-
-void Auto_Sequence::After_Firmware_Write() {
-    // A write the link gave up on is no success, read back or not.
-    if (m_link->Last_Result != Tarm_SER::Done) {
-        m_firmwareStatus = Error;
-        Tell(QStringLiteral("The device did not acknowledge every block of the firmware"));
-        Show_Status();
-        Firmware_Done();
-        return;
-    }
-    After(m_settings.Pause_Ms, &Auto_Sequence::Firmware_Readback);
-}
-
-void Auto_Sequence::Firmware_Readback() {
-    if (!m_args.Do_FR) {
-        m_firmwareStatus = Ok;
-        Show_Status();
-        Firmware_Done();
-        return;
-    }
-    const auto nameFor = [this](const QString &stamp) {
+// The firmware and the configuration image go the same way: check, write, read back when asked,
+// compare; they differ in what they name and in what follows.
+Auto_Sequence::Phase Auto_Sequence::firmwarePlan() {
+    Phase phase;
+    phase.write = m_args.Do_FW;
+    phase.readBack = m_args.Do_FR;
+    phase.image = m_args.Firmware_File;
+    phase.range = boot::Firmware_Range;
+    phase.imageWhat = QStringLiteral("Firmware image");
+    phase.blocksOf = QStringLiteral("the firmware");
+    phase.readbackName = [this](const QString &stamp) {
         return Firmware_Readback_Name(m_args.Firmware_File, stamp, Folder_Writable, Temp_Folder);
     };
-    if (!Start_Readback(nameFor, boot::Firmware_Range, m_firmwareSize, m_firmwareStatus)) {
-        Firmware_Done();
-        return;
-    }
-    Wait_Link(&Auto_Sequence::After_Firmware_Read);
+    phase.status = &m_firmwareStatus;
+    phase.size = &m_firmwareSize;
+    phase.done = &Auto_Sequence::Firmware_Done;
+    return phase;
 }
 
-void Auto_Sequence::After_Firmware_Read() {
-    m_firmwareStatus = Judge_Readback(m_args.Firmware_File);
+Auto_Sequence::Phase Auto_Sequence::projectPlan() {
+    Phase phase;
+    phase.write = m_args.Do_PW;
+    phase.readBack = m_args.Do_PR;
+    phase.image = m_args.Project_File();
+    phase.range = boot::Project_Range;
+    phase.imageWhat = QStringLiteral("Configuration image");
+    phase.blocksOf = QStringLiteral("the configuration image");
+    phase.readbackName = [this](const QString &stamp) {
+        return Project_Readback_Name(m_args.Project_Folder, stamp);
+    };
+    phase.progressFromZero = true; // the bar would still show the firmware's transfer
+    phase.status = &m_projectStatus;
+    phase.size = &m_projectSize;
+    phase.done = &Auto_Sequence::Project_Done;
+    return phase;
+}
+
+void Auto_Sequence::startFirmwarePhase() {
+    startPhase(firmwarePlan());
+}
+
+void Auto_Sequence::startPhase(Phase phase) {
+    m_phase = std::move(phase);
+    if (!m_phase.write) {
+        phaseDone();
+        return;
+    }
+    if (m_phase.progressFromZero)
+        Q_EMIT progressChanged(0);
+    qint64 checked = 0;
+    if (Image_Refused(m_phase.imageWhat, m_phase.image, m_phase.range, *m_phase.status, &checked) ||
+        !Start_Write(m_phase.image, m_phase.range, checked, *m_phase.status, m_phase.size)) {
+        phaseDone();
+        return;
+    }
+    Wait_Link(&Auto_Sequence::afterPhaseWrite);
+}
+
+void Auto_Sequence::afterPhaseWrite() {
+    // A write the link gave up on is no success, read back or not.
+    if (m_link->Last_Result != Tarm_SER::Done) {
+        *m_phase.status = Error;
+        Tell(QStringLiteral("The device did not acknowledge every block of %1").arg(m_phase.blocksOf));
+        Show_Status();
+        phaseDone();
+        return;
+    }
+    After(m_settings.Pause_Ms, &Auto_Sequence::phaseReadback);
+}
+
+void Auto_Sequence::phaseReadback() {
+    if (!m_phase.readBack) {
+        *m_phase.status = Ok;
+        Show_Status();
+        phaseDone();
+        return;
+    }
+    if (!Start_Readback(m_phase.readbackName, m_phase.range, *m_phase.size, *m_phase.status)) {
+        phaseDone();
+        return;
+    }
+    Wait_Link(&Auto_Sequence::afterPhaseRead);
+}
+
+void Auto_Sequence::afterPhaseRead() {
+    *m_phase.status = Judge_Readback(m_phase.image);
     Show_Status();
-    Firmware_Done();
+    phaseDone();
+}
+
+void Auto_Sequence::phaseDone() {
+    (this->*m_phase.done)();
 }
 
 void Auto_Sequence::Firmware_Done() {
@@ -259,58 +302,7 @@ void Auto_Sequence::Firmware_Done_Pause() {
         After(m_settings.Pause_Ms, &Auto_Sequence::Reset_And_End);
         return;
     }
-    Project_Phase();
-}
-
-void Auto_Sequence::Project_Phase() {
-    if (!m_args.Do_PW) {
-        Project_Done();
-        return;
-    }
-    Q_EMIT progressChanged(0);
-    const QString image = m_args.Project_File();
-    qint64 checked = 0;
-    if (Image_Refused(QStringLiteral("Configuration image"), image, boot::Project_Range, m_projectStatus,
-                      &checked) ||
-        !Start_Write(image, boot::Project_Range, checked, m_projectStatus, &m_projectSize)) {
-        Project_Done();
-        return;
-    }
-    Wait_Link(&Auto_Sequence::After_Project_Write);
-}
-
-void Auto_Sequence::After_Project_Write() {
-    if (m_link->Last_Result != Tarm_SER::Done) {
-        m_projectStatus = Error;
-        Tell(QStringLiteral("The device did not acknowledge every block of the configuration image"));
-        Show_Status();
-        Project_Done();
-        return;
-    }
-    After(m_settings.Pause_Ms, &Auto_Sequence::Project_Readback);
-}
-
-void Auto_Sequence::Project_Readback() {
-    if (!m_args.Do_PR) {
-        m_projectStatus = Ok;
-        Show_Status();
-        Project_Done();
-        return;
-    }
-    const auto nameFor = [this](const QString &stamp) {
-        return Project_Readback_Name(m_args.Project_Folder, stamp);
-    };
-    if (!Start_Readback(nameFor, boot::Project_Range, m_projectSize, m_projectStatus)) {
-        Project_Done();
-        return;
-    }
-    Wait_Link(&Auto_Sequence::After_Project_Read);
-}
-
-void Auto_Sequence::After_Project_Read() {
-    m_projectStatus = Judge_Readback(m_args.Project_File());
-    Show_Status();
-    Project_Done();
+    startPhase(projectPlan());
 }
 
 void Auto_Sequence::Project_Done() {

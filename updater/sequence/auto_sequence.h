@@ -90,16 +90,32 @@ private:
     void End();
 
     void After_Init(bool opened);
-    void Firmware_Phase();
-    void After_Firmware_Write();
-    void Firmware_Readback();
-    void After_Firmware_Read();
+
+    // One of the two phases: what it writes, where, whether it reads back, and what follows.
+    struct Phase {
+        bool write = false;
+        bool readBack = false;
+        QString image;
+        boot::Mem_Range range{};
+        QString imageWhat; // names the image when it is refused
+        QString blocksOf;  // names it when the device did not take all of it
+        std::function<QString(const QString &stamp)> readbackName;
+        bool progressFromZero = false;
+        int *status = nullptr;
+        qint64 *size = nullptr;
+        void (Auto_Sequence::*done)() = nullptr;
+    };
+    Phase m_phase;
+    Phase firmwarePlan();
+    void startFirmwarePhase();
+    Phase projectPlan();
+    void startPhase(Phase phase);
+    void afterPhaseWrite();
+    void phaseReadback();
+    void afterPhaseRead();
+    void phaseDone();
     void Firmware_Done();
     void Firmware_Done_Pause();
-    void Project_Phase();
-    void After_Project_Write();
-    void Project_Readback();
-    void After_Project_Read();
     void Project_Done();
     void Reset_And_End();
 };
