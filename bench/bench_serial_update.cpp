@@ -31,7 +31,7 @@ using namespace ser48260;
 
 namespace {
 
-constexpr double Wire_Bytes_Per_Second = 11520.0;
+constexpr double wireBytesPerSecond = 11520.0;
 
 double cpuSeconds(const rusage &r) {
     return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
@@ -68,7 +68,7 @@ struct Phase {
     double cpu = 0;
 };
 
-Phase runPhase(Tarm_SER &link, bool write, const boot::Mem_Range &range, quint32 length) {
+Phase runPhase(Tarm_SER &link, bool write, const boot::MemRange &range, quint32 length) {
     Phase p;
     QElapsedTimer t;
     const double cpu0 = selfCpu();
@@ -77,11 +77,11 @@ Phase runPhase(Tarm_SER &link, bool write, const boot::Mem_Range &range, quint32
     const int rc = write ? link.Write_Prog_Mem(range, &size) : link.Read_Prog_Mem(range, length);
     if (rc != Tarm_SER::Started)
         return p;
-    while (link.State.load() != boot::Req_Idle)
+    while (link.State.load() != boot::ReqIdle)
         QThread::msleep(20);
     p.seconds = double(t.nsecsElapsed()) / 1e9;
     p.cpu = selfCpu() - cpu0;
-    p.ok = link.Last_Result.load() == Tarm_SER::Done;
+    p.ok = link.lastResult.load() == Tarm_SER::Done;
     return p;
 }
 
@@ -95,7 +95,7 @@ struct Variant {
 // The floor this machine and the simulator allow: a host that sends each frame and reads the
 // answer at once, with no quiet gap and no time-outs.
 void referenceHost(const QByteArray &image) {
-    Devsim_Process sim;
+    DevsimProcess sim;
     if (!sim.start({QStringLiteral("--wire")}))
         return;
     const int fd = ::open(QFile::encodeName(sim.ptyPath()).constData(), O_RDWR | O_NOCTTY);
@@ -120,27 +120,26 @@ void referenceHost(const QByteArray &image) {
         }
         return got;
     };
-    const int blocks = int((image.size() + boot::Block_Size - 1) / boot::Block_Size);
+    const int blocks = int((image.size() + boot::blockSize - 1) / boot::blockSize);
     QElapsedTimer timer;
     timer.start();
     bool ok = true;
     for (int i = 0; i < blocks; ++i)
         ok &= boot::isAcknowledgement(
-            exchange(boot::encodeWriteFrame(0, boot::Firmware_Range.start + 128 * i,
+            exchange(boot::encodeWriteFrame(0, boot::firmwareRange.start + 128 * i,
                                             image.mid(128 * i, 128).leftJustified(128, '\0')),
                      8));
     const double w = double(timer.nsecsElapsed()) / 1e9;
     timer.start();
     for (int i = 0; i < blocks; ++i)
         ok &= boot::decodeDataReply(
-                  exchange(boot::encodeReadCommand(0, boot::Firmware_Range.start + 128 * i), 258))
+                  exchange(boot::encodeReadCommand(0, boot::firmwareRange.start + 128 * i), 258))
                   .good;
     const double r = double(timer.nsecsElapsed()) / 1e9;
     ::close(fd);
     sim.stop();
-    const double wireW = blocks * double(boot::Write_Frame_Len + 8) / Wire_Bytes_Per_Second;
-    const double wireR =
-        blocks * double(boot::Command_Frame_Len + boot::Data_Reply_Len) / Wire_Bytes_Per_Second;
+    const double wireW = blocks * double(boot::blockWriteFrameLen + 8) / wireBytesPerSecond;
+    const double wireR = blocks * double(boot::commandFrameLen + boot::dataReplyLen) / wireBytesPerSecond;
     std::printf("| reference host (no link) | write | %.2f | %.2f | %.3f | - | - | %s |\n", wireW, w,
                 w / wireW, ok ? "done" : "FAILED");
     std::printf("| reference host (no link) | read-back | %.2f | %.2f | %.3f | - | - | %s |\n", wireR, r,
@@ -151,7 +150,7 @@ void referenceHost(const QByteArray &image) {
 void linkPhases(const QTemporaryDir &dir, const QByteArray &image) {
     const QString fw = dir.filePath(QStringLiteral("fw.sim"));
     writeFile(fw, image);
-    const int blocks = int((image.size() + boot::Block_Size - 1) / boot::Block_Size);
+    const int blocks = int((image.size() + boot::blockSize - 1) / boot::blockSize);
 
     const Variant variants[] = {
         {"quiet gap, ack ends CR", false, "cr", 8},
@@ -164,30 +163,29 @@ void linkPhases(const QTemporaryDir &dir, const QByteArray &image) {
     std::printf("|---|---|---|---|---|---|---|---|\n");
     referenceHost(image);
     for (const Variant &v : variants) {
-        Devsim_Process sim;
+        DevsimProcess sim;
         if (!sim.start(
                 {QStringLiteral("--wire"), QStringLiteral("--ack-end"), QString::fromLatin1(v.ackEnd)})) {
             std::printf("devsim did not start: %s\n", qPrintable(sim.errorText()));
             return;
         }
-        Link_Settings s;
-        s.Ack_Ends_On_CR = v.ackOnCr;
+        LinkSettings s;
+        s.ackEndsOnCR = v.ackOnCr;
         Tarm_SER link(sim.ptyPath(), s);
-        if (!link.Wait_Opened(5000) || link.Port_Open.load() != 1) {
-            std::printf("port did not open: %s\n", qPrintable(link.Open_Error()));
+        if (!link.waitOpened(5000) || link.Port_Open.load() != 1) {
+            std::printf("port did not open: %s\n", qPrintable(link.openError()));
             return;
         }
         link.File_Name = fw;
-        const Phase w = runPhase(link, true, boot::Firmware_Range, 0);
+        const Phase w = runPhase(link, true, boot::firmwareRange, 0);
         const QString back = dir.filePath(QStringLiteral("USB_bench.b79"));
         link.File_Name = back;
-        const Phase r = runPhase(link, false, boot::Firmware_Range, quint32(image.size()));
+        const Phase r = runPhase(link, false, boot::firmwareRange, quint32(image.size()));
         const bool same = readFile(back).left(image.size()) == image;
         QFile::remove(back);
 
-        const double wireW = blocks * double(boot::Write_Frame_Len + v.ackLen) / Wire_Bytes_Per_Second;
-        const double wireR =
-            blocks * double(boot::Command_Frame_Len + boot::Data_Reply_Len) / Wire_Bytes_Per_Second;
+        const double wireW = blocks * double(boot::blockWriteFrameLen + v.ackLen) / wireBytesPerSecond;
+        const double wireR = blocks * double(boot::commandFrameLen + boot::dataReplyLen) / wireBytesPerSecond;
         std::printf("| %s | write | %.2f | %.2f | %.3f | %.2f | %.1f | %s |\n", v.name, wireW, w.seconds,
                     w.seconds / wireW, w.cpu, 100 * w.cpu / w.seconds, w.ok ? "done" : "FAILED");
         std::printf("| %s | read-back | %.2f | %.2f | %.3f | %.2f | %.1f | %s |\n", v.name, wireR, r.seconds,
@@ -242,7 +240,7 @@ void wholeProgram(const QTemporaryDir &dir, const QByteArray &image, const QByte
     QDir().mkpath(proj);
     writeFile(proj + QStringLiteral("bank.bin"), bank);
 
-    Devsim_Process sim;
+    DevsimProcess sim;
     if (!sim.start({QStringLiteral("--wire")})) {
         std::printf("devsim did not start: %s\n", qPrintable(sim.errorText()));
         return;
@@ -261,7 +259,7 @@ void wholeProgram(const QTemporaryDir &dir, const QByteArray &image, const QByte
     sim.stop();
 
     const int fwBlocks = int((image.size() + 127) / 128), pBlocks = int((bank.size() + 127) / 128);
-    const double wire = (fwBlocks + pBlocks) * double(273 + 8 + 15 + 258) / Wire_Bytes_Per_Second;
+    const double wire = (fwBlocks + pBlocks) * double(273 + 8 + 15 + 258) / wireBytesPerSecond;
     std::printf("exit code %d; output: %s", rc, readFile(out).replace('\n', "; ").constData());
     std::printf("\nfirmware %lld bytes, bank.bin %lld bytes; device memory equal to the files: %s\n",
                 qint64(image.size()), qint64(bank.size()), equal ? "yes" : "NO");
@@ -274,13 +272,13 @@ void wholeProgram(const QTemporaryDir &dir, const QByteArray &image, const QByte
 
 void idleLink(int seconds) {
     std::printf("\n3. Opened, idle link over %d s\n", seconds);
-    Devsim_Process sim;
+    DevsimProcess sim;
     if (!sim.start()) {
         std::printf("devsim did not start: %s\n", qPrintable(sim.errorText()));
         return;
     }
     Tarm_SER link(sim.ptyPath());
-    if (!link.Wait_Opened(5000) || link.Port_Open.load() != 1) {
+    if (!link.waitOpened(5000) || link.Port_Open.load() != 1) {
         std::printf("port did not open\n");
         return;
     }

@@ -15,42 +15,42 @@ static quint32 readHex(QByteArrayView s, int from, int width) {
     return v;
 }
 
-Parsed_Frame parseFrame(QByteArrayView frame) {
-    Parsed_Frame p;
+ParsedFrame parseFrame(QByteArrayView frame) {
+    ParsedFrame p;
     const qsizetype n = frame.size();
     if (n == 0 || frame[n - 1] != '\r') {
-        p.error = Frame_Error::No_CR;
+        p.error = FrameError::NoCR;
         return p;
     }
     for (qsizetype i = 0; i < n - 1; ++i) {
         if (hexValue(frame[i]) < 0) {
-            p.error = Frame_Error::Bad_Digit;
+            p.error = FrameError::BadDigit;
             return p;
         }
     }
-    if (n < Command_Frame_Len) {
-        p.error = Frame_Error::Bad_Length;
+    if (n < commandFrameLen) {
+        p.error = FrameError::BadLength;
         return p;
     }
-    Device_Frame &f = p.frame;
+    DeviceFrame &f = p.frame;
     f.area = quint8(readHex(frame, 0, 2));
     f.address = readHex(frame, 2, 6);
     f.command = quint8(readHex(frame, 8, 2));
     f.length = quint16(readHex(frame, 10, 4));
     switch (f.command) {
-    case Cmd_Read:
-    case Cmd_Erase:
-        if (n != Command_Frame_Len)
-            p.error = Frame_Error::Bad_Length;
+    case CmdRead:
+    case CmdErase:
+        if (n != commandFrameLen)
+            p.error = FrameError::BadLength;
         return p;
-    case Cmd_Write:
+    case CmdWrite:
         break;
     default:
-        p.error = Frame_Error::Unknown_Command;
+        p.error = FrameError::UnknownCommand;
         return p;
     }
     if (n != writeFrameLen(f.length)) {
-        p.error = Frame_Error::Bad_Length;
+        p.error = FrameError::BadLength;
         return p;
     }
     f.data.resize(f.length);
@@ -61,7 +61,7 @@ Parsed_Frame parseFrame(QByteArrayView frame) {
         x ^= b;
     }
     if (readHex(frame, 14 + 2 * f.length, 2) != x)
-        p.error = Frame_Error::Bad_Checksum;
+        p.error = FrameError::BadChecksum;
     return p;
 }
 
@@ -74,40 +74,40 @@ QByteArray encodeDataReply(QByteArrayView data) {
     return reply;
 }
 
-static QByteArray shortReply(quint8 command, const char *word, Line_End end) {
+static QByteArray shortReply(quint8 command, const char *word, LineEnd end) {
     QByteArray r(2, Qt::Uninitialized);
     char *out = r.data();
     appendHex(out, command, 2);
     r += ' ';
     r += word;
-    if (end != Line_End::None)
+    if (end != LineEnd::None)
         r += '\r';
-    if (end == Line_End::CR_LF)
+    if (end == LineEnd::CR_LF)
         r += '\n';
     return r;
 }
 
-QByteArray encodeAcknowledgement(quint8 command, Line_End end) {
+QByteArray encodeAcknowledgement(quint8 command, LineEnd end) {
     return shortReply(command, "O.K.", end);
 }
 
-QByteArray encodeNegative(quint8 command, Line_End end) {
+QByteArray encodeNegative(quint8 command, LineEnd end) {
     return shortReply(command, "ERR!", end);
 }
 
-const char *frameErrorText(Frame_Error e) {
+const char *frameErrorText(FrameError e) {
     switch (e) {
-    case Frame_Error::None:
+    case FrameError::None:
         return "good";
-    case Frame_Error::No_CR:
+    case FrameError::NoCR:
         return "no carriage return";
-    case Frame_Error::Bad_Digit:
+    case FrameError::BadDigit:
         return "not a hex digit";
-    case Frame_Error::Bad_Length:
+    case FrameError::BadLength:
         return "bad length";
-    case Frame_Error::Unknown_Command:
+    case FrameError::UnknownCommand:
         return "unknown command";
-    case Frame_Error::Bad_Checksum:
+    case FrameError::BadChecksum:
         return "bad checksum";
     }
     return "?";

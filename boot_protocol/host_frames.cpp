@@ -16,31 +16,31 @@ quint8 xorChecksum(QByteArrayView data) {
 
 static char *writeHeader(char *out, quint8 area, quint32 address, quint8 command, quint16 length) {
     appendHex(out, area, 2);
-    appendHex(out, address & Max_Address, 6);
+    appendHex(out, address & maxAddress, 6);
     appendHex(out, command, 2);
     appendHex(out, length, 4);
     return out;
 }
 
 QByteArray encodeCommand(quint8 area, quint32 address, quint8 command, quint16 length) {
-    QByteArray frame(Command_Frame_Len, Qt::Uninitialized);
+    QByteArray frame(commandFrameLen, Qt::Uninitialized);
     char *out = writeHeader(frame.data(), area, address, command, length);
     *out = '\r';
     return frame;
 }
 
 QByteArray encodeReadCommand(quint8 area, quint32 address) {
-    return encodeCommand(area, address, Cmd_Read, Block_Size);
+    return encodeCommand(area, address, CmdRead, blockSize);
 }
 
 QByteArray encodeEraseCommand() {
-    return encodeCommand(Area_External, 0, Cmd_Erase, 0);
+    return encodeCommand(AreaExternal, 0, CmdErase, 0);
 }
 
 QByteArray encodeWriteFrame(quint8 area, quint32 address, QByteArrayView data) {
     const int n = int(qMin<qsizetype>(data.size(), 0xFFFF));
     QByteArray frame(writeFrameLen(n), Qt::Uninitialized);
-    char *out = writeHeader(frame.data(), area, address, Cmd_Write, quint16(n));
+    char *out = writeHeader(frame.data(), area, address, CmdWrite, quint16(n));
     quint8 x = 0;
     for (int i = 0; i < n; ++i) {
         const quint8 b = quint8(data[i]);
@@ -52,11 +52,11 @@ QByteArray encodeWriteFrame(quint8 area, quint32 address, QByteArrayView data) {
     return frame;
 }
 
-Data_Reply decodeDataReply(QByteArrayView reply) {
-    Data_Reply r;
+DataReply decodeDataReply(QByteArrayView reply) {
+    DataReply r;
     if (reply.size() < 2)
         return r;
-    r.data.reserve(Block_Size);
+    r.data.reserve(blockSize);
     const qsizetype end = reply.size() - 2;
     int digits = 0;
     int high = 0;
@@ -66,7 +66,7 @@ Data_Reply decodeDataReply(QByteArrayView reply) {
         if (v < 0)
             continue;
         ++digits;
-        if (digits > 2 * Block_Size)
+        if (digits > 2 * blockSize)
             return r; // too many digits: bad, and nothing beyond one block is kept
         if (digits % 2 == 1) {
             high = v;
@@ -78,7 +78,7 @@ Data_Reply decodeDataReply(QByteArrayView reply) {
     }
     const int hi = hexValue(reply[end]);
     const int lo = hexValue(reply[end + 1]);
-    r.good = digits == 2 * Block_Size && hi >= 0 && lo >= 0 && quint8(hi * 16 + lo) == x;
+    r.good = digits == 2 * blockSize && hi >= 0 && lo >= 0 && quint8(hi * 16 + lo) == x;
     return r;
 }
 

@@ -8,8 +8,8 @@
 // The updater's side of the boot-loader protocol: frames it sends, replies it judges.
 // Pure functions; no port, no state.
 //
-//   port.write(boot::encodeReadCommand(boot::Area_Program, 0x04000));  // "00004000030080\r"
-//   boot::Data_Reply r = boot::decodeDataReply(receivedBytes);
+//   port.write(boot::encodeReadCommand(boot::AreaProgram, 0x04000));  // "00004000030080\r"
+//   boot::DataReply r = boot::decodeDataReply(receivedBytes);
 //   if (r.good) file.write(r.data);                                      // always 128 bytes
 //   port.write(boot::encodeWriteFrame(area, addr, block128));            // 273 bytes
 //   bool ok = boot::isAcknowledgement(receivedBytes);
@@ -26,20 +26,20 @@ QByteArray encodeReadCommand(quint8 area, quint32 address);
 QByteArray encodeEraseCommand();
 
 // Write frame: header with command 02 and N = data.size(), the data as digits, XOR, CR.
-// The link always passes one block of Block_Size bytes (a short last block padded with 0x00),
-// which makes Write_Frame_Len bytes.
+// The link always passes one block of blockSize bytes (a short last block padded with 0x00),
+// which makes blockWriteFrameLen bytes.
 QByteArray encodeWriteFrame(quint8 area, quint32 address, QByteArrayView data);
 
-struct Data_Reply {
-    bool good = false; // exactly Block_Size bytes decoded and their XOR equals the checksum
-    QByteArray data;   // the bytes decoded (never more than Block_Size); use only when good
+struct DataReply {
+    bool good = false; // exactly blockSize bytes decoded and their XOR equals the checksum
+    QByteArray data;   // the bytes decoded (never more than blockSize); use only when good
 };
 
 // Judges everything received for one read: all characters but the last two are data, where
 // anything other than '0'-'9' and 'A'-'F' is skipped; the last two are the checksum.
-// A reply is good only with exactly 2 * Block_Size data digits and a matching checksum; more
+// A reply is good only with exactly 2 * blockSize data digits and a matching checksum; more
 // digits than that make it bad rather than overflow the block.
-Data_Reply decodeDataReply(QByteArrayView reply);
+DataReply decodeDataReply(QByteArrayView reply);
 
 // True when characters 3 to 6 of the reply are "O.K."; the first three are not examined.
 bool isAcknowledgement(QByteArrayView reply);

@@ -8,7 +8,7 @@
 #include <QList>
 
 // What a connection does next with the answer to one frame.
-struct Out_Action {
+struct OutAction {
     enum Kind { Send, Pause, Close };
     Kind kind = Send;
     QByteArray bytes; // Send
@@ -18,26 +18,26 @@ struct Out_Action {
 // The boot loader: judges each frame, carries it out on the memory and builds the answer,
 // spoiled as the fault plan says. Shared by every connection, so frames are numbered across
 // them. No I/O and no clock.
-class Boot_Device {
+class BootDevice {
 public:
-    explicit Boot_Device(Device_Memory &memory) : m_memory(memory) {}
+    explicit BootDevice(DeviceMemory &memory) : m_memory(memory) {}
 
-    Fault_Plan &faults() { return m_faults; }
-    void setAckEnd(boot::Line_End end) { m_ackEnd = end; }
+    FaultPlan &faults() { return m_faults; }
+    void setAckEnd(boot::LineEnd end) { m_ackEnd = end; }
     void setVerbose(bool on) { m_verbose = on; }
 
     // One frame as received, CR included.
-    QList<Out_Action> handleFrame(QByteArrayView frame);
+    QList<OutAction> handleFrame(QByteArrayView frame);
 
     int framesReceived() const { return m_frames; }
     int framesRefused() const { return m_refused; }
 
 private:
-    QByteArray answer(const boot::Parsed_Frame &p);
+    QByteArray answer(const boot::ParsedFrame &p);
 
-    Device_Memory &m_memory;
-    Fault_Plan m_faults;
-    boot::Line_End m_ackEnd = boot::Line_End::CR;
+    DeviceMemory &m_memory;
+    FaultPlan m_faults;
+    boot::LineEnd m_ackEnd = boot::LineEnd::CR;
     bool m_verbose = false;
     int m_frames = 0;
     int m_refused = 0;

@@ -5,41 +5,41 @@
 #include <QFile>
 #include <QSaveFile>
 
-Device_Memory::Device_Memory() : m_program(Program_Size, char(0xFF)), m_external(External_Size, char(0xFF)) {}
+DeviceMemory::DeviceMemory() : m_program(programSize, char(0xFF)), m_external(externalSize, char(0xFF)) {}
 
-QByteArray *Device_Memory::area(quint8 area) {
+QByteArray *DeviceMemory::area(quint8 area) {
     return const_cast<QByteArray *>(std::as_const(*this).area(area));
 }
 
-const QByteArray *Device_Memory::area(quint8 area) const {
-    if (area == boot::Area_Program)
+const QByteArray *DeviceMemory::area(quint8 area) const {
+    if (area == boot::AreaProgram)
         return &m_program;
-    if (area == boot::Area_External)
+    if (area == boot::AreaExternal)
         return &m_external;
     return nullptr;
 }
 
-bool Device_Memory::contains(quint8 a, quint32 address, int length) const {
+bool DeviceMemory::contains(quint8 a, quint32 address, int length) const {
     const QByteArray *mem = area(a);
     return mem && length >= 0 && quint64(address) + quint64(length) <= quint64(mem->size());
 }
 
-QByteArray Device_Memory::read(quint8 a, quint32 address, int length) const {
+QByteArray DeviceMemory::read(quint8 a, quint32 address, int length) const {
     if (!contains(a, address, length))
         return {};
     return area(a)->mid(address, length);
 }
 
-void Device_Memory::write(quint8 a, quint32 address, QByteArrayView data) {
+void DeviceMemory::write(quint8 a, quint32 address, QByteArrayView data) {
     if (contains(a, address, int(data.size())))
         area(a)->replace(address, data.size(), data);
 }
 
-void Device_Memory::eraseExternal() {
+void DeviceMemory::eraseExternal() {
     m_external.fill(char(0xFF));
 }
 
-bool Device_Memory::load(quint8 a, const QString &path, QString *error) {
+bool DeviceMemory::load(quint8 a, const QString &path, QString *error) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot open %1: %2").arg(path, f.errorString());
@@ -56,7 +56,7 @@ bool Device_Memory::load(quint8 a, const QString &path, QString *error) {
     return true;
 }
 
-bool Device_Memory::dump(quint8 a, quint32 start, quint32 end, const QString &path, QString *error) const {
+bool DeviceMemory::dump(quint8 a, quint32 start, quint32 end, const QString &path, QString *error) const {
     if (end < start || !contains(a, start, int(end - start + 1))) {
         *error = QStringLiteral("range %1..%2 is outside the memory").arg(start, 0, 16).arg(end, 0, 16);
         return false;

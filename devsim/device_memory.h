@@ -4,12 +4,12 @@
 #include <QString>
 
 // The two memories of the simulated boot loader, erased (0xFF) at start.
-class Device_Memory {
+class DeviceMemory {
 public:
-    static constexpr int Program_Size = 0x28000;  // up to the end of the configuration image
-    static constexpr int External_Size = 0x20000; // PG and Var ranges
+    static constexpr int programSize = 0x28000;  // up to the end of the configuration image
+    static constexpr int externalSize = 0x20000; // PG and Var ranges
 
-    Device_Memory();
+    DeviceMemory();
 
     // Null for an unknown area.
     QByteArray *area(quint8 area);

@@ -2,19 +2,19 @@
 
 #include <QStringList>
 
-Fault_Plan::Fault Fault_Plan::faultFor(int frame) {
+FaultPlan::Fault FaultPlan::faultFor(int frame) {
     if (badChecksum.contains(frame))
-        return Fault::Bad_Checksum;
+        return Fault::BadChecksum;
     if (dropByte.contains(frame))
-        return Fault::Drop_Byte;
+        return Fault::DropByte;
     if (garbleByte.contains(frame))
-        return Fault::Garble_Byte;
+        return Fault::GarbleByte;
     if (randomRate > 0.0 && std::uniform_real_distribution<double>(0.0, 1.0)(m_rng) < randomRate)
         return Fault(1 + std::uniform_int_distribution<int>(0, 2)(m_rng));
     return Fault::None;
 }
 
-bool Fault_Plan::parseList(const QString &text, QSet<int> *out) {
+bool FaultPlan::parseList(const QString &text, QSet<int> *out) {
     for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
         bool ok = false;
         const int n = part.trimmed().toInt(&ok);
@@ -25,7 +25,7 @@ bool Fault_Plan::parseList(const QString &text, QSet<int> *out) {
     return true;
 }
 
-bool Fault_Plan::parseDelays(const QString &text, QMap<int, int> *out) {
+bool FaultPlan::parseDelays(const QString &text, QMap<int, int> *out) {
     const QStringList parts = text.split(u',', Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return false;
@@ -41,7 +41,7 @@ bool Fault_Plan::parseDelays(const QString &text, QMap<int, int> *out) {
     return true;
 }
 
-int Fault_Plan::delayFor(int frame, bool acknowledgement) const {
+int FaultPlan::delayFor(int frame, bool acknowledgement) const {
     return lateReply.value(frame, 0) + (acknowledgement ? lateAcksMs : 0);
 }
 
@@ -52,7 +52,7 @@ static qsizetype lastPrintable(const QByteArray &r) {
     return n;
 }
 
-QByteArray Fault_Plan::apply(Fault f, const QByteArray &reply) {
+QByteArray FaultPlan::apply(Fault f, const QByteArray &reply) {
     QByteArray r = reply;
     const qsizetype text = lastPrintable(r);
     if (text == 0)
@@ -60,23 +60,23 @@ QByteArray Fault_Plan::apply(Fault f, const QByteArray &reply) {
     switch (f) {
     case Fault::None:
         break;
-    case Fault::Bad_Checksum: {
+    case Fault::BadChecksum: {
         // The last digit of a data reply, a letter of "O.K." in an acknowledgement.
         const qsizetype at = text - 1;
         r[at] = r[at] == '0' ? '1' : '0';
         break;
     }
-    case Fault::Drop_Byte:
+    case Fault::DropByte:
         r.remove(text / 2, 1);
         break;
-    case Fault::Garble_Byte:
+    case Fault::GarbleByte:
         r[text / 2] = '#';
         break;
     }
     return r;
 }
 
-QList<QByteArray> Fault_Plan::split(const QByteArray &reply, int pieces) {
+QList<QByteArray> FaultPlan::split(const QByteArray &reply, int pieces) {
     pieces = qBound(1, pieces, int(qMax<qsizetype>(1, reply.size())));
     QList<QByteArray> out;
     qsizetype from = 0;

@@ -8,9 +8,9 @@
 
 // Which replies the simulator spoils, and how. Replies are numbered like the frames they
 // answer: the first frame received (good or bad) is 1.
-class Fault_Plan {
+class FaultPlan {
 public:
-    enum class Fault { None, Bad_Checksum, Drop_Byte, Garble_Byte };
+    enum class Fault { None, BadChecksum, DropByte, GarbleByte };
 
     QSet<int> badChecksum;
     QSet<int> dropByte;

@@ -7,16 +7,16 @@
 #include <cstdio>
 
 int main(int argc, char *argv[]) {
-    Signal_Watch::block();
+    SignalWatch::block();
     QCoreApplication app(argc, argv);
 
-    Sim_Options options;
+    SimOptions options;
     QString error;
     if (!options.parse(app.arguments(), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
-    Sim_Server server(options);
+    SimServer server(options);
     if (!server.start(&error)) {
         std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
         return 1;
@@ -26,10 +26,10 @@ int main(int argc, char *argv[]) {
         std::printf("tcp %u\n", server.tcpPort());
     std::fflush(stdout);
 
-    Signal_Watch watch;
-    QObject::connect(&watch, &Signal_Watch::stopRequested, &app, &QCoreApplication::quit);
-    QObject::connect(&server, &Sim_Server::quitRequested, &app, &QCoreApplication::quit);
-    QObject::connect(&watch, &Signal_Watch::dumpRequested, &server, [&server] {
+    SignalWatch watch;
+    QObject::connect(&watch, &SignalWatch::stopRequested, &app, &QCoreApplication::quit);
+    QObject::connect(&server, &SimServer::quitRequested, &app, &QCoreApplication::quit);
+    QObject::connect(&watch, &SignalWatch::dumpRequested, &server, [&server] {
         QString e;
         std::puts(server.dumpConfigured(&e) ? "dumped" : qPrintable(QStringLiteral("error ") + e));
         std::fflush(stdout);

@@ -6,11 +6,11 @@ class QSocketNotifier;
 
 // A one-shot timer on the monotonic clock with nanosecond deadlines: millisecond timers
 // would add up to a millisecond to every emulated exchange.
-class Precise_Timer : public QObject {
+class PreciseTimer : public QObject {
     Q_OBJECT
 public:
-    explicit Precise_Timer(QObject *parent = nullptr);
-    ~Precise_Timer() override;
+    explicit PreciseTimer(QObject *parent = nullptr);
+    ~PreciseTimer() override;
 
     static qint64 nowNs();
     void startAt(qint64 deadlineNs);

@@ -6,7 +6,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-Precise_Timer::Precise_Timer(QObject *parent) : QObject(parent) {
+PreciseTimer::PreciseTimer(QObject *parent) : QObject(parent) {
     m_fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (m_fd < 0)
         qFatal("devsim: timerfd_create failed");
@@ -18,18 +18,18 @@ Precise_Timer::Precise_Timer(QObject *parent) : QObject(parent) {
     });
 }
 
-Precise_Timer::~Precise_Timer() {
+PreciseTimer::~PreciseTimer() {
     delete m_notifier;
     ::close(m_fd);
 }
 
-qint64 Precise_Timer::nowNs() {
+qint64 PreciseTimer::nowNs() {
     timespec ts{};
     ::clock_gettime(CLOCK_MONOTONIC, &ts);
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-void Precise_Timer::startAt(qint64 deadlineNs) {
+void PreciseTimer::startAt(qint64 deadlineNs) {
     // A zero it_value would disarm the timer, so a deadline in the past becomes 1 ns.
     deadlineNs = qMax<qint64>(deadlineNs, 1);
     itimerspec spec{};
@@ -38,7 +38,7 @@ void Precise_Timer::startAt(qint64 deadlineNs) {
     ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
 }
 
-void Precise_Timer::stop() {
+void PreciseTimer::stop() {
     itimerspec spec{};
     ::timerfd_settime(m_fd, 0, &spec, nullptr);
 }

@@ -8,11 +8,11 @@ class QSocketNotifier;
 
 // The device end of a pseudo-terminal. The simulator keeps the slave open itself, so the
 // master never sees a hang-up while no host has the port open.
-class Pty_Channel : public Sim_Channel {
+class PtyChannel : public SimChannel {
     Q_OBJECT
 public:
-    Pty_Channel(Boot_Device &device, int bytesPerSecond, QObject *parent = nullptr);
-    ~Pty_Channel() override;
+    PtyChannel(BootDevice &device, int bytesPerSecond, QObject *parent = nullptr);
+    ~PtyChannel() override;
 
     bool open(QString *error);
     QString slavePath() const { return m_slavePath; }

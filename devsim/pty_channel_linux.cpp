@@ -9,14 +9,14 @@
 #include <termios.h>
 #include <unistd.h>
 
-Pty_Channel::Pty_Channel(Boot_Device &device, int bytesPerSecond, QObject *parent)
-    : Sim_Channel(device, bytesPerSecond, parent) {}
+PtyChannel::PtyChannel(BootDevice &device, int bytesPerSecond, QObject *parent)
+    : SimChannel(device, bytesPerSecond, parent) {}
 
-Pty_Channel::~Pty_Channel() {
+PtyChannel::~PtyChannel() {
     rawClose();
 }
 
-bool Pty_Channel::open(QString *error) {
+bool PtyChannel::open(QString *error) {
     char name[256] = {};
     termios raw{};
     ::cfmakeraw(&raw);
@@ -31,11 +31,11 @@ bool Pty_Channel::open(QString *error) {
     ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
     m_slavePath = QString::fromLocal8Bit(name);
     m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &Pty_Channel::readMaster);
+    connect(m_notifier, &QSocketNotifier::activated, this, &PtyChannel::readMaster);
     return true;
 }
 
-void Pty_Channel::readMaster() {
+void PtyChannel::readMaster() {
     char buf[4096];
     for (;;) {
         const ssize_t n = ::read(m_master, buf, sizeof buf);
@@ -56,7 +56,7 @@ void Pty_Channel::readMaster() {
     }
 }
 
-void Pty_Channel::rawWrite(const QByteArray &bytes) {
+void PtyChannel::rawWrite(const QByteArray &bytes) {
     if (m_master < 0)
         return;
     const char *p = bytes.constData();
@@ -72,7 +72,7 @@ void Pty_Channel::rawWrite(const QByteArray &bytes) {
     }
 }
 
-void Pty_Channel::rawClose() {
+void PtyChannel::rawClose() {
     delete m_notifier;
     m_notifier = nullptr;
     if (m_master >= 0)

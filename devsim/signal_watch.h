@@ -6,12 +6,12 @@ class QSocketNotifier;
 
 // SIGTERM, SIGINT and SIGUSR1 delivered through the event loop. block() must run in main()
 // before any thread starts, so that no thread takes the signals itself.
-class Signal_Watch : public QObject {
+class SignalWatch : public QObject {
     Q_OBJECT
 public:
     static void block();
-    explicit Signal_Watch(QObject *parent = nullptr);
-    ~Signal_Watch() override;
+    explicit SignalWatch(QObject *parent = nullptr);
+    ~SignalWatch() override;
 
 Q_SIGNALS:
     void stopRequested();

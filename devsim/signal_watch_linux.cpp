@@ -16,12 +16,12 @@ static sigset_t watchedSignals() {
     return set;
 }
 
-void Signal_Watch::block() {
+void SignalWatch::block() {
     const sigset_t set = watchedSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-Signal_Watch::Signal_Watch(QObject *parent) : QObject(parent) {
+SignalWatch::SignalWatch(QObject *parent) : QObject(parent) {
     const sigset_t set = watchedSignals();
     m_fd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
     if (m_fd < 0)
@@ -38,7 +38,7 @@ Signal_Watch::Signal_Watch(QObject *parent) : QObject(parent) {
     });
 }
 
-Signal_Watch::~Signal_Watch() {
+SignalWatch::~SignalWatch() {
     delete m_notifier;
     ::close(m_fd);
 }

@@ -2,68 +2,68 @@
 
 #include "devsim/precise_timer.h"
 
-Sim_Channel::Sim_Channel(Boot_Device &device, int bytesPerSecond, QObject *parent)
-    : QObject(parent), m_device(device), m_timer(new Precise_Timer(this)) {
+SimChannel::SimChannel(BootDevice &device, int bytesPerSecond, QObject *parent)
+    : QObject(parent), m_device(device), m_timer(new PreciseTimer(this)) {
     if (bytesPerSecond > 0) {
         m_nsPerByte = 1000000000LL / bytesPerSecond;
         // About a millisecond of line per write: fine enough for the host's 10 ms polls.
         m_sliceBytes = qMax(1, bytesPerSecond / 1000);
     }
-    connect(m_timer, &Precise_Timer::timeout, this, &Sim_Channel::pump);
+    connect(m_timer, &PreciseTimer::timeout, this, &SimChannel::pump);
 }
 
-void Sim_Channel::bytesArrived(const QByteArray &bytes) {
+void SimChannel::bytesArrived(const QByteArray &bytes) {
     if (m_closed || bytes.isEmpty())
         return;
-    const qint64 now = Precise_Timer::nowNs();
+    const qint64 now = PreciseTimer::nowNs();
     if (m_nsPerByte == 0) {
         takeInput(bytes);
     } else {
         m_inFree = qMax(m_inFree, now) + m_nsPerByte * bytes.size();
-        m_in.push_back(Timed{m_inFree, Out_Action::Send, bytes});
+        m_in.push_back(Timed{m_inFree, OutAction::Send, bytes});
     }
     pump();
 }
 
-void Sim_Channel::takeInput(const QByteArray &bytes) {
+void SimChannel::takeInput(const QByteArray &bytes) {
     for (char c : bytes) {
         m_line.append(c);
-        if (c == '\r' || m_line.size() >= Max_Line) {
-            const QList<Out_Action> answer = m_device.handleFrame(m_line);
+        if (c == '\r' || m_line.size() >= maxLine) {
+            const QList<OutAction> answer = m_device.handleFrame(m_line);
             m_line.clear();
-            queueAnswer(answer, Precise_Timer::nowNs());
+            queueAnswer(answer, PreciseTimer::nowNs());
         }
     }
 }
 
-void Sim_Channel::queueAnswer(const QList<Out_Action> &actions, qint64 now) {
+void SimChannel::queueAnswer(const QList<OutAction> &actions, qint64 now) {
     qint64 t = qMax(m_outFree, now);
-    for (const Out_Action &a : actions) {
+    for (const OutAction &a : actions) {
         switch (a.kind) {
-        case Out_Action::Send:
+        case OutAction::Send:
             if (m_nsPerByte == 0) {
-                m_out.push_back(Timed{t, Out_Action::Send, a.bytes});
+                m_out.push_back(Timed{t, OutAction::Send, a.bytes});
                 break;
             }
             for (qsizetype i = 0; i < a.bytes.size(); i += m_sliceBytes) {
                 const QByteArray slice = a.bytes.mid(i, m_sliceBytes);
                 t += m_nsPerByte * slice.size();
-                m_out.push_back(Timed{t, Out_Action::Send, slice});
+                m_out.push_back(Timed{t, OutAction::Send, slice});
             }
             break;
-        case Out_Action::Pause:
+        case OutAction::Pause:
             t += qint64(a.pauseMs) * 1000000;
             break;
-        case Out_Action::Close:
-            m_out.push_back(Timed{t, Out_Action::Close, {}});
+        case OutAction::Close:
+            m_out.push_back(Timed{t, OutAction::Close, {}});
             break;
         }
     }
     m_outFree = t;
 }
 
-void Sim_Channel::pump() {
-    const qint64 now = Precise_Timer::nowNs();
+void SimChannel::pump() {
+    const qint64 now = PreciseTimer::nowNs();
     while (!m_closed && !m_in.empty() && m_in.front().due <= now) {
         const QByteArray bytes = m_in.front().bytes;
         m_in.pop_front();
@@ -72,7 +72,7 @@ void Sim_Channel::pump() {
     while (!m_closed && !m_out.empty() && m_out.front().due <= now) {
         const Timed t = m_out.front();
         m_out.pop_front();
-        if (t.kind == Out_Action::Close) {
+        if (t.kind == OutAction::Close) {
             rawClose();
             markClosed();
         } else {
@@ -82,7 +82,7 @@ void Sim_Channel::pump() {
     schedule();
 }
 
-void Sim_Channel::schedule() {
+void SimChannel::schedule() {
     if (m_closed) {
         m_timer->stop();
         return;
@@ -98,7 +98,7 @@ void Sim_Channel::schedule() {
         m_timer->startAt(next);
 }
 
-void Sim_Channel::markClosed() {
+void SimChannel::markClosed() {
     if (m_closed)
         return;
     m_closed = true;

@@ -6,16 +6,16 @@
 #include <QObject>
 #include <deque>
 
-class Precise_Timer;
+class PreciseTimer;
 
 // One connection to the device (the pseudo-terminal or a TCP client): cuts the input into
 // frames, hands them to the device, and sends the answers. With a wire speed set, input is
 // taken only when it would have finished arriving and output leaves at the line's pace.
-class Sim_Channel : public QObject {
+class SimChannel : public QObject {
     Q_OBJECT
 public:
     // bytesPerSecond 0: no wire emulation.
-    Sim_Channel(Boot_Device &device, int bytesPerSecond, QObject *parent = nullptr);
+    SimChannel(BootDevice &device, int bytesPerSecond, QObject *parent = nullptr);
 
     bool isClosed() const { return m_closed; }
 
@@ -32,20 +32,20 @@ protected:
 private:
     struct Timed {
         qint64 due;
-        Out_Action::Kind kind;
+        OutAction::Kind kind;
         QByteArray bytes;
     };
     void pump();
     void takeInput(const QByteArray &bytes);
-    void queueAnswer(const QList<Out_Action> &actions, qint64 now);
+    void queueAnswer(const QList<OutAction> &actions, qint64 now);
     void schedule();
 
-    static constexpr int Max_Line = 4096;
+    static constexpr int maxLine = 4096;
 
-    Boot_Device &m_device;
+    BootDevice &m_device;
     qint64 m_nsPerByte = 0;
     int m_sliceBytes = 0;
-    Precise_Timer *m_timer = nullptr;
+    PreciseTimer *m_timer = nullptr;
     std::deque<Timed> m_in;
     std::deque<Timed> m_out;
     qint64 m_inFree = 0;

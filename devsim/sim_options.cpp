@@ -15,7 +15,7 @@ bool toInt(const QString &text, int min, int *out) {
 
 } // namespace
 
-bool Sim_Options::parse(const QStringList &arguments, QString *error) {
+bool SimOptions::parse(const QStringList &arguments, QString *error) {
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(
         "Simulates the converter's boot loader on a pseudo-terminal (its path is the first line "
@@ -109,7 +109,7 @@ bool Sim_Options::parse(const QStringList &arguments, QString *error) {
         return true;
     };
     auto listOpt = [&](const QCommandLineOption &o, QSet<int> *out) {
-        if (p.isSet(o) && !Fault_Plan::parseList(p.value(o), out)) {
+        if (p.isSet(o) && !FaultPlan::parseList(p.value(o), out)) {
             *error = QStringLiteral("bad list for --%1: %2").arg(o.names().first(), p.value(o));
             return false;
         }
@@ -126,7 +126,7 @@ bool Sim_Options::parse(const QStringList &arguments, QString *error) {
         !listOpt(garble, &faults.garbleByte) || !intOpt(lateAcks, 0, &faults.lateAcksMs) ||
         !listOpt(lose, &faults.loseFrame))
         return false;
-    if (p.isSet(lateReply) && !Fault_Plan::parseDelays(p.value(lateReply), &faults.lateReply)) {
+    if (p.isSet(lateReply) && !FaultPlan::parseDelays(p.value(lateReply), &faults.lateReply)) {
         *error = QStringLiteral("bad list for --late-reply: %1").arg(p.value(lateReply));
         return false;
     }
@@ -147,11 +147,11 @@ bool Sim_Options::parse(const QStringList &arguments, QString *error) {
     if (p.isSet(ackEndOpt)) {
         const QString e = p.value(ackEndOpt).toLower();
         if (e == u"cr")
-            ackEnd = boot::Line_End::CR;
+            ackEnd = boot::LineEnd::CR;
         else if (e == u"crlf")
-            ackEnd = boot::Line_End::CR_LF;
+            ackEnd = boot::LineEnd::CR_LF;
         else if (e == u"none")
-            ackEnd = boot::Line_End::None;
+            ackEnd = boot::LineEnd::None;
         else {
             *error = QStringLiteral("bad value for --ack-end: %1").arg(p.value(ackEndOpt));
             return false;

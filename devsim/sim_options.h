@@ -6,14 +6,14 @@
 #include <QString>
 #include <QStringList>
 
-struct Sim_Options {
+struct SimOptions {
     int tcpPort = -1; // -1: no TCP; 0: any free port
     QString bindAddress = QStringLiteral("127.0.0.1");
     int baud = 0; // 0: no wire emulation
-    boot::Line_End ackEnd = boot::Line_End::CR;
+    boot::LineEnd ackEnd = boot::LineEnd::CR;
     QString loadProgram, loadExternal;
     QString dumpProgram, dumpExternal;
-    Fault_Plan faults;
+    FaultPlan faults;
     quint32 seed = 48260;
     bool readStdin = true;
     bool verbose = false;

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-Sim_Server::Sim_Server(const Sim_Options &options, QObject *parent)
+SimServer::SimServer(const SimOptions &options, QObject *parent)
     : QObject(parent), m_options(options), m_device(m_memory) {
     m_device.faults() = m_options.faults;
     m_device.setAckEnd(m_options.ackEnd);
@@ -19,20 +19,20 @@ Sim_Server::Sim_Server(const Sim_Options &options, QObject *parent)
     m_bytesPerSecond = m_options.baud / 10; // start bit, 8 data bits, stop bit
 }
 
-Sim_Server::~Sim_Server() = default;
+SimServer::~SimServer() = default;
 
-bool Sim_Server::start(QString *error) {
-    if (!m_options.loadProgram.isEmpty() && !m_memory.load(boot::Area_Program, m_options.loadProgram, error))
+bool SimServer::start(QString *error) {
+    if (!m_options.loadProgram.isEmpty() && !m_memory.load(boot::AreaProgram, m_options.loadProgram, error))
         return false;
     if (!m_options.loadExternal.isEmpty() &&
-        !m_memory.load(boot::Area_External, m_options.loadExternal, error))
+        !m_memory.load(boot::AreaExternal, m_options.loadExternal, error))
         return false;
-    m_pty = new Pty_Channel(m_device, m_bytesPerSecond, this);
+    m_pty = new PtyChannel(m_device, m_bytesPerSecond, this);
     if (!m_pty->open(error))
         return false;
     if (m_options.tcpPort >= 0) {
         m_tcp = new QTcpServer(this);
-        connect(m_tcp, &QTcpServer::newConnection, this, &Sim_Server::acceptClients);
+        connect(m_tcp, &QTcpServer::newConnection, this, &SimServer::acceptClients);
         if (!m_tcp->listen(QHostAddress(m_options.bindAddress), quint16(m_options.tcpPort))) {
             *error = QStringLiteral("cannot listen on %1:%2: %3")
                          .arg(m_options.bindAddress)
@@ -44,21 +44,21 @@ bool Sim_Server::start(QString *error) {
     return true;
 }
 
-QString Sim_Server::ptyPath() const {
+QString SimServer::ptyPath() const {
     return m_pty ? m_pty->slavePath() : QString();
 }
 
-quint16 Sim_Server::tcpPort() const {
+quint16 SimServer::tcpPort() const {
     return m_tcp ? m_tcp->serverPort() : 0;
 }
 
-void Sim_Server::acceptClients() {
+void SimServer::acceptClients() {
     while (QTcpSocket *s = m_tcp->nextPendingConnection()) {
-        auto *channel = new Tcp_Channel(m_device, m_bytesPerSecond, s, this);
-        connect(channel, &Sim_Channel::closed, channel, &QObject::deleteLater);
+        auto *channel = new TcpChannel(m_device, m_bytesPerSecond, s, this);
+        connect(channel, &SimChannel::closed, channel, &QObject::deleteLater);
         // Closing "the port" also stops listening, as a device that went away would.
         if (m_options.faults.closeAt > 0)
-            connect(channel, &Sim_Channel::closed, m_tcp, &QTcpServer::close);
+            connect(channel, &SimChannel::closed, m_tcp, &QTcpServer::close);
     }
 }
 
@@ -68,7 +68,7 @@ static bool parseAddress(const QString &text, quint32 *out) {
     return ok;
 }
 
-QString Sim_Server::command(const QString &line) {
+QString SimServer::command(const QString &line) {
     const QStringList w = line.split(u' ', Qt::SkipEmptyParts);
     if (w.isEmpty())
         return QString();
@@ -84,7 +84,7 @@ QString Sim_Server::command(const QString &line) {
     if (w[0] == u"dump" && w.size() == 1)
         return dumpConfigured(&error) ? QStringLiteral("dumped") : QStringLiteral("error ") + error;
     if (w[0] == u"dump" && (w.size() == 3 || w.size() == 5) && (w[1] == u"program" || w[1] == u"external")) {
-        const quint8 area = w[1] == u"program" ? boot::Area_Program : boot::Area_External;
+        const quint8 area = w[1] == u"program" ? boot::AreaProgram : boot::AreaExternal;
         quint32 start = 0;
         quint32 end = quint32(m_memory.area(area)->size() - 1);
         if (w.size() == 5 && (!parseAddress(w[3], &start) || !parseAddress(w[4], &end)))
@@ -96,23 +96,23 @@ QString Sim_Server::command(const QString &line) {
     return QStringLiteral("error unknown command: ") + line;
 }
 
-bool Sim_Server::dumpConfigured(QString *error) const {
+bool SimServer::dumpConfigured(QString *error) const {
     bool ok = true;
     if (!m_options.dumpProgram.isEmpty())
-        ok &= m_memory.dump(boot::Area_Program, 0, Device_Memory::Program_Size - 1, m_options.dumpProgram,
-                            error);
+        ok &=
+            m_memory.dump(boot::AreaProgram, 0, DeviceMemory::programSize - 1, m_options.dumpProgram, error);
     if (!m_options.dumpExternal.isEmpty())
-        ok &= m_memory.dump(boot::Area_External, 0, Device_Memory::External_Size - 1, m_options.dumpExternal,
+        ok &= m_memory.dump(boot::AreaExternal, 0, DeviceMemory::externalSize - 1, m_options.dumpExternal,
                             error);
     return ok;
 }
 
-void Sim_Server::watchStdin() {
+void SimServer::watchStdin() {
     m_stdin = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
-    connect(m_stdin, &QSocketNotifier::activated, this, &Sim_Server::readStdin);
+    connect(m_stdin, &QSocketNotifier::activated, this, &SimServer::readStdin);
 }
 
-void Sim_Server::readStdin() {
+void SimServer::readStdin() {
     char buf[1024];
     const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
     if (n <= 0) {

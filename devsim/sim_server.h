@@ -7,17 +7,17 @@
 #include <QObject>
 #include <QString>
 
-class Pty_Channel;
+class PtyChannel;
 class QSocketNotifier;
 class QTcpServer;
 
 // The simulator as a whole: memory, device, the pseudo-terminal, the TCP port and the
 // control commands.
-class Sim_Server : public QObject {
+class SimServer : public QObject {
     Q_OBJECT
 public:
-    explicit Sim_Server(const Sim_Options &options, QObject *parent = nullptr);
-    ~Sim_Server() override;
+    explicit SimServer(const SimOptions &options, QObject *parent = nullptr);
+    ~SimServer() override;
 
     bool start(QString *error);
     QString ptyPath() const;
@@ -38,11 +38,11 @@ private:
     void readStdin();
     void acceptClients();
 
-    Sim_Options m_options;
-    Device_Memory m_memory;
-    Boot_Device m_device;
+    SimOptions m_options;
+    DeviceMemory m_memory;
+    BootDevice m_device;
     int m_bytesPerSecond = 0;
-    Pty_Channel *m_pty = nullptr;
+    PtyChannel *m_pty = nullptr;
     QTcpServer *m_tcp = nullptr;
     QSocketNotifier *m_stdin = nullptr;
     QByteArray m_stdinLine;

@@ -5,10 +5,10 @@
 class QTcpSocket;
 
 // One TCP client of the simulator; the same frames as on the serial line.
-class Tcp_Channel : public Sim_Channel {
+class TcpChannel : public SimChannel {
     Q_OBJECT
 public:
-    Tcp_Channel(Boot_Device &device, int bytesPerSecond, QTcpSocket *socket, QObject *parent = nullptr);
+    TcpChannel(BootDevice &device, int bytesPerSecond, QTcpSocket *socket, QObject *parent = nullptr);
 
 protected:
     void rawWrite(const QByteArray &bytes) override;

@@ -19,7 +19,7 @@
 
 namespace {
 
-class Shown_Ports : public Port_Lister {
+class ShownPorts : public PortLister {
 public:
     QList<Port> EnumPorts() override {
         return {{QStringLiteral("ttyS0"), QStringLiteral("/dev/ttyS0")},
@@ -28,7 +28,7 @@ public:
 };
 
 // Every echo "comes back" at once; no packet leaves the machine.
-class Answering_Pinger : public Pinger {
+class AnsweringPinger : public Pinger {
 public:
     bool echo(const QString &, int, Reply &reply, QString &) override {
         reply = Reply::Data;
@@ -71,7 +71,7 @@ int main(int argc, char **argv) {
     };
 
     bool ok = true;
-    Shown_Ports ports;
+    ShownPorts ports;
     TFBootSer serial(s, services, ports, noProgram);
     serial.show();
     ok &= saveWindowPicture(serial, out.filePath(QStringLiteral("update_serial_page1.png")));
@@ -79,12 +79,12 @@ int main(int argc, char **argv) {
     ok &= saveWindowPicture(serial, out.filePath(QStringLiteral("update_serial_page2.png")));
     serial.hide();
 
-    Answering_Pinger pinger;
+    AnsweringPinger pinger;
     TFBootTCP ethernet(s, services, pinger, noProgram);
     ethernet.show();
     ok &= click(ethernet, "Btn_Ping");
     const QLabel *result = ethernet.findChild<QLabel *>(QStringLiteral("LPing"));
-    if (!result || result->text() != s.SL_Lang.value(L::Tcp_Device_Found)) {
+    if (!result || result->text() != s.SL_Lang.value(L::tcpDeviceFound)) {
         std::fprintf(stderr, "the device check did not find the device\n");
         ok = false;
     }

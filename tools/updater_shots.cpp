@@ -17,7 +17,7 @@ using namespace ser48260;
 
 namespace {
 
-constexpr int Run_Bound_Ms = 60000;
+constexpr int runBoundMs = 60000;
 
 QByteArray pattern(int n, int seed) {
     QByteArray b(n, 0);
@@ -77,10 +77,10 @@ int main(int argc, char **argv) {
         !writeFile(bin + QStringLiteral("bank.bin"), pattern(300, 2)))
         return fail("cannot write the images into a temporary folder");
 
-    Devsim_Process sim;
+    DevsimProcess sim;
     if (!sim.start()) {
         std::fprintf(stderr, "updater_shots: the simulator %s did not start: %s\n",
-                     qPrintable(Devsim_Process::programPath()), qPrintable(sim.errorText()));
+                     qPrintable(DevsimProcess::programPath()), qPrintable(sim.errorText()));
         return 1;
     }
 
@@ -93,19 +93,19 @@ int main(int argc, char **argv) {
                                QStringLiteral("PR"),
                                firmware,
                                bin};
-        TFUpdate FUpdate(Parse_Update_Args(args), Auto_Settings{}, shotServices());
+        TFUpdate FUpdate(parseUpdateArgs(args), AutoSettings{}, shotServices());
         QEventLoop loop;
-        QObject::connect(FUpdate.Sequence(), &Auto_Sequence::finished, &loop, [&](int exitCode) {
+        QObject::connect(FUpdate.sequence(), &AutoSequence::finished, &loop, [&](int exitCode) {
             code = exitCode;
             loop.quit();
         });
-        QTimer::singleShot(Run_Bound_Ms, &loop, &QEventLoop::quit);
+        QTimer::singleShot(runBoundMs, &loop, &QEventLoop::quit);
         FUpdate.show();
         loop.exec();
         if (code != exit_code::Ok) {
             if (code < 0)
                 std::fprintf(stderr, "updater_shots: the update did not end within %d s\n",
-                             Run_Bound_Ms / 1000);
+                             runBoundMs / 1000);
             else
                 std::fprintf(stderr, "updater_shots: the update failed with exit code %d\n", code);
             std::fprintf(stderr, "INIT : %s\nFIRMWARE : %s\nPROJECT : %s\n",
@@ -121,7 +121,7 @@ int main(int argc, char **argv) {
     if (sim.stop() != 0)
         return fail("the simulator did not end cleanly");
 
-    TFUpdate manual(Parse_Update_Args({}), Auto_Settings{}, shotServices());
+    TFUpdate manual(parseUpdateArgs({}), AutoSettings{}, shotServices());
     manual.show();
     if (!save(manual, out.filePath(QStringLiteral("updater_manual.png"))))
         return 1;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const boot::Parsed_Frame p = boot::parseFrame(QByteArrayView(data, qsizetype(size)));
-    if (p.error == boot::Frame_Error::None && p.frame.command == boot::Cmd_Write) {
+    const boot::ParsedFrame p = boot::parseFrame(QByteArrayView(data, qsizetype(size)));
+    if (p.error == boot::FrameError::None && p.frame.command == boot::CmdWrite) {
         // A frame that passes must be exactly what the host encoder makes of its fields.
         const QByteArray again = boot::encodeWriteFrame(p.frame.area, p.frame.address, p.frame.data);
         if (again != QByteArrayView(data, qsizetype(size)))

@@ -5,7 +5,7 @@
 
 using namespace boot;
 
-Q_DECLARE_METATYPE(boot::Frame_Error)
+Q_DECLARE_METATYPE(boot::FrameError)
 
 namespace {
 
@@ -31,42 +31,42 @@ private Q_SLOTS:
 
 void TestDeviceFrames::parse_data() {
     QTest::addColumn<QByteArray>("frame");
-    QTest::addColumn<Frame_Error>("error");
+    QTest::addColumn<FrameError>("error");
 
-    const QByteArray write = encodeWriteFrame(Area_Program, 0x04000, pattern(128));
+    const QByteArray write = encodeWriteFrame(AreaProgram, 0x04000, pattern(128));
 
-    QTest::newRow("read") << QByteArray("00004000030080\r") << Frame_Error::None;
-    QTest::newRow("erase") << QByteArray("01000000040000\r") << Frame_Error::None;
-    QTest::newRow("write") << write << Frame_Error::None;
-    QTest::newRow("no CR") << QByteArray("00004000030080") << Frame_Error::No_CR;
-    QTest::newRow("LF instead of CR") << QByteArray("00004000030080\n") << Frame_Error::No_CR;
-    QTest::newRow("empty") << QByteArray() << Frame_Error::No_CR;
-    QTest::newRow("CR only") << QByteArray("\r") << Frame_Error::Bad_Length;
-    QTest::newRow("lower-case digit") << QByteArray("0000400003008a\r") << Frame_Error::Bad_Digit;
-    QTest::newRow("blank inside") << QByteArray("00004000 30080\r") << Frame_Error::Bad_Digit;
+    QTest::newRow("read") << QByteArray("00004000030080\r") << FrameError::None;
+    QTest::newRow("erase") << QByteArray("01000000040000\r") << FrameError::None;
+    QTest::newRow("write") << write << FrameError::None;
+    QTest::newRow("no CR") << QByteArray("00004000030080") << FrameError::NoCR;
+    QTest::newRow("LF instead of CR") << QByteArray("00004000030080\n") << FrameError::NoCR;
+    QTest::newRow("empty") << QByteArray() << FrameError::NoCR;
+    QTest::newRow("CR only") << QByteArray("\r") << FrameError::BadLength;
+    QTest::newRow("lower-case digit") << QByteArray("0000400003008a\r") << FrameError::BadDigit;
+    QTest::newRow("blank inside") << QByteArray("00004000 30080\r") << FrameError::BadDigit;
     QTest::newRow("two frames glued")
-        << QByteArray("00004000030080\r00004080030080\r") << Frame_Error::Bad_Digit;
-    QTest::newRow("header cut short") << QByteArray("000040000300\r") << Frame_Error::Bad_Length;
-    QTest::newRow("read one digit too long") << QByteArray("000040000300800\r") << Frame_Error::Bad_Length;
-    QTest::newRow("unknown command") << QByteArray("00004000050080\r") << Frame_Error::Unknown_Command;
+        << QByteArray("00004000030080\r00004080030080\r") << FrameError::BadDigit;
+    QTest::newRow("header cut short") << QByteArray("000040000300\r") << FrameError::BadLength;
+    QTest::newRow("read one digit too long") << QByteArray("000040000300800\r") << FrameError::BadLength;
+    QTest::newRow("unknown command") << QByteArray("00004000050080\r") << FrameError::UnknownCommand;
     QByteArray cut = write;
     cut.remove(20, 2);
-    QTest::newRow("write one byte short") << cut << Frame_Error::Bad_Length;
-    QTest::newRow("write header only") << QByteArray("00004000020080\r") << Frame_Error::Bad_Length;
+    QTest::newRow("write one byte short") << cut << FrameError::BadLength;
+    QTest::newRow("write header only") << QByteArray("00004000020080\r") << FrameError::BadLength;
     QByteArray badSum = write;
-    badSum[Write_Frame_Len - 2] = badSum[Write_Frame_Len - 2] == '0' ? '1' : '0';
-    QTest::newRow("write with bad checksum") << badSum << Frame_Error::Bad_Checksum;
+    badSum[blockWriteFrameLen - 2] = badSum[blockWriteFrameLen - 2] == '0' ? '1' : '0';
+    QTest::newRow("write with bad checksum") << badSum << FrameError::BadChecksum;
     QByteArray badData = write;
     badData[14] = badData[14] == '0' ? '1' : '0';
-    QTest::newRow("write with a changed data digit") << badData << Frame_Error::Bad_Checksum;
+    QTest::newRow("write with a changed data digit") << badData << FrameError::BadChecksum;
     QByteArray nonHexSum = write;
-    nonHexSum[Write_Frame_Len - 2] = 'G';
-    QTest::newRow("write with non-hex checksum") << nonHexSum << Frame_Error::Bad_Digit;
+    nonHexSum[blockWriteFrameLen - 2] = 'G';
+    QTest::newRow("write with non-hex checksum") << nonHexSum << FrameError::BadDigit;
 }
 
 void TestDeviceFrames::parse() {
     QFETCH(QByteArray, frame);
-    QFETCH(Frame_Error, error);
+    QFETCH(FrameError, error);
     QCOMPARE(frameErrorText(parseFrame(frame).error), frameErrorText(error));
 }
 
@@ -86,42 +86,42 @@ void TestDeviceFrames::writeRoundTrip() {
     QFETCH(quint32, address);
     QFETCH(QByteArray, data);
 
-    const Parsed_Frame p = parseFrame(encodeWriteFrame(area, address, data));
-    QCOMPARE(frameErrorText(p.error), frameErrorText(Frame_Error::None));
+    const ParsedFrame p = parseFrame(encodeWriteFrame(area, address, data));
+    QCOMPARE(frameErrorText(p.error), frameErrorText(FrameError::None));
     QCOMPARE(p.frame.area, area);
     QCOMPARE(p.frame.address, address);
-    QCOMPARE(p.frame.command, quint8(Cmd_Write));
+    QCOMPARE(p.frame.command, quint8(CmdWrite));
     QCOMPARE(int(p.frame.length), int(data.size()));
     QCOMPARE(p.frame.data, data);
 
-    if (data.size() == Block_Size) {
-        const Data_Reply r = decodeDataReply(encodeDataReply(data));
+    if (data.size() == blockSize) {
+        const DataReply r = decodeDataReply(encodeDataReply(data));
         QVERIFY(r.good);
         QCOMPARE(r.data, data);
     }
 }
 
 void TestDeviceFrames::readAndEraseRoundTrip() {
-    const Parsed_Frame read = parseFrame(encodeReadCommand(Area_External, 0x1FF80));
-    QCOMPARE(read.error, Frame_Error::None);
+    const ParsedFrame read = parseFrame(encodeReadCommand(AreaExternal, 0x1FF80));
+    QCOMPARE(read.error, FrameError::None);
     QCOMPARE(read.frame.area, quint8(1));
     QCOMPARE(read.frame.address, quint32(0x1FF80));
-    QCOMPARE(read.frame.command, quint8(Cmd_Read));
-    QCOMPARE(read.frame.length, quint16(Block_Size));
+    QCOMPARE(read.frame.command, quint8(CmdRead));
+    QCOMPARE(read.frame.length, quint16(blockSize));
 
-    const Parsed_Frame erase = parseFrame(encodeEraseCommand());
-    QCOMPARE(erase.error, Frame_Error::None);
+    const ParsedFrame erase = parseFrame(encodeEraseCommand());
+    QCOMPARE(erase.error, FrameError::None);
     QCOMPARE(erase.frame.area, quint8(1));
     QCOMPARE(erase.frame.address, quint32(0));
-    QCOMPARE(erase.frame.command, quint8(Cmd_Erase));
+    QCOMPARE(erase.frame.command, quint8(CmdErase));
     QCOMPARE(erase.frame.length, quint16(0));
 }
 
 void TestDeviceFrames::shortReplies() {
-    QCOMPARE(encodeAcknowledgement(Cmd_Write), QByteArray("02 O.K.\r"));
-    QCOMPARE(encodeAcknowledgement(Cmd_Erase, Line_End::CR_LF), QByteArray("04 O.K.\r\n"));
-    QCOMPARE(encodeAcknowledgement(Cmd_Write, Line_End::None), QByteArray("02 O.K."));
-    QCOMPARE(encodeNegative(Cmd_Write), QByteArray("02 ERR!\r"));
+    QCOMPARE(encodeAcknowledgement(CmdWrite), QByteArray("02 O.K.\r"));
+    QCOMPARE(encodeAcknowledgement(CmdErase, LineEnd::CR_LF), QByteArray("04 O.K.\r\n"));
+    QCOMPARE(encodeAcknowledgement(CmdWrite, LineEnd::None), QByteArray("02 O.K."));
+    QCOMPARE(encodeNegative(CmdWrite), QByteArray("02 ERR!\r"));
     QCOMPARE(encodeDataReply(QByteArray("\x01\xab", 2)), QByteArray("01ABAA"));
 }
 

@@ -43,26 +43,25 @@ void TestHostFrames::commandFrames_data() {
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("first firmware block")
-        << encodeReadCommand(Area_Program, Firmware_Range.start) << QByteArray("00004000030080\r");
-    QTest::newRow("last firmware block")
-        << encodeReadCommand(Area_Program, Firmware_Range.end + 1 - Block_Size)
-        << QByteArray("00023F80030080\r");
-    QTest::newRow("project block") << encodeReadCommand(Project_Range.area, 0x24080)
+        << encodeReadCommand(AreaProgram, firmwareRange.start) << QByteArray("00004000030080\r");
+    QTest::newRow("last firmware block") << encodeReadCommand(AreaProgram, firmwareRange.end + 1 - blockSize)
+                                         << QByteArray("00023F80030080\r");
+    QTest::newRow("project block") << encodeReadCommand(projectRange.area, 0x24080)
                                    << QByteArray("00024080030080\r");
-    QTest::newRow("last Var block") << encodeReadCommand(Var_Range.area, 0x1FF80)
+    QTest::newRow("last Var block") << encodeReadCommand(varRange.area, 0x1FF80)
                                     << QByteArray("0101FF80030080\r");
     QTest::newRow("erase") << encodeEraseCommand() << QByteArray("01000000040000\r");
     QTest::newRow("upper-case digits")
         << encodeCommand(0xAB, 0xABCDEF, 0xCD, 0xBEEF) << QByteArray("ABABCDEFCDBEEF\r");
     QTest::newRow("address keeps its low 24 bits")
-        << encodeCommand(0, 0x1234567, Cmd_Read, 0x80) << QByteArray("00234567030080\r");
+        << encodeCommand(0, 0x1234567, CmdRead, 0x80) << QByteArray("00234567030080\r");
 }
 
 void TestHostFrames::commandFrames() {
     QFETCH(QByteArray, frame);
     QFETCH(QByteArray, expected);
     QCOMPARE(frame, expected);
-    QCOMPARE(frame.size(), Command_Frame_Len);
+    QCOMPARE(frame.size(), commandFrameLen);
 }
 
 void TestHostFrames::writeFrame_data() {
@@ -92,8 +91,8 @@ void TestHostFrames::writeFrame() {
     const QByteArray frame = encodeWriteFrame(area, address, data);
     QCOMPARE(frame.size(), writeFrameLen(int(data.size())));
     QCOMPARE(frame, header + hexOf(data) + checksumDigits(data) + '\r');
-    if (data.size() == Block_Size)
-        QCOMPARE(frame.size(), Write_Frame_Len);
+    if (data.size() == blockSize)
+        QCOMPARE(frame.size(), blockWriteFrameLen);
 }
 
 void TestHostFrames::dataReply_data() {
@@ -140,9 +139,9 @@ void TestHostFrames::dataReply() {
     QFETCH(bool, good);
     QFETCH(QByteArray, data);
 
-    const Data_Reply r = decodeDataReply(reply);
+    const DataReply r = decodeDataReply(reply);
     QCOMPARE(r.good, good);
-    QVERIFY(r.data.size() <= Block_Size);
+    QVERIFY(r.data.size() <= blockSize);
     if (good)
         QCOMPARE(r.data, data);
 }
@@ -151,18 +150,18 @@ void TestHostFrames::tooManyDigitsNeverOverrun() {
     // Four blocks' worth of digits with a checksum that matches the first block.
     const QByteArray block = pattern(128, 2);
     QByteArray reply = hexOf(block).repeated(4) + checksumDigits(block);
-    const Data_Reply r = decodeDataReply(reply);
+    const DataReply r = decodeDataReply(reply);
     QVERIFY(!r.good);
-    QVERIFY(r.data.size() <= Block_Size);
+    QVERIFY(r.data.size() <= blockSize);
 }
 
 void TestHostFrames::acknowledgement_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("positive");
 
-    QTest::newRow("device reply, CR") << encodeAcknowledgement(Cmd_Write, Line_End::CR) << true;
-    QTest::newRow("device reply, CR LF") << encodeAcknowledgement(Cmd_Write, Line_End::CR_LF) << true;
-    QTest::newRow("device reply, no end") << encodeAcknowledgement(Cmd_Erase, Line_End::None) << true;
+    QTest::newRow("device reply, CR") << encodeAcknowledgement(CmdWrite, LineEnd::CR) << true;
+    QTest::newRow("device reply, CR LF") << encodeAcknowledgement(CmdWrite, LineEnd::CR_LF) << true;
+    QTest::newRow("device reply, no end") << encodeAcknowledgement(CmdErase, LineEnd::None) << true;
     QTest::newRow("first three not examined") << QByteArray("\0\xFFzO.K.", 7) << true;
     QTest::newRow("more text after") << QByteArray("02 O.K. and more\r\n") << true;
     QTest::newRow("OK without dots") << QByteArray("02 OK\r") << false;
@@ -172,7 +171,7 @@ void TestHostFrames::acknowledgement_data() {
     QTest::newRow("O.K. at position 4") << QByteArray("02  O.K.\r") << false;
     QTest::newRow("lower case") << QByteArray("02 o.k.\r") << false;
     QTest::newRow("cut short") << QByteArray("02 O.K") << false;
-    QTest::newRow("negative reply") << encodeNegative(Cmd_Write) << false;
+    QTest::newRow("negative reply") << encodeNegative(CmdWrite) << false;
     QTest::newRow("nothing") << QByteArray() << false;
 }
 

@@ -12,7 +12,7 @@ struct AppState {
     QString Projects_Dir;
     QString Language_Dir;
     // Where Fabrikor.xml lives: Exe_Dir, or the per-user folder when Exe_Dir is not writable.
-    QString Settings_Dir;
+    QString settingsDir;
 
     // The active configuration; an empty Project_Dir means none is active, while Project_Name
     // may still remember the last one.

@@ -18,13 +18,13 @@ BaseFolders chooseBaseFolders(const QString &exeDir, const WritableCheck &writab
                               const QString &userDataDir, const QString &installedDir) {
     BaseFolders f;
     f.Exe_Dir = QDir::cleanPath(exeDir);
-    f.Per_User = !writable(f.Exe_Dir);
-    const QDir base(f.Per_User ? QDir::cleanPath(userDataDir) : f.Exe_Dir);
-    f.Master_Dir = f.Per_User ? QDir(QDir::cleanPath(installedDir)).filePath(QStringLiteral("MASTER"))
-                              : base.filePath(QStringLiteral("MASTER"));
+    f.perUser = !writable(f.Exe_Dir);
+    const QDir base(f.perUser ? QDir::cleanPath(userDataDir) : f.Exe_Dir);
+    f.Master_Dir = f.perUser ? QDir(QDir::cleanPath(installedDir)).filePath(QStringLiteral("MASTER"))
+                             : base.filePath(QStringLiteral("MASTER"));
     f.Projects_Dir = base.filePath(QStringLiteral("PROJECTS"));
     f.Language_Dir = base.filePath(QStringLiteral("LANGUAGE"));
-    f.Settings_Dir = base.path();
+    f.settingsDir = base.path();
     return f;
 }
 

@@ -5,12 +5,12 @@
 
 // Where the configurator keeps its folders and settings.
 struct BaseFolders {
-    QString Exe_Dir;       // the program's folder, always
-    QString Master_Dir;    // firmware images
-    QString Projects_Dir;  // configurations
-    QString Language_Dir;  // language files and flags
-    QString Settings_Dir;  // Fabrikor.xml
-    bool Per_User = false; // true when the program's folder is not writable
+    QString Exe_Dir;      // the program's folder, always
+    QString Master_Dir;   // firmware images
+    QString Projects_Dir; // configurations
+    QString Language_Dir; // language files and flags
+    QString settingsDir;  // Fabrikor.xml
+    bool perUser = false; // true when the program's folder is not writable
 };
 
 using WritableCheck = std::function<bool(const QString &dir)>;

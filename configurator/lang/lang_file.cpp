@@ -20,17 +20,17 @@ QString trimLow(QStringView s) {
 
 // Windows-1252 for 0x80..0x9F; the five unassigned bytes map to the C1 control of the same value,
 // as Windows itself does.
-constexpr char16_t Cp1252_High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QString fromWindows1252(QByteArrayView data) {
     QString out(data.size(), Qt::Uninitialized);
     QChar *dst = out.data();
     for (char c : data) {
         const auto b = static_cast<unsigned char>(c);
-        *dst++ = (b >= 0x80 && b < 0xA0) ? QChar(Cp1252_High[b - 0x80]) : QChar(b);
+        *dst++ = (b >= 0x80 && b < 0xA0) ? QChar(cp1252High[b - 0x80]) : QChar(b);
     }
     return out;
 }
@@ -166,14 +166,14 @@ bool Load_Lang_File(QStringList &SL_Lang, int Lang_Count, const QString &path, Q
     };
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
-    if (file.size() > Lang_File_Max_Size)
-        return fail(QStringLiteral("file larger than %1 bytes").arg(Lang_File_Max_Size));
+    if (file.size() > langFileMaxSize)
+        return fail(QStringLiteral("file larger than %1 bytes").arg(langFileMaxSize));
     // Read everything before touching the table, so a read error leaves it whole.
-    QByteArray data = file.read(Lang_File_Max_Size + 1);
+    QByteArray data = file.read(langFileMaxSize + 1);
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
-    if (data.size() > Lang_File_Max_Size)
-        return fail(QStringLiteral("file larger than %1 bytes").arg(Lang_File_Max_Size));
+    if (data.size() > langFileMaxSize)
+        return fail(QStringLiteral("file larger than %1 bytes").arg(langFileMaxSize));
     applyLangText(SL_Lang, Lang_Count, decodeLangFile(data), ignored);
     return true;
 }

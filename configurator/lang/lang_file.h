@@ -13,7 +13,7 @@ struct LangLineIssue {
 };
 
 // Language files larger than this are not read; real ones are a few kilobytes.
-inline constexpr qint64 Lang_File_Max_Size = 16 * 1024 * 1024;
+inline constexpr qint64 langFileMaxSize = 16 * 1024 * 1024;
 
 // Decodes a language file: a byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE; without one
 // the bytes are UTF-8 when they are valid UTF-8, otherwise Windows-1252.

@@ -3,15 +3,15 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-Input_Blocker::Input_Blocker() {
+InputBlocker::InputBlocker() {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-Input_Blocker::~Input_Blocker() {
+InputBlocker::~InputBlocker() {
     QCoreApplication::instance()->removeEventFilter(this);
 }
 
-bool Input_Blocker::eventFilter(QObject *, QEvent *e) {
+bool InputBlocker::eventFilter(QObject *, QEvent *e) {
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -6,10 +6,10 @@
 // running the windows repaint but take no clicks or keys: nothing can start a second wait or
 // close a window under it. The window system's close box is swallowed too; the program's own
 // closes still pass.
-class Input_Blocker : public QObject {
+class InputBlocker : public QObject {
 public:
-    Input_Blocker();
-    ~Input_Blocker() override;
+    InputBlocker();
+    ~InputBlocker() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -39,9 +39,9 @@ std::optional<QString> attributeFault(const QString &s) {
         if (i < 0)
             break;
         const QStringView rest = QStringView(s).mid(i);
-        if (!rest.startsWith(u"</") && ++nodes > Max_Nodes)
-            return atOffset(
-                s, i, QStringLiteral("more than %1 elements, comments and instructions").arg(Max_Nodes));
+        if (!rest.startsWith(u"</") && ++nodes > maxNodes)
+            return atOffset(s, i,
+                            QStringLiteral("more than %1 elements, comments and instructions").arg(maxNodes));
         if (rest.startsWith(u"<!--")) {
             i = skipTo(i + 4, u"-->");
         } else if (rest.startsWith(u"<![CDATA[")) {
@@ -64,13 +64,13 @@ std::optional<QString> attributeFault(const QString &s) {
                 } else if (c == u'"' || c == u'\'') {
                     quote = c;
                 } else if (c == u'=') {
-                    if (++count > Max_Attributes)
+                    if (++count > maxAttributes)
                         return atOffset(
                             s, i,
-                            QStringLiteral("an element with more than %1 attributes").arg(Max_Attributes));
-                    if (++attributes > Max_All_Attributes)
+                            QStringLiteral("an element with more than %1 attributes").arg(maxAttributes));
+                    if (++attributes > maxAllAttributes)
                         return atOffset(s, i,
-                                        QStringLiteral("more than %1 attributes").arg(Max_All_Attributes));
+                                        QStringLiteral("more than %1 attributes").arg(maxAllAttributes));
                 } else if (c == u'>' || c == u'<') {
                     break;
                 }
@@ -125,9 +125,9 @@ std::optional<QString> fault(const QByteArray &bytes) {
     while (!scan.atEnd()) {
         const auto token = scan.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            if (++depth > Max_Depth)
+            if (++depth > maxDepth)
                 return at(scan.lineNumber(), scan.columnNumber(),
-                          QStringLiteral("elements nested deeper than %1").arg(Max_Depth));
+                          QStringLiteral("elements nested deeper than %1").arg(maxDepth));
             // Qt's reader lets a NUL through in a name, and the name then matches nothing.
             std::optional<QString> bad = badName(scan.qualifiedName(), "element name");
             for (const QXmlStreamAttribute &a : scan.attributes()) {

@@ -12,10 +12,10 @@
 // five attributes per element and a few hundred nodes.
 namespace xml_bounds {
 
-inline constexpr int Max_Attributes = 64;       // of one element
-inline constexpr int Max_All_Attributes = 4096; // of the whole document
-inline constexpr int Max_Nodes = 1024;          // elements, comments, instructions, CDATA sections
-inline constexpr int Max_Depth = 64;
+inline constexpr int maxAttributes = 64;      // of one element
+inline constexpr int maxAllAttributes = 4096; // of the whole document
+inline constexpr int maxNodes = 1024;         // elements, comments, instructions, CDATA sections
+inline constexpr int maxDepth = 64;
 
 // nullopt when the text is well-formed and within the bounds; otherwise "line L, column C: why"
 // (the reader's own error text for text that is not well-formed). A document type declaration

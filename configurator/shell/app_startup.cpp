@@ -18,10 +18,10 @@ void initAppState(AppState &state, const BaseFolders &folders) {
     state.Master_Dir = folders.Master_Dir;
     state.Projects_Dir = folders.Projects_Dir;
     state.Language_Dir = folders.Language_Dir;
-    state.Settings_Dir = folders.Settings_Dir;
+    state.settingsDir = folders.settingsDir;
     // Not reported when it fails: later operations that need a folder fail in their own way.
     // MASTER of an installed program is read-only and is not ours to create.
-    if (!folders.Per_User)
+    if (!folders.perUser)
         QDir().mkpath(state.Master_Dir);
     QDir().mkpath(state.Projects_Dir);
     QDir().mkpath(state.Language_Dir);
@@ -29,7 +29,7 @@ void initAppState(AppState &state, const BaseFolders &folders) {
     state.Project_Name.clear();
     state.Project_Dir.clear();
     const Settings settings =
-        readSettingsFile(QDir(state.Settings_Dir).filePath(Settings_File_Name)).value_or(Settings{});
+        readSettingsFile(QDir(state.settingsDir).filePath(settingsFileName)).value_or(Settings{});
     applySettings(state, settings);
 
     Init_Lang(state);

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr int Exit_Ok = 0;
-constexpr int Exit_Failed = 1;
-constexpr int Exit_Usage = 2;
+constexpr int exitOk = 0;
+constexpr int exitFailed = 1;
+constexpr int exitUsage = 2;
 
 void printHelp(QTextStream &out) {
     out << "Usage: SW48260 [OPTION]\n"
@@ -27,7 +27,7 @@ void printHelp(QTextStream &out) {
 
 int usageError(QTextStream &err, const QString &message) {
     err << "SW48260: " << message << "\nTry 'SW48260 --help'.\n";
-    return Exit_Usage;
+    return exitUsage;
 }
 
 int printStrings(const QStringList &params, QTextStream &out, QTextStream &err) {
@@ -44,7 +44,7 @@ int printStrings(const QStringList &params, QTextStream &out, QTextStream &err) 
         QString error;
         if (!Load_Lang_File(table, count, path, &ignored, &error)) {
             err << "SW48260: cannot read " << QDir::toNativeSeparators(path) << ": " << error << "\n";
-            return Exit_Failed;
+            return exitFailed;
         }
         for (const LangLineIssue &issue : ignored)
             err << QDir::toNativeSeparators(path) << ":" << issue.Line << ": ignored, " << issue.Reason
@@ -52,7 +52,7 @@ int printStrings(const QStringList &params, QTextStream &out, QTextStream &err) 
     }
     for (int i = 0; i < table.size(); ++i)
         out << i << '\t' << escapeForLine(table.at(i)) << '\n';
-    return Exit_Ok;
+    return exitOk;
 }
 
 } // namespace
@@ -92,7 +92,7 @@ int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,
         if (!params.isEmpty())
             return usageError(err, QStringLiteral("--help takes no argument"));
         printHelp(out);
-        return Exit_Ok;
+        return exitOk;
     }
     if (option == QLatin1String("--print-strings"))
         return printStrings(params, out, err);

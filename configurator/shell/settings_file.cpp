@@ -12,7 +12,7 @@
 namespace {
 
 // A settings file is a few hundred bytes; anything far larger is not ours.
-constexpr qint64 Max_Settings_Size = 1024 * 1024;
+constexpr qint64 maxSettingsSize = 1024 * 1024;
 
 // The first child element of that name.
 QDomElement child(const QDomElement &parent, const QString &name) {
@@ -89,10 +89,10 @@ std::optional<Settings> readSettingsFile(const QString &path) {
     if (!QFileInfo(path).isFile())
         return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > Max_Settings_Size)
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxSettingsSize)
         return std::nullopt;
-    const QByteArray data = file.read(Max_Settings_Size + 1);
-    if (file.error() != QFileDevice::NoError || data.size() > Max_Settings_Size)
+    const QByteArray data = file.read(maxSettingsSize + 1);
+    if (file.error() != QFileDevice::NoError || data.size() > maxSettingsSize)
         return std::nullopt;
     return parseSettings(data);
 }
@@ -136,5 +136,5 @@ void applySettings(AppState &state, const Settings &settings) {
 }
 
 bool Save_Setting(const AppState &state, QString *error) {
-    return writeSettingsFile(QDir(state.Settings_Dir).filePath(Settings_File_Name), settingsOf(state), error);
+    return writeSettingsFile(QDir(state.settingsDir).filePath(settingsFileName), settingsOf(state), error);
 }

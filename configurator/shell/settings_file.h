@@ -15,7 +15,7 @@ struct Settings {
     bool Enable_Update = false;
 };
 
-inline constexpr auto Settings_File_Name = "Fabrikor.xml";
+inline constexpr auto settingsFileName = "Fabrikor.xml";
 
 // Each value on its own, falling back to its default; nullopt when the bytes are not well-formed
 // XML (the file then counts as missing).
@@ -33,5 +33,5 @@ bool writeSettingsFile(const QString &path, const Settings &settings, QString *e
 Settings settingsOf(const AppState &state);
 void applySettings(AppState &state, const Settings &settings);
 
-// Writes the state's settings to Settings_Dir/Fabrikor.xml.
+// Writes the state's settings to settingsDir/Fabrikor.xml.
 bool Save_Setting(const AppState &state, QString *error = nullptr);

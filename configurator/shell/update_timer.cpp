@@ -17,7 +17,7 @@ void UpdateTimer::setIntervals(int firstMs, int repeatMs) {
     m_repeatMs = repeatMs;
 }
 
-void UpdateTimer::Set_Enabled(bool on) {
+void UpdateTimer::setEnabled(bool on) {
     m_wanted = on;
     if (!on)
         m_timer->stop();

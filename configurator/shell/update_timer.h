@@ -16,7 +16,7 @@ public:
     void setIntervals(int firstMs, int repeatMs);
     // On exactly when both settings allow it. Switching on a running timer does not restart its
     // interval; switching it on again waits for the interval it had.
-    void Set_Enabled(bool on);
+    void setEnabled(bool on);
     bool isChecking() const { return m_checking; }
     QTimer *timer() const { return m_timer; }
 

@@ -37,7 +37,7 @@ int Conv_Version(const QString &Ver_str) {
     return value;
 }
 
-bool Is_Newer_Reply(const QString &reply, const QString &own) {
+bool isNewerReply(const QString &reply, const QString &own) {
     const QString upper = upperAsciiLetters(trimBlanks(reply));
     if (upper.isEmpty() || upper == QLatin1String("VER. 0.000"))
         return false;

@@ -23,6 +23,6 @@ int Conv_Version(const QString &Ver_str);
 
 // True exactly when the reply body names a version newer than `own`. Anything that is not a
 // "VER. x.yyy" reply reads as no newer version.
-bool Is_Newer_Reply(const QString &reply, const QString &own = ownVersion());
+bool isNewerReply(const QString &reply, const QString &own = ownVersion());
 
 } // namespace version_check

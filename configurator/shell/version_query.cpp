@@ -60,7 +60,7 @@ void VersionQuery::onReplyFinished() {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
     const QString body = ok ? QString::fromUtf8(reply->readAll()) : QString();
-    finish(version_check::Is_Newer_Reply(body));
+    finish(version_check::isNewerReply(body));
 }
 
 void VersionQuery::finish(bool newer) {
@@ -79,7 +79,7 @@ bool VersionQuery::check() {
     if (m_running) {
         // The windows repaint but take no input until the answer: no second Options dialog,
         // no OK that would only take effect when the wait ends.
-        Input_Blocker blocker;
+        InputBlocker blocker;
         loop.exec();
     }
     disconnect(conn);

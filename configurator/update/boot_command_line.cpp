@@ -8,30 +8,30 @@ namespace boot_command_line {
 
 namespace {
 
-QStringList tokens(const Boot_Options &o) {
+QStringList tokens(const BootOptions &o) {
     return {o.Firmware ? QStringLiteral("FW") : QStringLiteral("NO"),
-            o.Read_Firm ? QStringLiteral("FR") : QStringLiteral("NO"),
+            o.readFirm ? QStringLiteral("FR") : QStringLiteral("NO"),
             o.Conf ? QStringLiteral("PW") : QStringLiteral("NO"),
-            o.Read_Conf ? QStringLiteral("PR") : QStringLiteral("NO")};
+            o.readConf ? QStringLiteral("PR") : QStringLiteral("NO")};
 }
 
 } // namespace
 
-QStringList Serial(const QString &portPath, const Boot_Options &options, const QString &Master_Dir,
+QStringList Serial(const QString &portPath, const BootOptions &options, const QString &Master_Dir,
                    const QString &Project_Dir) {
     return QStringList{portPath} + tokens(options) +
            QStringList{QDir::toNativeSeparators(Master_Dir + QStringLiteral("/sim48260.sim")),
                        QDir::toNativeSeparators(Project_Dir + QStringLiteral("/bin/"))};
 }
 
-QStringList Tcp(const QString &address, const Boot_Options &options, const QString &Master_Dir,
+QStringList Tcp(const QString &address, const BootOptions &options, const QString &Master_Dir,
                 const QString &Project_Dir) {
     return QStringList{address, QStringLiteral("2007")} + tokens(options) +
            QStringList{QDir::toNativeSeparators(Master_Dir + QStringLiteral("/sim48260K.sim")),
                        QDir::toNativeSeparators(Project_Dir + QStringLiteral("/bin/bank2.bin"))};
 }
 
-QString Windows_Command_Line(const QStringList &arguments, QString *error) {
+QString windowsCommandLine(const QStringList &arguments, QString *error) {
     for (const QString &a : arguments) {
         if (a.contains(u'"') || a.isEmpty()) {
             if (error)
@@ -44,10 +44,10 @@ QString Windows_Command_Line(const QStringList &arguments, QString *error) {
         }
     }
     // The updaters' own joiner quotes exactly what their splitter would otherwise cut.
-    return ser48260::Join_Command_Line(arguments);
+    return ser48260::joinCommandLine(arguments);
 }
 
-QString Program_Path(const QString &Exe_Dir, const QString &name) {
+QString programPath(const QString &Exe_Dir, const QString &name) {
 #ifdef Q_OS_WIN
     return QDir::toNativeSeparators(Exe_Dir + u'/' + name + QStringLiteral(".exe"));
 #else

@@ -4,32 +4,32 @@
 #include <QStringList>
 
 // The four operations the update windows offer.
-struct Boot_Options {
+struct BootOptions {
     bool Firmware = true;
-    bool Read_Firm = true;
+    bool readFirm = true;
     bool Conf = true;
-    bool Read_Conf = true;
+    bool readConf = true;
 };
 
 namespace boot_command_line {
 
 // Arguments of the serial updater: port device path, the four tokens, the firmware image and the
 // configuration's bin folder ending with its separator.
-QStringList Serial(const QString &portPath, const Boot_Options &options, const QString &Master_Dir,
+QStringList Serial(const QString &portPath, const BootOptions &options, const QString &Master_Dir,
                    const QString &Project_Dir);
 
 // Arguments of the Ethernet updater: the address as typed, port 2007, the four tokens, the
 // Ethernet firmware image and the device parameter image.
-QStringList Tcp(const QString &address, const Boot_Options &options, const QString &Master_Dir,
+QStringList Tcp(const QString &address, const BootOptions &options, const QString &Master_Dir,
                 const QString &Project_Dir);
 
 // The one command line that carries `arguments` to an updater on Windows, where a program gets a
 // single line and splits it itself: blanks and control characters separate, a double quote opens
 // and closes a run, a backslash is an ordinary character. That rule has no way to carry a double
 // quote or an empty argument, so those are refused with `error` naming the argument.
-QString Windows_Command_Line(const QStringList &arguments, QString *error);
+QString windowsCommandLine(const QStringList &arguments, QString *error);
 
 // Path of an update program beside the configurator (`name` without extension).
-QString Program_Path(const QString &Exe_Dir, const QString &name);
+QString programPath(const QString &Exe_Dir, const QString &name);
 
 } // namespace boot_command_line

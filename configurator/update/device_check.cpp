@@ -5,9 +5,9 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-Device_Check_Outcome Run_Device_Check(Pinger &pinger, const QString &address,
-                                      const Device_Check_Settings &settings) {
-    Device_Check_Outcome out;
+DeviceCheckOutcome runDeviceCheck(Pinger &pinger, const QString &address,
+                                  const DeviceCheckSettings &settings) {
+    DeviceCheckOutcome out;
     QElapsedTimer total;
     total.start();
     Pinger::Reply latest = Pinger::Reply::Empty;
@@ -16,8 +16,8 @@ Device_Check_Outcome Run_Device_Check(Pinger &pinger, const QString &address,
         QElapsedTimer attempt;
         attempt.start();
         ++out.attempts;
-        if (!pinger.echo(address, settings.Attempt_Ms, latest, out.error)) {
-            out.result = Device_Check_Outcome::Result::Error;
+        if (!pinger.echo(address, settings.attemptMs, latest, out.error)) {
+            out.result = DeviceCheckOutcome::Result::Error;
             return out;
         }
         if (latest == Pinger::Reply::Data) {
@@ -25,12 +25,12 @@ Device_Check_Outcome Run_Device_Check(Pinger &pinger, const QString &address,
         } else {
             // An error reply can come back at once; the next attempt still waits its turn, so a
             // refused address is not flooded for ten seconds.
-            const qint64 rest = settings.Attempt_Ms - attempt.elapsed();
+            const qint64 rest = settings.attemptMs - attempt.elapsed();
             if (rest > 0)
                 QThread::msleep(quint64(rest));
         }
-    } while (successes < settings.Replies_Needed && total.elapsed() <= settings.Total_Ms);
-    out.result = latest == Pinger::Reply::Data ? Device_Check_Outcome::Result::Found
-                                               : Device_Check_Outcome::Result::Not_Found;
+    } while (successes < settings.repliesNeeded && total.elapsed() <= settings.totalMs);
+    out.result = latest == Pinger::Reply::Data ? DeviceCheckOutcome::Result::Found
+                                               : DeviceCheckOutcome::Result::NotFound;
     return out;
 }

@@ -4,12 +4,12 @@
 
 // The system's ICMP echo. On Linux it tries, in this order, an ICMP datagram socket (allowed by
 // net.ipv4.ping_group_range), a raw socket (root or CAP_NET_RAW), and the system's ping program.
-class Icmp_Pinger : public Pinger {
+class IcmpPinger : public Pinger {
 public:
     enum class Method { Auto, Datagram, Raw, Program, None };
 
     // `method` forces one way of sending (tests); Auto picks the first the system allows.
-    explicit Icmp_Pinger(Method method = Method::Auto) : method_(method) {}
+    explicit IcmpPinger(Method method = Method::Auto) : m_method(method) {}
 
     bool echo(const QString &address, int timeoutMs, Reply &reply, QString &error) override;
 
@@ -19,5 +19,5 @@ public:
     static Method firstAllowed();
 
 private:
-    Method method_;
+    Method m_method;
 };

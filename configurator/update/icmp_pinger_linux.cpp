@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int Icmp_Header = 8;
+constexpr int icmpHeader = 8;
 
 // Closes the socket in every outcome.
 struct Socket {
@@ -60,7 +60,7 @@ bool socketEcho(int type, quint32 target, const QByteArray &data, int timeoutMs,
     // The kernel replaces the identifier of a datagram socket with its own port.
     const quint16 id = quint16(::getpid() & 0xffff);
 
-    QByteArray packet(Icmp_Header, '\0');
+    QByteArray packet(icmpHeader, '\0');
     packet[0] = char(ICMP_ECHO);
     packet[4] = char(id >> 8);
     packet[5] = char(id & 0xff);
@@ -111,7 +111,7 @@ bool socketEcho(int type, quint32 target, const QByteArray &data, int timeoutMs,
                 continue;
             off = size_t(buf[0] & 0x0f) * 4;
         }
-        if (size_t(got) < off + Icmp_Header)
+        if (size_t(got) < off + icmpHeader)
             continue;
         const unsigned char *icmp = buf + off;
         // A raw socket also sees our own request on loopback and other programs' replies.
@@ -119,7 +119,7 @@ bool socketEcho(int type, quint32 target, const QByteArray &data, int timeoutMs,
             continue;
         if (raw && (icmp[4] != (id >> 8) || icmp[5] != (id & 0xff)))
             continue;
-        reply = size_t(got) > off + Icmp_Header ? Pinger::Reply::Data : Pinger::Reply::Empty;
+        reply = size_t(got) > off + icmpHeader ? Pinger::Reply::Data : Pinger::Reply::Empty;
         return true;
     }
 }
@@ -176,7 +176,7 @@ bool socketAllowed(int type) {
 
 } // namespace
 
-bool Icmp_Pinger::allowed(Method method) {
+bool IcmpPinger::allowed(Method method) {
     switch (method) {
     case Method::Datagram:
         return socketAllowed(SOCK_DGRAM);
@@ -192,7 +192,7 @@ bool Icmp_Pinger::allowed(Method method) {
     return false;
 }
 
-Icmp_Pinger::Method Icmp_Pinger::firstAllowed() {
+IcmpPinger::Method IcmpPinger::firstAllowed() {
     for (Method m : {Method::Datagram, Method::Raw, Method::Program}) {
         if (allowed(m))
             return m;
@@ -200,15 +200,15 @@ Icmp_Pinger::Method Icmp_Pinger::firstAllowed() {
     return Method::None;
 }
 
-bool Icmp_Pinger::echo(const QString &address, int timeoutMs, Reply &reply, QString &error) {
+bool IcmpPinger::echo(const QString &address, int timeoutMs, Reply &reply, QString &error) {
     reply = Reply::Empty;
     quint32 target = 0;
-    if (!tcp48260::Parse_Numeric_IPv4(address, target)) {
+    if (!tcp48260::parseNumericIPv4(address, target)) {
         error = QStringLiteral("not a numeric IPv4 address: %1").arg(address);
         return false;
     }
     const QByteArray data = address.toLatin1();
-    const Method m = method_ == Method::Auto ? firstAllowed() : method_;
+    const Method m = m_method == Method::Auto ? firstAllowed() : m_method;
     switch (m) {
     case Method::Datagram:
         return socketEcho(SOCK_DGRAM, target, data, timeoutMs, reply, error);

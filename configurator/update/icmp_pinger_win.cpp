@@ -10,18 +10,18 @@
 #include <vector>
 
 // The Windows ICMP helper needs no privilege, so every method is the same one here.
-bool Icmp_Pinger::allowed(Method method) {
+bool IcmpPinger::allowed(Method method) {
     return method != Method::None;
 }
 
-Icmp_Pinger::Method Icmp_Pinger::firstAllowed() {
+IcmpPinger::Method IcmpPinger::firstAllowed() {
     return Method::Datagram;
 }
 
-bool Icmp_Pinger::echo(const QString &address, int timeoutMs, Reply &reply, QString &error) {
+bool IcmpPinger::echo(const QString &address, int timeoutMs, Reply &reply, QString &error) {
     reply = Reply::Empty;
     quint32 target = 0;
-    if (!tcp48260::Parse_Numeric_IPv4(address, target)) {
+    if (!tcp48260::parseNumericIPv4(address, target)) {
         error = QStringLiteral("not a numeric IPv4 address: %1").arg(address);
         return false;
     }

@@ -9,19 +9,19 @@
 #include <QProcess>
 #include <QTimer>
 
-Program_Launcher::Result Program_Launcher::Start_Program(const QString &NomeSW, const QStringList &Arguments,
-                                                         int tipo) {
+ProgramLauncher::Result ProgramLauncher::Start_Program(const QString &NomeSW, const QStringList &Arguments,
+                                                       int tipo) {
     Q_UNUSED(tipo);
     Result r;
-    const QStringList arguments = settings_.Leading_Arguments + Arguments;
+    const QStringList arguments = m_settings.leadingArguments + Arguments;
 #ifdef Q_OS_WIN
-    const QString line = boot_command_line::Windows_Command_Line(arguments, &r.error);
+    const QString line = boot_command_line::windowsCommandLine(arguments, &r.error);
     if (!r.error.isEmpty())
         return r;
 #endif
     // No parent: a QProcess destroyed while its program runs would kill it.
     auto *proc = new QProcess;
-    proc->setProcessEnvironment(settings_.Environment);
+    proc->setProcessEnvironment(m_settings.Environment);
     // No pipes to us: a program that outlives the configurator must not die writing to one.
     proc->setStandardInputFile(QProcess::nullDevice());
     proc->setStandardOutputFile(QProcess::nullDevice());
@@ -46,13 +46,13 @@ Program_Launcher::Result Program_Launcher::Start_Program(const QString &NomeSW, 
         bound.setSingleShot(true);
         connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
         connect(proc, &QProcess::finished, &loop, &QEventLoop::quit);
-        Input_Blocker blocker;
-        bound.start(settings_.Wait_Ms);
+        InputBlocker blocker;
+        bound.start(m_settings.waitMs);
         loop.exec();
     }
 
     if (proc->state() != QProcess::NotRunning) {
-        r.outcome = Outcome::Still_Running;
+        r.outcome = Outcome::StillRunning;
         // Left running: the object is freed only when the program ends by itself, and simply
         // abandoned if the configurator ends first.
         connect(proc, &QProcess::finished, proc, &QObject::deleteLater);

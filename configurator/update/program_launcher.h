@@ -7,27 +7,27 @@
 // Starts an update program and waits, bounded, until it ends. While it waits the windows keep
 // repainting but take no input. A program still running when the wait ends is left running, also
 // after this object and the configurator are gone.
-class Program_Launcher : public QObject {
+class ProgramLauncher : public QObject {
     Q_OBJECT
 public:
-    enum class Outcome { Ended, Still_Running, Not_Started };
+    enum class Outcome { Ended, StillRunning, NotStarted };
     struct Result {
-        Outcome outcome = Outcome::Not_Started;
+        Outcome outcome = Outcome::NotStarted;
         int exitCode = 0;
         qint64 pid = 0;
         QString error; // why it could not be started
     };
 
     struct Settings {
-        int Wait_Ms = 150000;
+        int waitMs = 150000;
         // Put before the arguments; tests use it to make the updaters unattended.
-        QStringList Leading_Arguments;
+        QStringList leadingArguments;
         QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     };
 
-    explicit Program_Launcher(QObject *parent = nullptr) : QObject(parent) {}
+    explicit ProgramLauncher(QObject *parent = nullptr) : QObject(parent) {}
 
-    Settings &settings() { return settings_; }
+    Settings &settings() { return m_settings; }
 
     // Each of `Arguments` reaches the program unchanged, with no shell between. On Windows they
     // travel as one command line the program splits again; an argument that line cannot carry
@@ -36,5 +36,5 @@ public:
     Result Start_Program(const QString &NomeSW, const QStringList &Arguments, int tipo);
 
 private:
-    Settings settings_;
+    Settings m_settings;
 };

@@ -2,7 +2,7 @@
 
 #include "serial_ports/system_serial_ports.h"
 
-QList<Port_Lister::Port> System_Port_Lister::EnumPorts() {
+QList<PortLister::Port> SystemPortLister::EnumPorts() {
     QList<Port> ports;
     for (const serial_ports::SerialPort &port : serial_ports::systemSerialPorts())
         ports.append({port.name, port.path});

@@ -3,7 +3,7 @@
 #include "update/port_lister.h"
 
 // The ports the system reports, including ones another program holds.
-class System_Port_Lister : public Port_Lister {
+class SystemPortLister : public PortLister {
 public:
     QList<Port> EnumPorts() override;
 };

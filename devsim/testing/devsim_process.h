@@ -12,7 +12,7 @@
 
 // Runs the device simulator for a test and ends it whatever happens to the test.
 //
-//   Devsim_Process sim;
+//   DevsimProcess sim;
 //   QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
 //   port.setPortName(sim.ptyPath());                      // or connect to 127.0.0.1:sim.tcpPort()
 //   ...
@@ -20,12 +20,12 @@
 //   QCOMPARE(sim.stop(), 0);                              // clean end; --dump-* files are written
 //
 // The program is looked up in SW48260_BIN_DIR (set by the test helper), else beside the test.
-class Devsim_Process {
+class DevsimProcess {
 public:
-    Devsim_Process() = default;
-    Devsim_Process(const Devsim_Process &) = delete;
-    Devsim_Process &operator=(const Devsim_Process &) = delete;
-    ~Devsim_Process() { kill(); }
+    DevsimProcess() = default;
+    DevsimProcess(const DevsimProcess &) = delete;
+    DevsimProcess &operator=(const DevsimProcess &) = delete;
+    ~DevsimProcess() { kill(); }
 
     static QString programPath() {
         QString dir = qEnvironmentVariable("SW48260_BIN_DIR");

@@ -30,9 +30,9 @@ QByteArray fileBytes(const QString &path) {
 }
 
 // The host end of the simulator's pseudo-terminal, in raw mode.
-class Pty_Host {
+class PtyHost {
 public:
-    explicit Pty_Host(const QString &path) {
+    explicit PtyHost(const QString &path) {
         m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (m_fd >= 0) {
             termios t{};
@@ -41,7 +41,7 @@ public:
             ::tcsetattr(m_fd, TCSANOW, &t);
         }
     }
-    ~Pty_Host() {
+    ~PtyHost() {
         if (m_fd >= 0)
             ::close(m_fd);
     }
@@ -99,27 +99,26 @@ private Q_SLOTS:
 
 void TestDevsimProcess::readWriteEraseOverPty() {
     QTemporaryDir dir;
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start(), qPrintable(sim.errorText()));
-    Pty_Host host(sim.ptyPath());
+    PtyHost host(sim.ptyPath());
     QVERIFY(host.isOpen());
 
     const QByteArray fw = pattern(128, 1);
-    QCOMPARE(host.exchange(encodeWriteFrame(Area_Program, 0x4000, fw), 8), QByteArray("02 O.K.\r"));
-    const Data_Reply r =
-        decodeDataReply(host.exchange(encodeReadCommand(Area_Program, 0x4000), Data_Reply_Len));
+    QCOMPARE(host.exchange(encodeWriteFrame(AreaProgram, 0x4000, fw), 8), QByteArray("02 O.K.\r"));
+    const DataReply r = decodeDataReply(host.exchange(encodeReadCommand(AreaProgram, 0x4000), dataReplyLen));
     QVERIFY(r.good);
     QCOMPARE(r.data, fw);
 
     const QByteArray ext = pattern(128, 2);
-    QVERIFY(isAcknowledgement(host.exchange(encodeWriteFrame(Area_External, 0x10000, ext), 8)));
-    QCOMPARE(decodeDataReply(host.exchange(encodeReadCommand(Area_External, 0x10000), Data_Reply_Len)).data,
+    QVERIFY(isAcknowledgement(host.exchange(encodeWriteFrame(AreaExternal, 0x10000, ext), 8)));
+    QCOMPARE(decodeDataReply(host.exchange(encodeReadCommand(AreaExternal, 0x10000), dataReplyLen)).data,
              ext);
     QCOMPARE(host.exchange(encodeEraseCommand(), 8), QByteArray("04 O.K.\r"));
-    QCOMPARE(decodeDataReply(host.exchange(encodeReadCommand(Area_External, 0x10000), Data_Reply_Len)).data,
+    QCOMPARE(decodeDataReply(host.exchange(encodeReadCommand(AreaExternal, 0x10000), dataReplyLen)).data,
              QByteArray(128, char(0xFF)));
 
-    QByteArray bad = encodeWriteFrame(Area_Program, 0x4080, pattern(128, 3));
+    QByteArray bad = encodeWriteFrame(AreaProgram, 0x4080, pattern(128, 3));
     bad[20] = 'x';
     QCOMPARE(host.exchange(bad, 8), QByteArray("00 ERR!\r"));
 
@@ -148,12 +147,12 @@ void TestDevsimProcess::endsCleanlyAndDumps() {
     const QString prog = dir.filePath("prog.bin");
     const QString ext = dir.filePath("ext.bin");
 
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start({"--load-external", image, "--dump-program", prog, "--dump-external", ext}),
              qPrintable(sim.errorText()));
-    Pty_Host host(sim.ptyPath());
+    PtyHost host(sim.ptyPath());
     const QByteArray block = pattern(128, 5);
-    QVERIFY(isAcknowledgement(host.exchange(encodeWriteFrame(Area_Program, 0x24000, block), 8)));
+    QVERIFY(isAcknowledgement(host.exchange(encodeWriteFrame(AreaProgram, 0x24000, block), 8)));
 
     // SIGUSR1 asks for the dump while running.
     QVERIFY2(sim.signalDump(), qPrintable(sim.errorText()));
@@ -204,26 +203,26 @@ void TestDevsimProcess::faults_data() {
 void TestDevsimProcess::faults() {
     QFETCH(QStringList, options);
     QFETCH(QList<bool>, goodReplies);
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start(options), qPrintable(sim.errorText()));
-    Pty_Host host(sim.ptyPath());
+    PtyHost host(sim.ptyPath());
     QVERIFY(host.isOpen());
     for (int i = 0; i < goodReplies.size(); ++i) {
-        const QByteArray reply = host.exchange(encodeReadCommand(Area_Program, 0x4000), Data_Reply_Len, 1000);
+        const QByteArray reply = host.exchange(encodeReadCommand(AreaProgram, 0x4000), dataReplyLen, 1000);
         QVERIFY2(decodeDataReply(reply).good == goodReplies[i], qPrintable(QString("read %1").arg(i + 1)));
         if (goodReplies[i])
-            QCOMPARE(reply.size(), Data_Reply_Len);
+            QCOMPARE(reply.size(), dataReplyLen);
     }
     QCOMPARE(sim.stop(), 0);
 }
 
 void TestDevsimProcess::closesThePortMidTransfer() {
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start({"--close-at", "3"}), qPrintable(sim.errorText()));
-    Pty_Host host(sim.ptyPath());
-    QVERIFY(isAcknowledgement(host.exchange(encodeWriteFrame(Area_Program, 0x4000, pattern(128, 6)), 8)));
-    QVERIFY(isAcknowledgement(host.exchange(encodeWriteFrame(Area_Program, 0x4080, pattern(128, 7)), 8)));
-    QVERIFY(host.exchange(encodeWriteFrame(Area_Program, 0x4100, pattern(128, 8)), 8).isEmpty());
+    PtyHost host(sim.ptyPath());
+    QVERIFY(isAcknowledgement(host.exchange(encodeWriteFrame(AreaProgram, 0x4000, pattern(128, 6)), 8)));
+    QVERIFY(isAcknowledgement(host.exchange(encodeWriteFrame(AreaProgram, 0x4080, pattern(128, 7)), 8)));
+    QVERIFY(host.exchange(encodeWriteFrame(AreaProgram, 0x4100, pattern(128, 8)), 8).isEmpty());
     QVERIFY(host.hungUp());
     // The simulator itself keeps running, so its memory can still be dumped.
     QVERIFY(sim.isRunning());
@@ -232,7 +231,7 @@ void TestDevsimProcess::closesThePortMidTransfer() {
 }
 
 void TestDevsimProcess::servesTcp() {
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
     QVERIFY(sim.tcpPort() != 0);
 
@@ -240,15 +239,15 @@ void TestDevsimProcess::servesTcp() {
     socket.connectToHost(QHostAddress::LocalHost, sim.tcpPort());
     QVERIFY(socket.waitForConnected(3000));
     const QByteArray block = pattern(128, 9);
-    socket.write(encodeWriteFrame(Area_Program, 0x24000, block));
+    socket.write(encodeWriteFrame(AreaProgram, 0x24000, block));
     QByteArray ack;
     while (!ack.endsWith('\r') && socket.waitForReadyRead(3000))
         ack += socket.readAll();
     QCOMPARE(ack, QByteArray("02 O.K.\r"));
 
     // Both ends reach the same memory.
-    Pty_Host host(sim.ptyPath());
-    QCOMPARE(decodeDataReply(host.exchange(encodeReadCommand(Area_Program, 0x24000), Data_Reply_Len)).data,
+    PtyHost host(sim.ptyPath());
+    QCOMPARE(decodeDataReply(host.exchange(encodeReadCommand(AreaProgram, 0x24000), dataReplyLen)).data,
              block);
     socket.disconnectFromHost();
     QCOMPARE(sim.stop(), 0);
@@ -265,7 +264,7 @@ void TestDevsimProcess::refusesBadOptions_data() {
 
 void TestDevsimProcess::refusesBadOptions() {
     QFETCH(QStringList, options);
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY(!sim.start(options, 3000));
     QCOMPARE(sim.stop(), 2);
 }

@@ -14,13 +14,13 @@
 
 namespace {
 
-class One_Port : public Port_Lister {
+class OnePort : public PortLister {
 public:
-    explicit One_Port(Port port) : port_(std::move(port)) {}
-    QList<Port> EnumPorts() override { return {port_}; }
+    explicit OnePort(Port port) : m_port(std::move(port)) {}
+    QList<Port> EnumPorts() override { return {m_port}; }
 
 private:
-    Port port_;
+    Port m_port;
 };
 
 QByteArray randomBytes(int n, quint32 seed) {
@@ -52,39 +52,39 @@ private Q_SLOTS:
     void missingUpdaterShowsItsName();
 
 private:
-    std::unique_ptr<ShellFixture> f_;
-    QByteArray firmware_, firmwareK_;
+    std::unique_ptr<ShellFixture> m_fixture;
+    QByteArray m_firmware, m_firmwareK;
 
     // A configuration "Plant A" of the given device generation, active at start.
     void startWithConfiguration(int generation);
-    UpdateServices services(std::unique_ptr<Port_Lister> ports) const;
-    QString projectFile(const QString &name) const { return f_->path("PROJECTS/Plant A/" + name); }
-    bool memoryHolds(Devsim_Process &sim, quint32 start, const QByteArray &expected) {
-        if (!sim.dump("program", f_->path("dump.bin"), start, start + quint32(expected.size()) - 1))
+    UpdateServices services(std::unique_ptr<PortLister> ports) const;
+    QString projectFile(const QString &name) const { return m_fixture->path("PROJECTS/Plant A/" + name); }
+    bool memoryHolds(DevsimProcess &sim, quint32 start, const QByteArray &expected) {
+        if (!sim.dump("program", m_fixture->path("dump.bin"), start, start + quint32(expected.size()) - 1))
             return false;
-        return f_->readFile("dump.bin") == expected;
+        return m_fixture->readFile("dump.bin") == expected;
     }
     QStringList readBacksLeft() const {
         QStringList left;
-        for (const QString &folder : {f_->state.Master_Dir, f_->state.Project_Dir + "/bin"})
+        for (const QString &folder : {m_fixture->state.Master_Dir, m_fixture->state.Project_Dir + "/bin"})
             left += QDir(folder).entryList({"*.b79"}, QDir::Files);
         return left;
     }
 };
 
 void tst_update_road::init() {
-    f_ = std::make_unique<ShellFixture>();
-    QVERIFY(f_->dir.isValid());
+    m_fixture = std::make_unique<ShellFixture>();
+    QVERIFY(m_fixture->dir.isValid());
     // Sizes that end inside a block, so the padding of the last one is covered.
-    firmware_ = randomBytes(128 * 9 + 44, 1);
-    firmwareK_ = randomBytes(128 * 7 + 3, 2);
-    f_->writeFile("MASTER/sim48260.sim", firmware_);
-    f_->writeFile("MASTER/sim48260K.sim", firmwareK_);
+    m_firmware = randomBytes(128 * 9 + 44, 1);
+    m_firmwareK = randomBytes(128 * 7 + 3, 2);
+    m_fixture->writeFile("MASTER/sim48260.sim", m_firmware);
+    m_fixture->writeFile("MASTER/sim48260K.sim", m_firmwareK);
 }
 
 // This test's folder is gone before the next test starts.
 void tst_update_road::cleanup() {
-    f_.reset();
+    m_fixture.reset();
 }
 
 void tst_update_road::startWithConfiguration(int generation) {
@@ -96,32 +96,33 @@ void tst_update_road::startWithConfiguration(int generation) {
     QVERIFY(writeRpdoFile(projectFile("rpdodef.xml"),
                           {RpdoRow{"0x181", "8", "100", "Speed"}, RpdoRow{"$182", "2", "0", "Valves"}}));
     QVERIFY(writeTpdoFile(projectFile("Transmit_Pdo.xml"), {TpdoRow{"513", "4", "Y", "50", "Status"}}));
-    f_->writeFile("Fabrikor.xml",
-                  "<Conf_Settings><lastproj><projectname>Plant A</projectname></lastproj></Conf_Settings>");
-    f_->start();
-    QCOMPARE(f_->state.Project_Name, QString("Plant A"));
+    m_fixture->writeFile(
+        "Fabrikor.xml",
+        "<Conf_Settings><lastproj><projectname>Plant A</projectname></lastproj></Conf_Settings>");
+    m_fixture->start();
+    QCOMPARE(m_fixture->state.Project_Name, QString("Plant A"));
     // The updaters are the ones just built, not copies beside the fixture.
-    f_->state.Exe_Dir = qEnvironmentVariable("SW48260_BIN_DIR");
+    m_fixture->state.Exe_Dir = qEnvironmentVariable("SW48260_BIN_DIR");
 }
 
-UpdateServices tst_update_road::services(std::unique_ptr<Port_Lister> ports) const {
+UpdateServices tst_update_road::services(std::unique_ptr<PortLister> ports) const {
     UpdateServices s = UpdateServices::system();
     s.ports = std::move(ports);
-    s.launcher->settings().Wait_Ms = 90000;
+    s.launcher->settings().waitMs = 90000;
     // The updaters stay open after their sequence until closed; here they end by themselves.
-    s.launcher->settings().Leading_Arguments = {"--unattended"};
+    s.launcher->settings().leadingArguments = {"--unattended"};
     return s;
 }
 
 void tst_update_road::serialRoad() {
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start(), qPrintable(sim.errorText()));
     startWithConfiguration(0);
     if (QTest::currentTestFailed())
         return;
-    Configurator c(f_->state, kPlaceholder, f_->services(),
-                   services(std::make_unique<One_Port>(
-                       Port_Lister::Port{QFileInfo(sim.ptyPath()).fileName(), sim.ptyPath()})));
+    Configurator c(m_fixture->state, kPlaceholder, m_fixture->services(),
+                   services(std::make_unique<OnePort>(
+                       PortLister::Port{QFileInfo(sim.ptyPath()).fileName(), sim.ptyPath()})));
     c.mainWindow()->show();
 
     QString opened;
@@ -133,32 +134,32 @@ void tst_update_road::serialRoad() {
     click(c.mainWindow(), "Btn_CreateBin");
 
     QCOMPARE(opened, QString("FBootSer"));
-    QCOMPARE(f_->messages.texts(), QStringList{});
+    QCOMPARE(m_fixture->messages.texts(), QStringList{});
     ImageBuffers images;
     QString error;
-    QVERIFY2(Create_Bin(f_->state, images, &error), qPrintable(error));
-    QCOMPARE(f_->readFile("PROJECTS/Plant A/bin/bank.bin"), images.Bank_Buf);
-    QVERIFY(memoryHolds(sim, 0x04000, firmware_));
+    QVERIFY2(Create_Bin(m_fixture->state, images, &error), qPrintable(error));
+    QCOMPARE(m_fixture->readFile("PROJECTS/Plant A/bin/bank.bin"), images.Bank_Buf);
+    QVERIFY(memoryHolds(sim, 0x04000, m_firmware));
     QVERIFY(memoryHolds(sim, 0x24000, images.Bank_Buf));
     QCOMPARE(readBacksLeft(), QStringList{});
     QCOMPARE(sim.stop(), 0);
 }
 
 void tst_update_road::ethernetRoad() {
-    if (!Icmp_Pinger::allowed(Icmp_Pinger::Method::Auto))
+    if (!IcmpPinger::allowed(IcmpPinger::Method::Auto))
         QSKIP("no way to send ICMP echo here: no datagram socket (net.ipv4.ping_group_range), no raw socket "
               "(needs root or CAP_NET_RAW), no ping program");
     const QString address = ownLoopback();
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start({"--tcp", "2007", "--bind", address}), qPrintable(sim.errorText()));
     QCOMPARE(sim.tcpPort(), quint16(2007));
     startWithConfiguration(1);
     if (QTest::currentTestFailed())
         return;
-    f_->state.Last_IP = address;
+    m_fixture->state.Last_IP = address;
     // No serial port: the serial window must not be the one that opens.
-    Configurator c(f_->state, kPlaceholder, f_->services(),
-                   services(std::make_unique<One_Port>(Port_Lister::Port{})));
+    Configurator c(m_fixture->state, kPlaceholder, m_fixture->services(),
+                   services(std::make_unique<OnePort>(PortLister::Port{})));
     c.mainWindow()->show();
 
     QString opened, found;
@@ -166,7 +167,7 @@ void tst_update_road::ethernetRoad() {
         opened = d->objectName();
         click(d, "Btn_Ping");
         found = d->findChild<QLabel *>("LPing")->text();
-        f_->state.Last_IP = "192.168.2.205"; // never contacted: Next puts the checked address back
+        m_fixture->state.Last_IP = "192.168.2.205"; // never contacted: Next puts the checked address back
         click(d, "Btn_Next");
         click(d, "Btn_Update");
     });
@@ -174,13 +175,13 @@ void tst_update_road::ethernetRoad() {
 
     QCOMPARE(opened, QString("FBootTCP"));
     QCOMPARE(found, QString("Device Found!"));
-    QCOMPARE(f_->state.Last_IP, address);
-    QCOMPARE(f_->messages.texts(), QStringList{});
+    QCOMPARE(m_fixture->state.Last_IP, address);
+    QCOMPARE(m_fixture->messages.texts(), QStringList{});
     ImageBuffers images;
     QString error;
-    QVERIFY2(Create_Bin(f_->state, images, &error), qPrintable(error));
-    QCOMPARE(f_->readFile("PROJECTS/Plant A/bin/bank2.bin"), images.Bank2_Buf);
-    QVERIFY(memoryHolds(sim, 0x04000, firmwareK_));
+    QVERIFY2(Create_Bin(m_fixture->state, images, &error), qPrintable(error));
+    QCOMPARE(m_fixture->readFile("PROJECTS/Plant A/bin/bank2.bin"), images.Bank2_Buf);
+    QVERIFY(memoryHolds(sim, 0x04000, m_firmwareK));
     QVERIFY(memoryHolds(sim, 0x24000, images.Bank2_Buf));
     QCOMPARE(readBacksLeft(), QStringList{});
     QCOMPARE(sim.stop(), 0);
@@ -190,18 +191,18 @@ void tst_update_road::missingUpdaterShowsItsName() {
     startWithConfiguration(0);
     if (QTest::currentTestFailed())
         return;
-    f_->state.Exe_Dir = f_->path("nothing here");
-    Configurator c(f_->state, kPlaceholder, f_->services(),
-                   services(std::make_unique<One_Port>(Port_Lister::Port{"ttyS0", "/dev/ttyS0"})));
+    m_fixture->state.Exe_Dir = m_fixture->path("nothing here");
+    Configurator c(m_fixture->state, kPlaceholder, m_fixture->services(),
+                   services(std::make_unique<OnePort>(PortLister::Port{"ttyS0", "/dev/ttyS0"})));
     c.mainWindow()->show();
     handleNextModal([&](QDialog *d) {
         click(d, "Btn_Next");
         click(d, "Btn_Update");
     });
     click(c.mainWindow(), "Btn_CreateBin");
-    QCOMPARE(f_->messages.boxes.size(), 1);
-    QVERIFY2(f_->messages.boxes[0].text.contains("nothing here/Ser_48260_Update"),
-             qPrintable(f_->messages.boxes[0].text));
+    QCOMPARE(m_fixture->messages.boxes.size(), 1);
+    QVERIFY2(m_fixture->messages.boxes[0].text.contains("nothing here/Ser_48260_Update"),
+             qPrintable(m_fixture->messages.boxes[0].text));
 }
 
 QTEST_MAIN(tst_update_road)

@@ -4,7 +4,7 @@
 
 namespace tcp48260 {
 
-bool Parse_Numeric_IPv4(const QString &text, quint32 &address) {
+bool parseNumericIPv4(const QString &text, quint32 &address) {
     const QStringList parts = text.split(QLatin1Char('.'));
     if (parts.size() != 4)
         return false;

@@ -3,7 +3,7 @@
 namespace ser48260 {
 
 // The shell has split them already.
-QStringList Raw_Arguments(int argc, char **argv) {
+QStringList rawArguments(int argc, char **argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

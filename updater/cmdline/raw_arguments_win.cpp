@@ -5,8 +5,8 @@
 
 namespace ser48260 {
 
-QStringList Raw_Arguments(int, char **) {
-    const QStringList all = Split_Command_Line(QString::fromWCharArray(GetCommandLineW()));
+QStringList rawArguments(int, char **) {
+    const QStringList all = splitCommandLine(QString::fromWCharArray(GetCommandLineW()));
     return all.mid(1);
 }
 

@@ -6,7 +6,7 @@ static bool isSeparator(QChar c) {
     return c.unicode() <= 0x20 || c.unicode() == 0x7F;
 }
 
-QStringList Split_Command_Line(const QString &line) {
+QStringList splitCommandLine(const QString &line) {
     QStringList out;
     QString cur;
     bool inQuotes = false;
@@ -26,7 +26,7 @@ QStringList Split_Command_Line(const QString &line) {
     return out;
 }
 
-QString Join_Command_Line(const QStringList &args) {
+QString joinCommandLine(const QStringList &args) {
     QStringList parts;
     for (const QString &a : args) {
         bool plain = !a.isEmpty();

@@ -9,10 +9,10 @@ namespace ser48260 {
 // characters separate, a double quote opens a run that ends at the next one, the quotes are
 // dropped, and a backslash is an ordinary character (so "C:\p\bin\" keeps its last backslash).
 // An empty quoted pair makes no argument.
-QStringList Split_Command_Line(const QString &line);
+QStringList splitCommandLine(const QString &line);
 
-// Quotes each argument so that Split_Command_Line gives it back unchanged; used by callers that
+// Quotes each argument so that splitCommandLine gives it back unchanged; used by callers that
 // build the updater's command line. An argument holding a double quote cannot be carried.
-QString Join_Command_Line(const QStringList &args);
+QString joinCommandLine(const QStringList &args);
 
 } // namespace ser48260

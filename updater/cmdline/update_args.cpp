@@ -2,7 +2,7 @@
 
 namespace ser48260 {
 
-Update_Args::Mode Update_Args::mode() const {
+UpdateArgs::Mode UpdateArgs::mode() const {
     if (Do_FW || Do_PW)
         return Mode::Automatic;
     // "--unattended" alone asks for nothing; it must not open the manual panel.
@@ -11,10 +11,10 @@ Update_Args::Mode Update_Args::mode() const {
     return Mode::Nothing;
 }
 
-Update_Args Parse_Update_Args(const QStringList &argsIn) {
+UpdateArgs parseUpdateArgs(const QStringList &argsIn) {
     QStringList args = argsIn;
-    Update_Args a;
-    if (!args.isEmpty() && args.first() == QLatin1String(Unattended_Option)) {
+    UpdateArgs a;
+    if (!args.isEmpty() && args.first() == QLatin1String(unattendedOption)) {
         a.Unattended = true;
         args.removeFirst();
     }

@@ -6,7 +6,7 @@
 namespace ser48260 {
 
 // What the updater's command line asks for.
-struct Update_Args {
+struct UpdateArgs {
     enum class Mode {
         Manual,    // no arguments: the manual panel
         Automatic, // "FW" or "PW" asked: the automatic sequence
@@ -25,21 +25,21 @@ struct Update_Args {
 
     Mode mode() const;
     // The Ethernet updater names its image file itself; empty here.
-    QString Project_Image;
+    QString projectImage;
 
     // The configuration image named by the project folder, joined as given (no separator added),
-    // unless Project_Image names it. Empty when neither is given: a bare "bank.bin" would be a file
+    // unless projectImage names it. Empty when neither is given: a bare "bank.bin" would be a file
     // of whatever folder the program was started in.
-    QString Project_File() const {
-        if (!Project_Image.isEmpty())
-            return Project_Image;
+    QString projectFile() const {
+        if (!projectImage.isEmpty())
+            return projectImage;
         return Project_Folder.isEmpty() ? QString() : Project_Folder + QStringLiteral("bank.bin");
     }
 };
 
-inline constexpr const char *Unattended_Option = "--unattended";
+inline constexpr const char *unattendedOption = "--unattended";
 
 // Reads already split arguments (without the program name).
-Update_Args Parse_Update_Args(const QStringList &args);
+UpdateArgs parseUpdateArgs(const QStringList &args);
 
 } // namespace ser48260

@@ -7,12 +7,12 @@ using namespace ser48260;
 using namespace tcp48260;
 
 int main(int argc, char **argv) {
-    const Tcp_Update_Args args = Parse_Tcp_Update_Args(Raw_Arguments(argc, argv));
+    const TcpUpdateArgs args = parseTcpUpdateArgs(rawArguments(argc, argv));
     UpdaterSetup setup;
     setup.update = args.Update;
-    setup.unattendedProblem = args.Problem();
+    setup.unattendedProblem = args.problemText();
     setup.windowProblem = setup.unattendedProblem;
-    setup.makeLink = Tcp_Link_Factory(args);
+    setup.makeLink = tcpLinkFactory(args);
     setup.windowTitle = QStringLiteral("SW48260 Ethernet Update");
     return Run_Updater(argc, argv, setup);
 }

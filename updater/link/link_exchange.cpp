@@ -24,157 +24,156 @@ bool hasText(const QByteArray &b) {
 
 } // namespace
 
-Link_Exchange::Link_Exchange(Link_Transport &transport, const Link_Settings &settings,
-                             std::function<bool()> stop)
-    : t_(transport), s_(settings), stop_(std::move(stop)) {
-    quiet_.start();
+LinkExchange::LinkExchange(LinkTransport &transport, const LinkSettings &settings, std::function<bool()> stop)
+    : m_transport(transport), m_settings(settings), m_stop(std::move(stop)) {
+    m_quiet.start();
 }
 
-QByteArray Link_Exchange::Take(int timeoutMs) {
-    QByteArray got = t_.receive(timeoutMs);
+QByteArray LinkExchange::Take(int timeoutMs) {
+    QByteArray got = m_transport.receive(timeoutMs);
     if (!got.isEmpty())
-        quiet_.restart();
+        m_quiet.restart();
     return got;
 }
 
 // Ends one exchange. Only a whole good answer settles the line; after anything else the answer,
 // or the rest of it, may still come, and the next frame must wait for it.
-Link_Exchange::Outcome Link_Exchange::Answered(Outcome out) {
+LinkExchange::Outcome LinkExchange::answered(Outcome out) {
     if (out == Outcome::Good) {
-        owed_ = false;
+        m_owed = false;
         return out;
     }
-    owed_ = true;
-    heard_ = !last_.isEmpty();
-    if (!heard_)
-        quiet_.restart(); // a late answer is measured from the moment the link gave up
+    m_owed = true;
+    m_heard = !m_last.isEmpty();
+    if (!m_heard)
+        m_quiet.restart(); // a late answer is measured from the moment the link gave up
     return out;
 }
 
 // An earlier frame's answer was given up for lost, so a good answer now may be that one, with
 // this frame's own right behind it: a second answer on its heels makes the exchange count for
 // nothing. Checked once, on the first good answer after the loss.
-Link_Exchange::Outcome Link_Exchange::Confirm(Outcome out) {
-    if (out != Outcome::Good || !suspect_)
+LinkExchange::Outcome LinkExchange::confirm(Outcome out) {
+    if (out != Outcome::Good || !m_suspect)
         return out;
-    suspect_ = false;
-    const qsizetype cr = last_.indexOf('\r');
-    QByteArray more = cr >= 0 ? last_.mid(cr + 1) : QByteArray();
-    more += Take(s_.Settle_Gap_Ms);
+    m_suspect = false;
+    const qsizetype cr = m_last.indexOf('\r');
+    QByteArray more = cr >= 0 ? m_last.mid(cr + 1) : QByteArray();
+    more += Take(m_settings.settleGapMs);
     if (!hasText(more))
         return out;
-    last_ += more;
+    m_last += more;
     return Outcome::Bad;
 }
 
 // Reads and forgets until the line has been quiet long enough: an answer that has begun is over
 // after a short gap, one that has not begun gets the late allowance.
-Link_Exchange::Outcome Link_Exchange::Settle() {
+LinkExchange::Outcome LinkExchange::settle() {
     QElapsedTimer total;
     total.start();
     for (;;) {
-        const qint64 left = (heard_ ? s_.Settle_Gap_Ms : s_.Late_Answer_Ms) - quiet_.elapsed();
+        const qint64 left = (m_heard ? m_settings.settleGapMs : m_settings.lateAnswerMs) - m_quiet.elapsed();
         if (left <= 0)
             break;
-        if (total.elapsed() >= s_.Settle_Max_Ms)
+        if (total.elapsed() >= m_settings.settleMaxMs)
             return Outcome::Bad;
-        if (hasText(Take(int(std::min<qint64>(left, s_.Wait_Slice_Ms)))))
-            heard_ = true;
-        if (t_.failed())
-            return Outcome::Line_Lost;
-        if (stop_())
+        if (hasText(Take(int(std::min<qint64>(left, m_settings.waitSliceMs)))))
+            m_heard = true;
+        if (m_transport.failed())
+            return Outcome::LineLost;
+        if (m_stop())
             return Outcome::Stopped;
     }
-    if (!heard_)
-        suspect_ = true; // given up for lost, but it may yet come
-    owed_ = false;
+    if (!m_heard)
+        m_suspect = true; // given up for lost, but it may yet come
+    m_owed = false;
     return Outcome::Good;
 }
 
-Link_Exchange::Outcome Link_Exchange::Send_Frame(const QByteArray &frame) {
-    if (owed_) {
-        const Outcome settled = Settle();
+LinkExchange::Outcome LinkExchange::sendFrame(const QByteArray &frame) {
+    if (m_owed) {
+        const Outcome settled = settle();
         if (settled != Outcome::Good)
             return settled;
     }
-    t_.discard();
-    last_.clear();
-    owed_ = true;
-    heard_ = false;
-    if (!t_.send(frame, s_.Send_Timeout_Ms)) {
-        quiet_.restart();
-        return Outcome::Line_Lost;
+    m_transport.discard();
+    m_last.clear();
+    m_owed = true;
+    m_heard = false;
+    if (!m_transport.send(frame, m_settings.sendTimeoutMs)) {
+        m_quiet.restart();
+        return Outcome::LineLost;
     }
     return Outcome::Good;
 }
 
-Link_Exchange::Outcome Link_Exchange::Receive_Block(QByteArray *block) {
-    last_.clear();
+LinkExchange::Outcome LinkExchange::Receive_Block(QByteArray *block) {
+    m_last.clear();
     QElapsedTimer t;
     t.start();
     Outcome out = Outcome::Bad;
     for (;;) {
-        if (last_.size() >= boot::Data_Reply_Len) {
-            const boot::Data_Reply r = boot::decodeDataReply(last_);
+        if (m_last.size() >= boot::dataReplyLen) {
+            const boot::DataReply r = boot::decodeDataReply(m_last);
             if (r.good && block)
                 *block = r.data;
             out = r.good ? Outcome::Good : Outcome::Bad;
             break;
         }
-        const qint64 left = s_.Reply_Timeout_Ms - t.elapsed();
+        const qint64 left = m_settings.replyTimeoutMs - t.elapsed();
         if (left <= 0)
             break;
-        last_ += Take(int(std::min<qint64>(left, s_.Wait_Slice_Ms)));
-        dropLeadingLineEnds(last_);
-        if (t_.failed()) {
-            out = Outcome::Line_Lost;
+        m_last += Take(int(std::min<qint64>(left, m_settings.waitSliceMs)));
+        dropLeadingLineEnds(m_last);
+        if (m_transport.failed()) {
+            out = Outcome::LineLost;
             break;
         }
-        if (stop_()) {
+        if (m_stop()) {
             out = Outcome::Stopped;
             break;
         }
     }
-    out = Confirm(out);
+    out = confirm(out);
     Take(0);
-    t_.discard();
-    return Answered(out);
+    m_transport.discard();
+    return answered(out);
 }
 
-Link_Exchange::Outcome Link_Exchange::Wait_Ack() {
-    last_.clear();
+LinkExchange::Outcome LinkExchange::Wait_Ack() {
+    m_last.clear();
     QElapsedTimer t;
     t.start();
     // Silence first: nothing has arrived yet.
-    while (last_.isEmpty()) {
-        const qint64 left = std::min<qint64>(s_.Ack_Silence_Ms, s_.Ack_Total_Ms) - t.elapsed();
+    while (m_last.isEmpty()) {
+        const qint64 left = std::min<qint64>(m_settings.ackSilenceMs, m_settings.ackTotalMs) - t.elapsed();
         if (left <= 0)
-            return Answered(Outcome::Bad);
-        last_ += Take(int(std::min<qint64>(left, s_.Wait_Slice_Ms)));
-        dropLeadingLineEnds(last_);
-        if (t_.failed())
-            return Answered(Outcome::Line_Lost);
-        if (stop_())
-            return Answered(Outcome::Stopped);
+            return answered(Outcome::Bad);
+        m_last += Take(int(std::min<qint64>(left, m_settings.waitSliceMs)));
+        dropLeadingLineEnds(m_last);
+        if (m_transport.failed())
+            return answered(Outcome::LineLost);
+        if (m_stop())
+            return answered(Outcome::Stopped);
     }
     // Then take the answer once the line stays quiet, or at its CR when allowed.
     for (;;) {
-        if (last_.size() > s_.Ack_Max_Chars)
-            return Answered(Outcome::Bad);
-        if (s_.Ack_Ends_On_CR && (last_.endsWith('\r') || last_.endsWith("\r\n")))
+        if (m_last.size() > m_settings.ackMaxChars)
+            return answered(Outcome::Bad);
+        if (m_settings.ackEndsOnCR && (m_last.endsWith('\r') || m_last.endsWith("\r\n")))
             break;
-        const QByteArray more = Take(s_.Quiet_Gap_Ms);
-        if (t_.failed())
-            return Answered(Outcome::Line_Lost);
+        const QByteArray more = Take(m_settings.quietGapMs);
+        if (m_transport.failed())
+            return answered(Outcome::LineLost);
         if (more.isEmpty())
             break;
-        last_ += more;
-        if (stop_())
-            return Answered(Outcome::Stopped);
-        if (t.elapsed() > s_.Ack_Total_Ms)
-            return Answered(Outcome::Bad);
+        m_last += more;
+        if (m_stop())
+            return answered(Outcome::Stopped);
+        if (t.elapsed() > m_settings.ackTotalMs)
+            return answered(Outcome::Bad);
     }
-    return Answered(Confirm(boot::isAcknowledgement(last_) ? Outcome::Good : Outcome::Bad));
+    return answered(confirm(boot::isAcknowledgement(m_last) ? Outcome::Good : Outcome::Bad));
 }
 
 } // namespace ser48260

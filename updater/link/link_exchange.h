@@ -18,19 +18,19 @@ namespace ser48260 {
 // answer to an earlier frame never counts as the answer to the next. An answer later still than
 // the allowance shows itself by arriving with a second one on its heels, which voids the exchange.
 // (Frames carry no number, so an answer that comes later than that and alone cannot be told.)
-class Link_Exchange {
+class LinkExchange {
 public:
     enum class Outcome {
-        Good,      // a good data reply, or a positive acknowledgement; a frame sent
-        Bad,       // an answer that failed its checks, none in time, a line that never falls quiet
-        Line_Lost, // the line broke; nothing more will come
-        Stopped    // the caller asked to stop while waiting
+        Good,     // a good data reply, or a positive acknowledgement; a frame sent
+        Bad,      // an answer that failed its checks, none in time, a line that never falls quiet
+        LineLost, // the line broke; nothing more will come
+        Stopped   // the caller asked to stop while waiting
     };
 
-    Link_Exchange(Link_Transport &transport, const Link_Settings &settings, std::function<bool()> stop);
+    LinkExchange(LinkTransport &transport, const LinkSettings &settings, std::function<bool()> stop);
 
     // Settles the line when the last exchange left an answer owed, drops both queues and sends.
-    Outcome Send_Frame(const QByteArray &frame);
+    Outcome sendFrame(const QByteArray &frame);
     // Waits for a data reply and decodes it into block (exactly 128 bytes when Good).
     // Whatever is still waiting afterwards is drained.
     Outcome Receive_Block(QByteArray *block);
@@ -38,24 +38,24 @@ public:
     Outcome Wait_Ack();
 
     // True while an answer to the last frame may still arrive.
-    bool Answer_Owed() const { return owed_; }
+    bool answerOwed() const { return m_owed; }
     // The raw text of the last answer, for diagnostics.
-    const QByteArray &Last_Reply() const { return last_; }
+    const QByteArray &lastReply() const { return m_last; }
 
 private:
-    Link_Transport &t_;
-    const Link_Settings &s_;
-    std::function<bool()> stop_;
-    QByteArray last_;
-    bool owed_ = false;    // the answer to the last frame, or its rest, may still be on its way
-    bool heard_ = false;   // some of that answer has arrived
-    bool suspect_ = false; // an answer given up for lost may still turn up ahead of the next one
-    QElapsedTimer quiet_;  // since the last byte arrived, or since the link gave up waiting
+    LinkTransport &m_transport;
+    const LinkSettings &m_settings;
+    std::function<bool()> m_stop;
+    QByteArray m_last;
+    bool m_owed = false;    // the answer to the last frame, or its rest, may still be on its way
+    bool m_heard = false;   // some of that answer has arrived
+    bool m_suspect = false; // an answer given up for lost may still turn up ahead of the next one
+    QElapsedTimer m_quiet;  // since the last byte arrived, or since the link gave up waiting
 
     QByteArray Take(int timeoutMs);
-    Outcome Settle();
-    Outcome Confirm(Outcome out);
-    Outcome Answered(Outcome out);
+    Outcome settle();
+    Outcome confirm(Outcome out);
+    Outcome answered(Outcome out);
 };
 
 } // namespace ser48260

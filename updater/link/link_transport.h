@@ -7,9 +7,9 @@ namespace ser48260 {
 
 // The line the link talks over: a serial port, or a TCP socket for the Ethernet updater and tests.
 // Every call blocks for a bounded time and is used from the link thread only.
-class Link_Transport {
+class LinkTransport {
 public:
-    virtual ~Link_Transport() = default;
+    virtual ~LinkTransport() = default;
 
     // Opens the line; false with a reason when it cannot be used.
     virtual bool open(QString *error) = 0;

@@ -12,7 +12,7 @@ void waitForPortInit(QObject *context, int initWaitMs, int openWaitMs,
                            Tarm_SER *link = currentLink();
                            if (!link)
                                return;
-                           link->Wait_Opened(openWaitMs);
+                           link->waitOpened(openWaitMs);
                            done(link->Port_Open == 1);
                        });
 }

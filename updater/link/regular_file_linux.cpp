@@ -22,12 +22,12 @@ QString errorText(int error) {
 
 } // namespace
 
-bool Is_Regular_File(const QString &path) {
+bool isRegularFile(const QString &path) {
     struct stat st {};
     return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool Open_Regular_File(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *why) {
+bool openRegularFile(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *why) {
     if (path.isEmpty())
         return refuse(why, QStringLiteral("no file name"));
     const QByteArray native = QFile::encodeName(path);

@@ -4,13 +4,13 @@
 
 namespace ser48260 {
 
-bool Is_Regular_File(const QString &path) {
+bool isRegularFile(const QString &path) {
     const QFileInfo info(path);
     return !path.isEmpty() && info.exists() && info.isFile();
 }
 
 // Pipes and devices do not live among files here, so a plain check before opening is enough.
-bool Open_Regular_File(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *why) {
+bool openRegularFile(QFile &file, const QString &path, QIODevice::OpenMode mode, QString *why) {
     const QFileInfo info(path);
     if (path.isEmpty() || (info.exists() && !info.isFile())) {
         if (why)

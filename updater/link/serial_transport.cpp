@@ -4,99 +4,99 @@
 
 namespace ser48260 {
 
-Serial_Transport::Serial_Transport(const QString &portName) : name_(portName) {}
+SerialTransport::SerialTransport(const QString &portName) : m_name(portName) {}
 
-Serial_Transport::~Serial_Transport() {
+SerialTransport::~SerialTransport() {
     close();
 }
 
-bool Serial_Transport::open(QString *error) {
-    port_ = std::make_unique<QSerialPort>();
-    port_->setBaudRate(QSerialPort::Baud115200);
-    port_->setDataBits(QSerialPort::Data8);
-    port_->setPortName(name_);
-    port_->setFlowControl(QSerialPort::NoFlowControl);
-    port_->setParity(QSerialPort::NoParity);
-    port_->setStopBits(QSerialPort::OneStop);
-    if (!port_->open(QIODevice::ReadWrite)) {
+bool SerialTransport::open(QString *error) {
+    m_port = std::make_unique<QSerialPort>();
+    m_port->setBaudRate(QSerialPort::Baud115200);
+    m_port->setDataBits(QSerialPort::Data8);
+    m_port->setPortName(m_name);
+    m_port->setFlowControl(QSerialPort::NoFlowControl);
+    m_port->setParity(QSerialPort::NoParity);
+    m_port->setStopBits(QSerialPort::OneStop);
+    if (!m_port->open(QIODevice::ReadWrite)) {
         if (error)
-            *error = port_->errorString();
-        port_.reset();
+            *error = m_port->errorString();
+        m_port.reset();
         return false;
     }
-    if (!port_->setDataTerminalReady(true)) {
+    if (!m_port->setDataTerminalReady(true)) {
         // A pseudo-terminal has no modem lines; the port itself works.
-        if (port_->error() != QSerialPort::UnsupportedOperationError) {
+        if (m_port->error() != QSerialPort::UnsupportedOperationError) {
             if (error)
-                *error = port_->errorString();
-            port_->close();
-            port_.reset();
+                *error = m_port->errorString();
+            m_port->close();
+            m_port.reset();
             return false;
         }
-        port_->clearError();
+        m_port->clearError();
     }
-    port_->setRequestToSend(false);
-    port_->clearError();
+    m_port->setRequestToSend(false);
+    m_port->clearError();
     return true;
 }
 
-void Serial_Transport::close() {
-    if (port_) {
-        port_->close();
-        port_.reset();
+void SerialTransport::close() {
+    if (m_port) {
+        m_port->close();
+        m_port.reset();
     }
 }
 
-void Serial_Transport::discard() {
-    if (!port_)
+void SerialTransport::discard() {
+    if (!m_port)
         return;
-    port_->clear(QSerialPort::AllDirections);
-    port_->readAll();
-    port_->clearError();
+    m_port->clear(QSerialPort::AllDirections);
+    m_port->readAll();
+    m_port->clearError();
 }
 
-bool Serial_Transport::send(const QByteArray &bytes, int timeoutMs) {
-    if (!port_ || failed_)
+bool SerialTransport::send(const QByteArray &bytes, int timeoutMs) {
+    if (!m_port || m_failed)
         return false;
-    if (port_->write(bytes) != bytes.size()) {
-        failed_ = true;
+    if (m_port->write(bytes) != bytes.size()) {
+        m_failed = true;
         return false;
     }
     QElapsedTimer t;
     t.start();
-    while (port_->bytesToWrite() > 0) {
+    while (m_port->bytesToWrite() > 0) {
         const qint64 left = timeoutMs - t.elapsed();
-        if (left <= 0 || !port_->waitForBytesWritten(int(left))) {
+        if (left <= 0 || !m_port->waitForBytesWritten(int(left))) {
             checkError();
-            return !failed_ && port_->bytesToWrite() == 0;
+            return !m_failed && m_port->bytesToWrite() == 0;
         }
     }
     return true;
 }
 
-QByteArray Serial_Transport::receive(int timeoutMs) {
-    if (!port_ || failed_)
+QByteArray SerialTransport::receive(int timeoutMs) {
+    if (!m_port || m_failed)
         return {};
-    if (port_->bytesAvailable() == 0 && timeoutMs > 0)
-        port_->waitForReadyRead(timeoutMs);
-    const QByteArray got = port_->readAll();
+    if (m_port->bytesAvailable() == 0 && timeoutMs > 0)
+        m_port->waitForReadyRead(timeoutMs);
+    const QByteArray got = m_port->readAll();
     checkError();
     return got;
 }
 
-bool Serial_Transport::failed() const {
-    return failed_ || !port_;
+bool SerialTransport::failed() const {
+    return m_failed || !m_port;
 }
 
-void Serial_Transport::checkError() {
-    switch (port_->error()) {
+void SerialTransport::checkError() {
+    switch (m_port->error()) {
     case QSerialPort::NoError:
     case QSerialPort::TimeoutError:
-        port_->clearError();
+        m_port->clearError();
         break;
     default:
         // Resource, read and write errors mean the device is gone.
-        failed_ = true;
+        m_failed = true;
         break;
     }
 }

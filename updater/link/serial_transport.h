@@ -8,10 +8,10 @@
 namespace ser48260 {
 
 // 115200 baud, 8 data bits, no parity, one stop bit, no flow control, DTR raised after opening.
-class Serial_Transport : public Link_Transport {
+class SerialTransport : public LinkTransport {
 public:
-    explicit Serial_Transport(const QString &portName);
-    ~Serial_Transport() override;
+    explicit SerialTransport(const QString &portName);
+    ~SerialTransport() override;
 
     bool open(QString *error) override;
     void close() override;
@@ -21,9 +21,9 @@ public:
     bool failed() const override;
 
 private:
-    QString name_;
-    std::unique_ptr<QSerialPort> port_;
-    bool failed_ = false;
+    QString m_name;
+    std::unique_ptr<QSerialPort> m_port;
+    bool m_failed = false;
 
     void checkError();
 };

@@ -9,89 +9,89 @@
 
 namespace ser48260 {
 
-Tarm_SER::Tarm_SER(const QString &portName, const Link_Settings &settings)
+Tarm_SER::Tarm_SER(const QString &portName, const LinkSettings &settings)
     : Tarm_SER(
-          portName, [portName] { return std::make_unique<Serial_Transport>(portName); }, settings) {}
+          portName, [portName] { return std::make_unique<SerialTransport>(portName); }, settings) {}
 
-Tarm_SER::Tarm_SER(const QString &portName, Transport_Factory factory, const Link_Settings &settings)
-    : Port_Name(portName), settings_(settings), factory_(std::move(factory)) {
-    thread_.reset(QThread::create([this] { Run(); }));
-    thread_->setObjectName(QStringLiteral("Tarm_SER"));
-    thread_->start();
+Tarm_SER::Tarm_SER(const QString &portName, TransportFactory factory, const LinkSettings &settings)
+    : Port_Name(portName), m_settings(settings), m_factory(std::move(factory)) {
+    m_thread.reset(QThread::create([this] { Run(); }));
+    m_thread->setObjectName(QStringLiteral("Tarm_SER"));
+    m_thread->start();
 }
 
 Tarm_SER::~Tarm_SER() {
     {
         std::lock_guard lock(m_);
-        quit_ = true;
-        State = boot::Req_Idle;
+        m_quit = true;
+        State = boot::ReqIdle;
     }
-    cv_.notify_all();
-    thread_->wait();
+    m_cv.notify_all();
+    m_thread->wait();
 }
 
-bool Tarm_SER::Wait_Opened(int timeoutMs) {
+bool Tarm_SER::waitOpened(int timeoutMs) {
     std::unique_lock lock(m_);
-    return cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return opened_; });
+    return m_cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_opened; });
 }
 
-QString Tarm_SER::Open_Error() const {
+QString Tarm_SER::openError() const {
     std::lock_guard lock(m_);
-    return openError_;
+    return m_openError;
 }
 
-int Tarm_SER::Read_Prog_Mem(const boot::Mem_Range &range, quint32 length) {
-    return Post({boot::Req_Read, boot::Area_Program, range.start, range.end, length, File_Name}, nullptr);
+int Tarm_SER::Read_Prog_Mem(const boot::MemRange &range, quint32 length) {
+    return post({boot::ReqRead, boot::AreaProgram, range.start, range.end, length, File_Name}, nullptr);
 }
 
-int Tarm_SER::Write_Prog_Mem(const boot::Mem_Range &range, qint64 *size) {
-    return Post({boot::Req_Write, boot::Area_Program, range.start, range.end, 0, File_Name}, size);
+int Tarm_SER::Write_Prog_Mem(const boot::MemRange &range, qint64 *size) {
+    return post({boot::ReqWrite, boot::AreaProgram, range.start, range.end, 0, File_Name}, size);
 }
 
-int Tarm_SER::Read_Ext_Mem(const boot::Mem_Range &range, quint32 length) {
-    return Post({boot::Req_Read, boot::Area_External, range.start, range.end, length, File_Name}, nullptr);
+int Tarm_SER::Read_Ext_Mem(const boot::MemRange &range, quint32 length) {
+    return post({boot::ReqRead, boot::AreaExternal, range.start, range.end, length, File_Name}, nullptr);
 }
 
-int Tarm_SER::Write_Ext_Mem(const boot::Mem_Range &range, qint64 *size) {
-    return Post({boot::Req_Write, boot::Area_External, range.start, range.end, 0, File_Name}, size);
+int Tarm_SER::Write_Ext_Mem(const boot::MemRange &range, qint64 *size) {
+    return post({boot::ReqWrite, boot::AreaExternal, range.start, range.end, 0, File_Name}, size);
 }
 
 int Tarm_SER::Erase_Ext_Mem() {
-    return Post({boot::Req_Erase, boot::Area_External, 0, 0, 0, {}}, nullptr);
+    return post({boot::ReqErase, boot::AreaExternal, 0, 0, 0, {}}, nullptr);
 }
 
 void Tarm_SER::Cancel_Transfer() {
     {
         std::lock_guard lock(m_);
-        State = boot::Req_Idle;
+        State = boot::ReqIdle;
     }
-    cv_.notify_all();
+    m_cv.notify_all();
 }
 
 void Tarm_SER::Reset_Link() {
     {
         std::lock_guard lock(m_);
-        if (State != boot::Req_Idle || active_ || pending_)
+        if (State != boot::ReqIdle || m_active || m_pending)
             return;
-        State = boot::Req_Reset;
+        State = boot::ReqReset;
     }
-    cv_.notify_all();
+    m_cv.notify_all();
 }
 
 // The file is opened on the link thread, so the caller waits for its answer; the thread is idle
 // whenever a request is accepted, so that answer comes at once.
-int Tarm_SER::Post(const Request &r, qint64 *size) {
+int Tarm_SER::post(const Request &r, qint64 *size) {
     std::unique_lock lock(m_);
-    if (State != boot::Req_Idle || active_ || pending_)
+    if (State != boot::ReqIdle || m_active || m_pending)
         return Busy;
-    if (Port_Open != 1 || quit_)
-        return No_Port;
-    pending_ = r;
-    reply_.reset();
-    cv_.notify_all();
-    cv_.wait(lock, [this] { return reply_.has_value(); });
-    const Reply rep = *reply_;
-    reply_.reset();
+    if (Port_Open != 1 || m_quit)
+        return noPort;
+    m_pending = r;
+    m_reply.reset();
+    m_cv.notify_all();
+    m_cv.wait(lock, [this] { return m_reply.has_value(); });
+    const Reply rep = *m_reply;
+    m_reply.reset();
     if (size && rep.result == Started)
         *size = rep.size;
     return rep.result;
@@ -103,44 +103,44 @@ void Tarm_SER::Run() {
         Request r;
         {
             std::unique_lock lock(m_);
-            cv_.wait(lock, [this] { return quit_ || pending_ || State == boot::Req_Reset; });
-            if (quit_)
+            m_cv.wait(lock, [this] { return m_quit || m_pending || State == boot::ReqReset; });
+            if (m_quit)
                 break;
-            if (!pending_) {
-                State = boot::Req_Idle; // a reset sends nothing
+            if (!m_pending) {
+                State = boot::ReqIdle; // a reset sends nothing
                 continue;
             }
-            r = *pending_;
-            pending_.reset();
+            r = *m_pending;
+            m_pending.reset();
             const Reply rep = Begin(r);
-            reply_ = rep;
-            cv_.notify_all();
+            m_reply = rep;
+            m_cv.notify_all();
             if (rep.result != Started)
                 continue;
         }
-        Serve(r);
+        serve(r);
     }
-    if (file_.isOpen())
-        file_.close();
-    exchange_.reset();
-    if (transport_)
-        transport_->close();
-    transport_.reset();
+    if (m_file.isOpen())
+        m_file.close();
+    m_exchange.reset();
+    if (m_transport)
+        m_transport->close();
+    m_transport.reset();
 }
 
 void Tarm_SER::Open_Port() {
-    transport_ = factory_();
+    m_transport = m_factory();
     QString error;
-    const bool ok = transport_ && transport_->open(&error);
+    const bool ok = m_transport && m_transport->open(&error);
     if (ok)
-        exchange_ =
-            std::make_unique<Link_Exchange>(*transport_, settings_, [this] { return Stop_Asked(serving_); });
+        m_exchange =
+            std::make_unique<LinkExchange>(*m_transport, m_settings, [this] { return stopAsked(m_serving); });
     std::lock_guard lock(m_);
     Port_Open = ok ? 1 : 0;
-    openError_ = error;
-    opened_ = true;
+    m_openError = error;
+    m_opened = true;
     Block_Count = 0;
-    cv_.notify_all();
+    m_cv.notify_all();
 }
 
 // Runs under the lock, on the link thread: opens the transfer file and publishes the request.
@@ -148,33 +148,33 @@ Tarm_SER::Reply Tarm_SER::Begin(const Request &r) {
     Reply rep;
     Error_Flag = 0;
     Area = r.area;
-    if (r.code == boot::Req_Erase) {
+    if (r.code == boot::ReqErase) {
         Start_Addr = 0;
         End_Addr = 0;
         Cur_Addr = 0;
     } else {
         quint32 end = r.end;
-        if (r.code == boot::Req_Read) {
+        if (r.code == boot::ReqRead) {
             // Addresses have six digits: a block past the last one would land at 0.
-            if (qint64(r.length) > Room_From(r.start)) {
-                rep.result = Too_Large;
+            if (qint64(r.length) > roomFrom(r.start)) {
+                rep.result = tooLarge;
                 return rep;
             }
-            if (!Open_Regular_File(file_, r.file, QIODevice::WriteOnly | QIODevice::Truncate)) {
-                rep.result = File_Error;
+            if (!openRegularFile(m_file, r.file, QIODevice::WriteOnly | QIODevice::Truncate)) {
+                rep.result = fileError;
                 return rep;
             }
             if (r.length > 0)
                 end = r.start + r.length - 1;
         } else {
-            if (!Open_Regular_File(file_, r.file, QIODevice::ReadOnly)) {
-                rep.result = File_Error;
+            if (!openRegularFile(m_file, r.file, QIODevice::ReadOnly)) {
+                rep.result = fileError;
                 return rep;
             }
-            rep.size = file_.size();
-            if (rep.size > Room_From(r.start)) {
-                file_.close();
-                rep.result = Too_Large;
+            rep.size = m_file.size();
+            if (rep.size > roomFrom(r.start)) {
+                m_file.close();
+                rep.result = tooLarge;
                 return rep;
             }
             end = rep.size > 0 ? quint32(r.start + rep.size - 1) : r.start;
@@ -184,108 +184,109 @@ Tarm_SER::Reply Tarm_SER::Begin(const Request &r) {
         Cur_Addr = r.start;
     }
     Block_Count = 0;
-    Last_Result = Running;
-    active_ = true;
+    lastResult = Running;
+    m_active = true;
     State = r.code;
     rep.result = Started;
     return rep;
 }
 
-void Tarm_SER::Serve(const Request &r) {
-    serving_ = r.code;
-    Link_Exchange &x = *exchange_;
+void Tarm_SER::serve(const Request &r) {
+    m_serving = r.code;
+    LinkExchange &x = *m_exchange;
     Result result = Failed;
     switch (r.code) {
-    case boot::Req_Read:
-        result = Read_Loop(x);
+    case boot::ReqRead:
+        result = readLoop(x);
         break;
-    case boot::Req_Write:
-        result = Write_Loop(x);
+    case boot::ReqWrite:
+        result = writeLoop(x);
         break;
-    case boot::Req_Erase:
+    case boot::ReqErase:
         result = Erase(x);
         break;
     default:
         break;
     }
-    Finish(r.code, result);
+    finish(r.code, result);
 }
 
-bool Tarm_SER::Stop_Asked(qint32 code) const {
-    return State.load() != code || quit_;
+bool Tarm_SER::stopAsked(qint32 code) const {
+    return State.load() != code || m_quit;
 }
 
-void Tarm_SER::Pause(int ms, qint32 code) {
+void Tarm_SER::pause(int ms, qint32 code) {
     std::unique_lock lock(m_);
-    cv_.wait_for(lock, std::chrono::milliseconds(ms), [this, code] { return State.load() != code || quit_; });
+    m_cv.wait_for(lock, std::chrono::milliseconds(ms),
+                  [this, code] { return State.load() != code || m_quit; });
 }
 
-Tarm_SER::Result Tarm_SER::Read_Loop(Link_Exchange &x) {
-    const qint32 code = boot::Req_Read;
+Tarm_SER::Result Tarm_SER::readLoop(LinkExchange &x) {
+    const qint32 code = boot::ReqRead;
     int failures = 0;
-    while (!Stop_Asked(code)) {
-        const auto sent = x.Send_Frame(boot::encodeReadCommand(Area, Cur_Addr));
-        if (sent == Link_Exchange::Outcome::Stopped)
+    while (!stopAsked(code)) {
+        const auto sent = x.sendFrame(boot::encodeReadCommand(Area, Cur_Addr));
+        if (sent == LinkExchange::Outcome::Stopped)
             break;
-        if (sent != Link_Exchange::Outcome::Good)
+        if (sent != LinkExchange::Outcome::Good)
             return Failed;
         QByteArray block;
         const auto out = x.Receive_Block(&block);
-        if (out == Link_Exchange::Outcome::Line_Lost)
+        if (out == LinkExchange::Outcome::LineLost)
             return Failed;
-        if (out == Link_Exchange::Outcome::Stopped)
+        if (out == LinkExchange::Outcome::Stopped)
             break;
-        if (out == Link_Exchange::Outcome::Good) {
+        if (out == LinkExchange::Outcome::Good) {
             failures = 0;
-            if (file_.write(block) != block.size())
+            if (m_file.write(block) != block.size())
                 return Failed;
             Block_Count += 1;
-            Cur_Addr += boot::Block_Size;
+            Cur_Addr += boot::blockSize;
             if (Cur_Addr > End_Addr)
                 return Done;
         } else {
             Error_Flag = 1;
-            if (++failures >= settings_.Max_Block_Failures)
+            if (++failures >= m_settings.maxBlockFailures)
                 return Failed;
-            Pause(settings_.Retry_Pause_Ms, code);
+            pause(m_settings.retryPauseMs, code);
         }
     }
     return Cancelled;
 }
 
-Tarm_SER::Result Tarm_SER::Write_Loop(Link_Exchange &x) {
-    const qint32 code = boot::Req_Write;
+Tarm_SER::Result Tarm_SER::writeLoop(LinkExchange &x) {
+    const qint32 code = boot::ReqWrite;
     int failures = 0;
     QByteArray block;
     bool needNext = true;
-    while (!Stop_Asked(code)) {
+    while (!stopAsked(code)) {
         if (needNext) {
-            block = file_.read(boot::Block_Size);
-            if (file_.error() != QFileDevice::NoError)
+            block = m_file.read(boot::blockSize);
+            if (m_file.error() != QFileDevice::NoError)
                 return Failed;
-            block.append(boot::Block_Size - block.size(), '\0');
+            block.append(boot::blockSize - block.size(), '\0');
             needNext = false;
         }
-        const auto sent = x.Send_Frame(boot::encodeWriteFrame(Area, Cur_Addr, block));
-        if (sent == Link_Exchange::Outcome::Stopped)
+        const auto sent = x.sendFrame(boot::encodeWriteFrame(Area, Cur_Addr, block));
+        if (sent == LinkExchange::Outcome::Stopped)
             break;
-        if (sent != Link_Exchange::Outcome::Good)
+        if (sent != LinkExchange::Outcome::Good)
             return Failed;
         // Only an answer that began after this frame went out, with nothing owed before it,
         // is this block's own acknowledgement.
         const auto out = x.Wait_Ack();
-        if (out == Link_Exchange::Outcome::Line_Lost)
+        if (out == LinkExchange::Outcome::LineLost)
             return Failed;
-        if (out == Link_Exchange::Outcome::Stopped)
+        if (out == LinkExchange::Outcome::Stopped)
             break;
-        if (out == Link_Exchange::Outcome::Good) {
+        if (out == LinkExchange::Outcome::Good) {
             failures = 0;
             needNext = true;
             Block_Count += 1;
-            Cur_Addr += boot::Block_Size;
+            Cur_Addr += boot::blockSize;
         } else {
             Error_Flag = 1;
-            if (++failures >= settings_.Max_Block_Failures)
+            if (++failures >= m_settings.maxBlockFailures)
                 return Failed;
         }
         if (Cur_Addr > End_Addr)
@@ -294,40 +295,40 @@ Tarm_SER::Result Tarm_SER::Write_Loop(Link_Exchange &x) {
     return Cancelled;
 }
 
-Tarm_SER::Result Tarm_SER::Erase(Link_Exchange &x) {
-    const qint32 code = boot::Req_Erase;
+Tarm_SER::Result Tarm_SER::Erase(LinkExchange &x) {
+    const qint32 code = boot::ReqErase;
     Result result = Failed;
-    const auto sent = x.Send_Frame(boot::encodeEraseCommand());
-    if (sent == Link_Exchange::Outcome::Good) {
+    const auto sent = x.sendFrame(boot::encodeEraseCommand());
+    if (sent == LinkExchange::Outcome::Good) {
         const auto out = x.Wait_Ack();
-        if (out == Link_Exchange::Outcome::Good)
+        if (out == LinkExchange::Outcome::Good)
             result = Done;
-        else if (out == Link_Exchange::Outcome::Stopped)
+        else if (out == LinkExchange::Outcome::Stopped)
             result = Cancelled;
-    } else if (sent == Link_Exchange::Outcome::Stopped) {
+    } else if (sent == LinkExchange::Outcome::Stopped) {
         result = Cancelled;
     }
     if (result != Done)
         Error_Flag = 1;
-    Pause(settings_.Erase_Pause_Ms, code);
+    pause(m_settings.erasePauseMs, code);
     return result;
 }
 
 // The file is closed before State drops to idle, so a window that sees idle can read it at once.
-void Tarm_SER::Finish(qint32 code, Result result) {
-    if (file_.isOpen())
-        file_.close();
-    const bool lineLost = transport_->failed();
+void Tarm_SER::finish(qint32 code, Result result) {
+    if (m_file.isOpen())
+        m_file.close();
+    const bool lineLost = m_transport->failed();
     std::lock_guard lock(m_);
     if (result == Failed)
         Error_Flag = 1;
     if (lineLost)
         Port_Open = 0;
-    Last_Result = result;
-    active_ = false;
+    lastResult = result;
+    m_active = false;
     qint32 expected = code;
-    State.compare_exchange_strong(expected, boot::Req_Idle);
-    cv_.notify_all();
+    State.compare_exchange_strong(expected, boot::ReqIdle);
+    m_cv.notify_all();
 }
 
 } // namespace ser48260

@@ -4,62 +4,62 @@
 
 namespace ser48260 {
 
-Tcp_Transport::Tcp_Transport(const QString &host, quint16 port, int connectTimeoutMs)
-    : host_(host), port_(port), connectTimeoutMs_(connectTimeoutMs) {}
+TcpTransport::TcpTransport(const QString &host, quint16 port, int connectTimeoutMs)
+    : m_host(host), m_port(port), m_connectTimeoutMs(connectTimeoutMs) {}
 
-Tcp_Transport::~Tcp_Transport() {
+TcpTransport::~TcpTransport() {
     close();
 }
 
-bool Tcp_Transport::open(QString *error) {
-    socket_ = std::make_unique<QTcpSocket>();
-    socket_->connectToHost(host_, port_);
-    if (!socket_->waitForConnected(connectTimeoutMs_)) {
+bool TcpTransport::open(QString *error) {
+    m_socket = std::make_unique<QTcpSocket>();
+    m_socket->connectToHost(m_host, m_port);
+    if (!m_socket->waitForConnected(m_connectTimeoutMs)) {
         if (error)
-            *error = socket_->errorString();
-        socket_.reset();
+            *error = m_socket->errorString();
+        m_socket.reset();
         return false;
     }
-    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     return true;
 }
 
-void Tcp_Transport::close() {
-    if (socket_) {
-        socket_->abort();
-        socket_.reset();
+void TcpTransport::close() {
+    if (m_socket) {
+        m_socket->abort();
+        m_socket.reset();
     }
 }
 
-void Tcp_Transport::discard() {
-    if (socket_)
-        socket_->readAll();
+void TcpTransport::discard() {
+    if (m_socket)
+        m_socket->readAll();
 }
 
-bool Tcp_Transport::send(const QByteArray &bytes, int timeoutMs) {
-    if (failed() || socket_->write(bytes) != bytes.size())
+bool TcpTransport::send(const QByteArray &bytes, int timeoutMs) {
+    if (failed() || m_socket->write(bytes) != bytes.size())
         return false;
     QElapsedTimer t;
     t.start();
-    while (socket_->bytesToWrite() > 0) {
+    while (m_socket->bytesToWrite() > 0) {
         const qint64 left = timeoutMs - t.elapsed();
-        if (left <= 0 || !socket_->waitForBytesWritten(int(left)))
+        if (left <= 0 || !m_socket->waitForBytesWritten(int(left)))
             return false;
     }
     return true;
 }
 
-QByteArray Tcp_Transport::receive(int timeoutMs) {
+QByteArray TcpTransport::receive(int timeoutMs) {
     if (failed())
         return {};
-    if (socket_->bytesAvailable() == 0 && timeoutMs > 0)
-        socket_->waitForReadyRead(timeoutMs);
-    return socket_->readAll();
+    if (m_socket->bytesAvailable() == 0 && timeoutMs > 0)
+        m_socket->waitForReadyRead(timeoutMs);
+    return m_socket->readAll();
 }
 
-bool Tcp_Transport::failed() const {
-    return !socket_ ||
-           (socket_->state() != QAbstractSocket::ConnectedState && socket_->bytesAvailable() == 0);
+bool TcpTransport::failed() const {
+    return !m_socket ||
+           (m_socket->state() != QAbstractSocket::ConnectedState && m_socket->bytesAvailable() == 0);
 }
 
 } // namespace ser48260

@@ -9,10 +9,10 @@
 namespace ser48260 {
 
 // The same protocol over a TCP connection.
-class Tcp_Transport : public Link_Transport {
+class TcpTransport : public LinkTransport {
 public:
-    Tcp_Transport(const QString &host, quint16 port, int connectTimeoutMs = 5000);
-    ~Tcp_Transport() override;
+    TcpTransport(const QString &host, quint16 port, int connectTimeoutMs = 5000);
+    ~TcpTransport() override;
 
     bool open(QString *error) override;
     void close() override;
@@ -22,10 +22,10 @@ public:
     bool failed() const override;
 
 private:
-    QString host_;
-    quint16 port_;
-    int connectTimeoutMs_;
-    std::unique_ptr<QTcpSocket> socket_;
+    QString m_host;
+    quint16 m_port;
+    int m_connectTimeoutMs;
+    std::unique_ptr<QTcpSocket> m_socket;
 };
 
 } // namespace ser48260

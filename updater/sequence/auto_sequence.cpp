@@ -13,41 +13,41 @@ namespace ser48260 {
 
 using namespace phase_status;
 
-Auto_Sequence::Auto_Sequence(const Update_Args &args, const Auto_Settings &settings, QObject *parent)
+AutoSequence::AutoSequence(const UpdateArgs &args, const AutoSettings &settings, QObject *parent)
     : QObject(parent), m_args(args), m_settings(settings), m_tAuto(new QTimer(this)) {
-    Make_Link = [](const QString &port, const Link_Settings &ls) {
+    makeLink = [](const QString &port, const LinkSettings &ls) {
         return std::make_unique<Tarm_SER>(port, ls);
     };
     Now = [] { return QDateTime::currentDateTime(); };
-    Folder_Writable = Folder_Takes_Files;
-    Temp_Folder = QDir::tempPath();
+    folderWritable = folderTakesFiles;
+    tempFolder = QDir::tempPath();
     m_tAuto->setObjectName(QStringLiteral("T_Auto"));
-    m_tAuto->setInterval(m_settings.Poll_Ms);
-    connect(m_tAuto, &QTimer::timeout, this, &Auto_Sequence::T_AutoTimer);
+    m_tAuto->setInterval(m_settings.pollMs);
+    connect(m_tAuto, &QTimer::timeout, this, &AutoSequence::T_AutoTimer);
 }
 
-Auto_Sequence::~Auto_Sequence() {
+AutoSequence::~AutoSequence() {
     if (m_running)
         Cancel();
 }
 
-int Auto_Sequence::Exit_Code() const {
+int AutoSequence::exitCode() const {
     if (m_cancelled)
         return exit_code::Closed;
-    if (m_initStatus == init_status::Not_Found)
-        return exit_code::Not_Found;
-    if (m_firmwareStatus != Not_Used && m_firmwareStatus != Ok)
-        return exit_code::Firmware_Failed;
-    if (m_projectStatus != Not_Used && m_projectStatus != Ok)
-        return exit_code::Project_Failed;
+    if (m_initStatus == init_status::NotFound)
+        return exit_code::NotFound;
+    if (m_firmwareStatus != notUsed && m_firmwareStatus != Ok)
+        return exit_code::firmwareFailed;
+    if (m_projectStatus != notUsed && m_projectStatus != Ok)
+        return exit_code::projectFailed;
     return exit_code::Ok;
 }
 
-void Auto_Sequence::Show_Status() {
+void AutoSequence::Show_Status() {
     Q_EMIT statusChanged(m_initStatus, m_firmwareStatus, m_projectStatus);
 }
 
-void Auto_Sequence::After(int ms, void (Auto_Sequence::*step)()) {
+void AutoSequence::After(int ms, void (AutoSequence::*step)()) {
     QTimer::singleShot(ms, this, [this, step] {
         if (!m_cancelled)
             (this->*step)();
@@ -55,14 +55,14 @@ void Auto_Sequence::After(int ms, void (Auto_Sequence::*step)()) {
 }
 
 // T_Auto follows the transfer until the link is idle, then the sequence goes on.
-void Auto_Sequence::Wait_Link(void (Auto_Sequence::*step)()) {
+void AutoSequence::waitLink(void (AutoSequence::*step)()) {
     m_afterLink = [this, step] { (this->*step)(); };
     m_tAuto->start();
 }
 
-void Auto_Sequence::T_AutoTimer() {
-    Q_EMIT progressChanged(Progress_Percent(m_link->Start_Addr, m_link->End_Addr, m_link->Cur_Addr));
-    if (m_link->State != 0 || m_link->Last_Result == Tarm_SER::Running)
+void AutoSequence::T_AutoTimer() {
+    Q_EMIT progressChanged(progressPercent(m_link->Start_Addr, m_link->End_Addr, m_link->Cur_Addr));
+    if (m_link->State != 0 || m_link->lastResult == Tarm_SER::Running)
         return;
     m_tAuto->stop();
     if (m_afterLink && !m_cancelled) {
@@ -72,26 +72,26 @@ void Auto_Sequence::T_AutoTimer() {
     }
 }
 
-void Auto_Sequence::Auto_Update() {
+void AutoSequence::Auto_Update() {
     if (m_running)
         return;
     m_running = true;
     m_initStatus = init_status::Waiting;
-    m_firmwareStatus = m_args.Do_FW ? Waiting : Not_Used;
-    m_projectStatus = m_args.Do_PW ? Waiting : Not_Used;
+    m_firmwareStatus = m_args.Do_FW ? Waiting : notUsed;
+    m_projectStatus = m_args.Do_PW ? Waiting : notUsed;
     Show_Status();
     m_link.reset(); // a port is held by one link at a time
-    m_link = Make_Link(m_args.Port_Arg, m_settings.Link);
+    m_link = makeLink(m_args.Port_Arg, m_settings.Link);
     waitForPortInit(
-        this, m_settings.Init_Wait_Ms, m_settings.Open_Wait_Ms,
-        [this] { return m_cancelled ? nullptr : m_link.get(); }, [this](bool opened) { After_Init(opened); });
+        this, m_settings.initWaitMs, m_settings.openWaitMs,
+        [this] { return m_cancelled ? nullptr : m_link.get(); }, [this](bool opened) { afterInit(opened); });
 }
 
-void Auto_Sequence::After_Init(bool opened) {
+void AutoSequence::afterInit(bool opened) {
     if (!opened) {
-        m_initStatus = init_status::Not_Found;
-        const QString why = m_link->Open_Error();
-        Tell(QStringLiteral("The port %1 could not be opened%2")
+        m_initStatus = init_status::NotFound;
+        const QString why = m_link->openError();
+        tell(QStringLiteral("The port %1 could not be opened%2")
                  .arg(m_args.Port_Arg, why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         Show_Status();
         End();
@@ -99,42 +99,42 @@ void Auto_Sequence::After_Init(bool opened) {
     }
     m_initStatus = init_status::Ok;
     Show_Status();
-    After(m_settings.Pause_Ms, &Auto_Sequence::startFirmwarePhase);
+    After(m_settings.pauseMs, &AutoSequence::startFirmwarePhase);
 }
 
-void Auto_Sequence::Tell(const QString &text) {
+void AutoSequence::tell(const QString &text) {
     m_problem = m_problem.isEmpty() ? text : m_problem + QLatin1Char('\n') + text;
     Q_EMIT problem(text);
 }
 
 // Looks at the image before anything of it is sent; a refused one sets the phase's status.
-bool Auto_Sequence::Image_Refused(const QString &what, const QString &path, const boot::Mem_Range &range,
-                                  int &status, qint64 *size) {
-    const Image_Check check = Check_Image(path, range, false, size);
-    if (check == Image_Check::Fits)
+bool AutoSequence::imageRefused(const QString &what, const QString &path, const boot::MemRange &range,
+                                int &status, qint64 *size) {
+    const ImageCheck check = checkImage(path, range, false, size);
+    if (check == ImageCheck::Fits)
         return false;
-    status = check == Image_Check::Missing ? File_Missing : Error;
-    Tell(Image_Problem(what, path, range, check, *size));
+    status = check == ImageCheck::Missing ? fileMissing : Error;
+    tell(imageProblem(what, path, range, check, *size));
     Show_Status();
     return true;
 }
 
-bool Auto_Sequence::Start_Write(const QString &path, const boot::Mem_Range &range, qint64 checkedSize,
-                                int &status, qint64 *size) {
+bool AutoSequence::startWrite(const QString &path, const boot::MemRange &range, qint64 checkedSize,
+                              int &status, qint64 *size) {
     m_link->File_Name = path;
     const int r = m_link->Write_Prog_Mem(range, size);
-    if (r == Tarm_SER::Too_Large || (r == Tarm_SER::Started && *size != checkedSize)) {
+    if (r == Tarm_SER::tooLarge || (r == Tarm_SER::Started && *size != checkedSize)) {
         // Changed since it was looked at: stop before a block of it lands where it should not.
         if (r == Tarm_SER::Started)
             m_link->Cancel_Transfer();
         status = Error;
-        Tell(QStringLiteral("%1 changed while it was being written").arg(QDir::toNativeSeparators(path)));
+        tell(QStringLiteral("%1 changed while it was being written").arg(QDir::toNativeSeparators(path)));
         Show_Status();
         return false;
     }
     if (r != Tarm_SER::Started) {
         status = Error;
-        Tell(QStringLiteral("%1 could not be opened for writing to the device")
+        tell(QStringLiteral("%1 could not be opened for writing to the device")
                  .arg(QDir::toNativeSeparators(path)));
         Show_Status();
         return false;
@@ -145,14 +145,14 @@ bool Auto_Sequence::Start_Write(const QString &path, const boot::Mem_Range &rang
 }
 
 // The read-back file is taken exclusively before the link fills it, so no other updater shares it.
-bool Auto_Sequence::Start_Readback(const std::function<QString(const QString &)> &nameFor,
-                                   const boot::Mem_Range &range, qint64 size, int &status) {
+bool AutoSequence::startReadback(const std::function<QString(const QString &)> &nameFor,
+                                 const boot::MemRange &range, qint64 size, int &status) {
     Q_EMIT progressChanged(0);
     QString why;
-    m_readback = Create_Readback(nameFor, Now(), &why);
+    m_readback = createReadback(nameFor, Now(), &why);
     if (m_readback.isEmpty()) {
         status = Error;
-        Tell(QStringLiteral("The read-back cannot be stored: %1").arg(why));
+        tell(QStringLiteral("The read-back cannot be stored: %1").arg(why));
         Show_Status();
         return false;
     }
@@ -160,7 +160,7 @@ bool Auto_Sequence::Start_Readback(const std::function<QString(const QString &)>
     if (m_link->Read_Prog_Mem(range, quint32(size)) != Tarm_SER::Started) {
         QFile::remove(std::exchange(m_readback, QString()));
         status = Error;
-        Tell(QStringLiteral("The read-back could not be started"));
+        tell(QStringLiteral("The read-back could not be started"));
         Show_Status();
         return false;
     }
@@ -171,76 +171,76 @@ bool Auto_Sequence::Start_Readback(const std::function<QString(const QString &)>
 
 // "Error After Read" only for a complete read-back that differs: one that could not be stored, or
 // that the device did not finish, says nothing about the device's memory.
-int Auto_Sequence::Judge_Readback(const QString &source) {
+int AutoSequence::judgeReadback(const QString &source) {
     const QString readback = std::exchange(m_readback, QString());
     const qint64 stored = QFileInfo(readback).size();
-    const qint64 read = qint64(m_link->Block_Count.load()) * boot::Block_Size;
+    const qint64 read = qint64(m_link->Block_Count.load()) * boot::blockSize;
     if (stored < read) {
         QFile::remove(readback);
-        Tell(QStringLiteral("The read-back could not be stored in %1 (%2 of %3 bytes; is the disk full?)")
+        tell(QStringLiteral("The read-back could not be stored in %1 (%2 of %3 bytes; is the disk full?)")
                  .arg(QDir::toNativeSeparators(readback))
                  .arg(stored)
                  .arg(read));
         return Error;
     }
-    if (m_link->Last_Result != Tarm_SER::Done) {
+    if (m_link->lastResult != Tarm_SER::Done) {
         QFile::remove(readback);
-        Tell(QStringLiteral("The device did not finish the read-back"));
+        tell(QStringLiteral("The device did not finish the read-back"));
         return Error;
     }
     QString why;
     if (Compare_Files(source, readback, &why))
         return Ok;
     if (!why.isEmpty()) {
-        Tell(QStringLiteral("The read-back could not be compared: %1").arg(why));
+        tell(QStringLiteral("The read-back could not be compared: %1").arg(why));
         return Error;
     }
-    Tell(QStringLiteral("The device's memory differs from %1").arg(QDir::toNativeSeparators(source)));
-    return Error_After_Read;
+    tell(QStringLiteral("The device's memory differs from %1").arg(QDir::toNativeSeparators(source)));
+    return errorAfterRead;
 }
 
 // The firmware and the configuration image go the same way: check, write, read back when asked,
 // compare; they differ in what they name and in what follows.
-Auto_Sequence::Phase Auto_Sequence::firmwarePlan() {
+AutoSequence::Phase AutoSequence::firmwarePlan() {
     Phase phase;
     phase.write = m_args.Do_FW;
     phase.readBack = m_args.Do_FR;
     phase.image = m_args.Firmware_File;
-    phase.range = boot::Firmware_Range;
+    phase.range = boot::firmwareRange;
     phase.imageWhat = QStringLiteral("Firmware image");
     phase.blocksOf = QStringLiteral("the firmware");
     phase.readbackName = [this](const QString &stamp) {
-        return Firmware_Readback_Name(m_args.Firmware_File, stamp, Folder_Writable, Temp_Folder);
+        return firmwareReadbackName(m_args.Firmware_File, stamp, folderWritable, tempFolder);
     };
     phase.status = &m_firmwareStatus;
     phase.size = &m_firmwareSize;
-    phase.done = &Auto_Sequence::Firmware_Done;
+    phase.done = &AutoSequence::firmwareDone;
     return phase;
 }
 
-Auto_Sequence::Phase Auto_Sequence::projectPlan() {
+AutoSequence::Phase AutoSequence::projectPlan() {
     Phase phase;
     phase.write = m_args.Do_PW;
     phase.readBack = m_args.Do_PR;
-    phase.image = m_args.Project_File();
-    phase.range = boot::Project_Range;
+    phase.image = m_args.projectFile();
+    phase.range = boot::projectRange;
     phase.imageWhat = QStringLiteral("Configuration image");
     phase.blocksOf = QStringLiteral("the configuration image");
     phase.readbackName = [this](const QString &stamp) {
-        return Project_Readback_Name(m_args.Project_Folder, stamp);
+        return projectReadbackName(m_args.Project_Folder, stamp);
     };
     phase.progressFromZero = true; // the bar would still show the firmware's transfer
     phase.status = &m_projectStatus;
     phase.size = &m_projectSize;
-    phase.done = &Auto_Sequence::Project_Done;
+    phase.done = &AutoSequence::projectDone;
     return phase;
 }
 
-void Auto_Sequence::startFirmwarePhase() {
+void AutoSequence::startFirmwarePhase() {
     startPhase(firmwarePlan());
 }
 
-void Auto_Sequence::startPhase(Phase phase) {
+void AutoSequence::startPhase(Phase phase) {
     m_phase = std::move(phase);
     if (!m_phase.write) {
         phaseDone();
@@ -249,81 +249,81 @@ void Auto_Sequence::startPhase(Phase phase) {
     if (m_phase.progressFromZero)
         Q_EMIT progressChanged(0);
     qint64 checked = 0;
-    if (Image_Refused(m_phase.imageWhat, m_phase.image, m_phase.range, *m_phase.status, &checked) ||
-        !Start_Write(m_phase.image, m_phase.range, checked, *m_phase.status, m_phase.size)) {
+    if (imageRefused(m_phase.imageWhat, m_phase.image, m_phase.range, *m_phase.status, &checked) ||
+        !startWrite(m_phase.image, m_phase.range, checked, *m_phase.status, m_phase.size)) {
         phaseDone();
         return;
     }
-    Wait_Link(&Auto_Sequence::afterPhaseWrite);
+    waitLink(&AutoSequence::afterPhaseWrite);
 }
 
-void Auto_Sequence::afterPhaseWrite() {
+void AutoSequence::afterPhaseWrite() {
     // A write the link gave up on is no success, read back or not.
-    if (m_link->Last_Result != Tarm_SER::Done) {
+    if (m_link->lastResult != Tarm_SER::Done) {
         *m_phase.status = Error;
-        Tell(QStringLiteral("The device did not acknowledge every block of %1").arg(m_phase.blocksOf));
+        tell(QStringLiteral("The device did not acknowledge every block of %1").arg(m_phase.blocksOf));
         Show_Status();
         phaseDone();
         return;
     }
-    After(m_settings.Pause_Ms, &Auto_Sequence::phaseReadback);
+    After(m_settings.pauseMs, &AutoSequence::phaseReadback);
 }
 
-void Auto_Sequence::phaseReadback() {
+void AutoSequence::phaseReadback() {
     if (!m_phase.readBack) {
         *m_phase.status = Ok;
         Show_Status();
         phaseDone();
         return;
     }
-    if (!Start_Readback(m_phase.readbackName, m_phase.range, *m_phase.size, *m_phase.status)) {
+    if (!startReadback(m_phase.readbackName, m_phase.range, *m_phase.size, *m_phase.status)) {
         phaseDone();
         return;
     }
-    Wait_Link(&Auto_Sequence::afterPhaseRead);
+    waitLink(&AutoSequence::afterPhaseRead);
 }
 
-void Auto_Sequence::afterPhaseRead() {
-    *m_phase.status = Judge_Readback(m_phase.image);
+void AutoSequence::afterPhaseRead() {
+    *m_phase.status = judgeReadback(m_phase.image);
     Show_Status();
     phaseDone();
 }
 
-void Auto_Sequence::phaseDone() {
+void AutoSequence::phaseDone() {
     (this->*m_phase.done)();
 }
 
-void Auto_Sequence::Firmware_Done() {
-    After(m_settings.Pause_Ms, &Auto_Sequence::Firmware_Done_Pause);
+void AutoSequence::firmwareDone() {
+    After(m_settings.pauseMs, &AutoSequence::firmwareDonePause);
 }
 
-void Auto_Sequence::Firmware_Done_Pause() {
-    if (m_firmwareStatus != Ok && m_firmwareStatus != Not_Used) {
-        After(m_settings.Pause_Ms, &Auto_Sequence::Reset_And_End);
+void AutoSequence::firmwareDonePause() {
+    if (m_firmwareStatus != Ok && m_firmwareStatus != notUsed) {
+        After(m_settings.pauseMs, &AutoSequence::resetAndEnd);
         return;
     }
     startPhase(projectPlan());
 }
 
-void Auto_Sequence::Project_Done() {
-    if (m_projectStatus == Ok || m_projectStatus == File_Missing) {
-        After(m_settings.Pause_Ms, &Auto_Sequence::Reset_And_End);
+void AutoSequence::projectDone() {
+    if (m_projectStatus == Ok || m_projectStatus == fileMissing) {
+        After(m_settings.pauseMs, &AutoSequence::resetAndEnd);
         return;
     }
     End();
 }
 
-void Auto_Sequence::Reset_And_End() {
+void AutoSequence::resetAndEnd() {
     m_link->Reset_Link();
     End();
 }
 
-void Auto_Sequence::End() {
+void AutoSequence::End() {
     m_running = false;
-    Q_EMIT finished(Exit_Code());
+    Q_EMIT finished(exitCode());
 }
 
-void Auto_Sequence::Cancel() {
+void AutoSequence::Cancel() {
     if (!m_running)
         return;
     m_cancelled = true;
@@ -336,7 +336,7 @@ void Auto_Sequence::Cancel() {
     if (!m_readback.isEmpty())
         QFile::remove(m_readback);
     m_readback.clear();
-    Q_EMIT finished(Exit_Code());
+    Q_EMIT finished(exitCode());
 }
 
 } // namespace ser48260

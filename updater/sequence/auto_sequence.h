@@ -11,48 +11,48 @@
 
 namespace ser48260 {
 
-struct Auto_Settings {
-    int Init_Wait_Ms = 1200;  // wait after creating the link before looking at the port
-    int Open_Wait_Ms = 10000; // longest extra wait for a port that is still opening
-    int Pause_Ms = 500;       // pauses between the steps
-    int Poll_Ms = 100;        // T_Auto: how often a running transfer is looked at
-    Link_Settings Link;
+struct AutoSettings {
+    int initWaitMs = 1200;  // wait after creating the link before looking at the port
+    int openWaitMs = 10000; // longest extra wait for a port that is still opening
+    int pauseMs = 500;      // pauses between the steps
+    int pollMs = 100;       // T_Auto: how often a running transfer is looked at
+    LinkSettings Link;
 };
 
 // Exit codes of a program that ran the sequence.
 namespace exit_code {
-constexpr int Ok = 0, Not_Found = 1, Firmware_Failed = 2, Project_Failed = 3, Nothing_Asked = 4, Closed = 5;
+constexpr int Ok = 0, NotFound = 1, firmwareFailed = 2, projectFailed = 3, nothingAsked = 4, Closed = 5;
 }
 
 // The automatic update: opens the port, writes the firmware and the configuration image, reads
 // each back when asked and compares. Runs on the caller's event loop, with or without a window.
-class Auto_Sequence : public QObject {
+class AutoSequence : public QObject {
     Q_OBJECT
 public:
-    using Link_Factory = std::function<std::unique_ptr<Tarm_SER>(const QString &port, const Link_Settings &)>;
+    using LinkFactory = std::function<std::unique_ptr<Tarm_SER>(const QString &port, const LinkSettings &)>;
 
-    Auto_Sequence(const Update_Args &args, const Auto_Settings &settings = {}, QObject *parent = nullptr);
-    ~Auto_Sequence() override;
+    AutoSequence(const UpdateArgs &args, const AutoSettings &settings = {}, QObject *parent = nullptr);
+    ~AutoSequence() override;
 
     // Seams for tests: the link, the clock, the folder check and the temporary folder.
-    Link_Factory Make_Link;
+    LinkFactory makeLink;
     std::function<QDateTime()> Now;
-    std::function<bool(const QString &)> Folder_Writable;
-    QString Temp_Folder;
+    std::function<bool(const QString &)> folderWritable;
+    QString tempFolder;
 
     // Starts the sequence; it runs once.
     void Auto_Update();
     // Ends a running sequence at once: the transfer is cancelled, its read-back removed.
     void Cancel();
 
-    bool Running() const { return m_running; }
+    bool isRunning() const { return m_running; }
     int Init_Status() const { return m_initStatus; }
     int Firm_Status() const { return m_firmwareStatus; }
     int Proj_Status() const { return m_projectStatus; }
-    int Exit_Code() const;
+    int exitCode() const;
     // Why the sequence did not end well, in words; empty while nothing went wrong.
-    QString Problem() const { return m_problem; }
-    Tarm_SER *Link() const { return m_link.get(); }
+    QString problemText() const { return m_problem; }
+    Tarm_SER *link() const { return m_link.get(); }
     QTimer *T_Auto() const { return m_tAuto; }
 
 Q_SIGNALS:
@@ -63,8 +63,8 @@ Q_SIGNALS:
     void problem(const QString &text);
 
 private:
-    const Update_Args m_args;
-    const Auto_Settings m_settings;
+    const UpdateArgs m_args;
+    const AutoSettings m_settings;
     std::unique_ptr<Tarm_SER> m_link;
     QTimer *m_tAuto;
     std::function<void()> m_afterLink;
@@ -76,34 +76,34 @@ private:
     QString m_problem;
 
     void Show_Status();
-    void Tell(const QString &text);
-    bool Image_Refused(const QString &what, const QString &path, const boot::Mem_Range &range, int &status,
-                       qint64 *size);
-    bool Start_Write(const QString &path, const boot::Mem_Range &range, qint64 checkedSize, int &status,
-                     qint64 *size);
-    bool Start_Readback(const std::function<QString(const QString &)> &nameFor, const boot::Mem_Range &range,
-                        qint64 size, int &status);
-    int Judge_Readback(const QString &source);
-    void After(int ms, void (Auto_Sequence::*step)());
-    void Wait_Link(void (Auto_Sequence::*step)());
+    void tell(const QString &text);
+    bool imageRefused(const QString &what, const QString &path, const boot::MemRange &range, int &status,
+                      qint64 *size);
+    bool startWrite(const QString &path, const boot::MemRange &range, qint64 checkedSize, int &status,
+                    qint64 *size);
+    bool startReadback(const std::function<QString(const QString &)> &nameFor, const boot::MemRange &range,
+                       qint64 size, int &status);
+    int judgeReadback(const QString &source);
+    void After(int ms, void (AutoSequence::*step)());
+    void waitLink(void (AutoSequence::*step)());
     void T_AutoTimer();
     void End();
 
-    void After_Init(bool opened);
+    void afterInit(bool opened);
 
     // One of the two phases: what it writes, where, whether it reads back, and what follows.
     struct Phase {
         bool write = false;
         bool readBack = false;
         QString image;
-        boot::Mem_Range range{};
+        boot::MemRange range{};
         QString imageWhat; // names the image when it is refused
         QString blocksOf;  // names it when the device did not take all of it
         std::function<QString(const QString &stamp)> readbackName;
         bool progressFromZero = false;
         int *status = nullptr;
         qint64 *size = nullptr;
-        void (Auto_Sequence::*done)() = nullptr;
+        void (AutoSequence::*done)() = nullptr;
     };
     Phase m_phase;
     Phase firmwarePlan();
@@ -114,10 +114,10 @@ private:
     void phaseReadback();
     void afterPhaseRead();
     void phaseDone();
-    void Firmware_Done();
-    void Firmware_Done_Pause();
-    void Project_Done();
-    void Reset_And_End();
+    void firmwareDone();
+    void firmwareDonePause();
+    void projectDone();
+    void resetAndEnd();
 };
 
 } // namespace ser48260

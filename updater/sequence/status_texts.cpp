@@ -2,48 +2,48 @@
 
 namespace ser48260 {
 
-Status_Text Init_Status_Text(int code) {
+StatusText initStatusText(int code) {
     switch (code) {
     case init_status::Waiting:
-        return {QStringLiteral("Waiting..."), Status_Colour::Black};
+        return {QStringLiteral("Waiting..."), StatusColour::Black};
     case init_status::Ok:
-        return {QStringLiteral("OK"), Status_Colour::Lime};
-    case init_status::Not_Found:
-        return {QStringLiteral("Device Not Found"), Status_Colour::Red};
+        return {QStringLiteral("OK"), StatusColour::Lime};
+    case init_status::NotFound:
+        return {QStringLiteral("Device Not Found"), StatusColour::Red};
     default:
-        return {QStringLiteral("Error"), Status_Colour::Grey};
+        return {QStringLiteral("Error"), StatusColour::Grey};
     }
 }
 
-static Status_Text phaseText(int code, const QString &missing) {
+static StatusText phaseText(int code, const QString &missing) {
     using namespace phase_status;
     switch (code) {
-    case Not_Used:
-        return {QStringLiteral("Not Used"), Status_Colour::Grey};
+    case notUsed:
+        return {QStringLiteral("Not Used"), StatusColour::Grey};
     case Waiting:
-        return {QStringLiteral("Waiting..."), Status_Colour::Black};
+        return {QStringLiteral("Waiting..."), StatusColour::Black};
     case Ok:
-        return {QStringLiteral("OK"), Status_Colour::Lime};
+        return {QStringLiteral("OK"), StatusColour::Lime};
     case Writing:
-        return {QStringLiteral("Write in Progress..."), Status_Colour::Green};
+        return {QStringLiteral("Write in Progress..."), StatusColour::Green};
     case Reading:
-        return {QStringLiteral("Read in Progress..."), Status_Colour::Blue};
+        return {QStringLiteral("Read in Progress..."), StatusColour::Blue};
     case Error:
-        return {QStringLiteral("Error"), Status_Colour::Red};
-    case Error_After_Read:
-        return {QStringLiteral("Error After Read"), Status_Colour::Red};
-    case File_Missing:
-        return {missing, Status_Colour::Red};
+        return {QStringLiteral("Error"), StatusColour::Red};
+    case errorAfterRead:
+        return {QStringLiteral("Error After Read"), StatusColour::Red};
+    case fileMissing:
+        return {missing, StatusColour::Red};
     default:
-        return {QStringLiteral("Error"), Status_Colour::Grey};
+        return {QStringLiteral("Error"), StatusColour::Grey};
     }
 }
 
-Status_Text Firm_Status_Text(int code) {
+StatusText firmStatusText(int code) {
     return phaseText(code, QStringLiteral("File Firmware not found"));
 }
 
-Status_Text Proj_Status_Text(int code) {
+StatusText projStatusText(int code) {
     return phaseText(code, QStringLiteral("File Project not found"));
 }
 

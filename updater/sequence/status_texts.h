@@ -5,24 +5,24 @@
 namespace ser48260 {
 
 // Colours of the status texts; the window maps them to its palette.
-enum class Status_Colour { Black, Lime, Red, Grey, Green, Blue };
+enum class StatusColour { Black, Lime, Red, Grey, Green, Blue };
 
-struct Status_Text {
+struct StatusText {
     QString text;
-    Status_Colour colour;
+    StatusColour colour;
 };
 
 // Codes of the three phases of the automatic sequence.
 namespace init_status {
-constexpr int Waiting = 0, Ok = 1, Not_Found = 2;
+constexpr int Waiting = 0, Ok = 1, NotFound = 2;
 }
 namespace phase_status {
-constexpr int Not_Used = 0, Waiting = 1, Ok = 2, Writing = 3, Reading = 4, Error = 5, Error_After_Read = 6,
-              File_Missing = 7;
+constexpr int notUsed = 0, Waiting = 1, Ok = 2, Writing = 3, Reading = 4, Error = 5, errorAfterRead = 6,
+              fileMissing = 7;
 }
 
-Status_Text Init_Status_Text(int code);
-Status_Text Firm_Status_Text(int code);
-Status_Text Proj_Status_Text(int code);
+StatusText initStatusText(int code);
+StatusText firmStatusText(int code);
+StatusText projStatusText(int code);
 
 } // namespace ser48260

@@ -10,7 +10,7 @@
 
 namespace ser48260 {
 
-QString Time_Stamp(const QDateTime &t) {
+QString timeStamp(const QDateTime &t) {
     const QDate d = t.date();
     const QTime h = t.time();
     QString s;
@@ -19,9 +19,9 @@ QString Time_Stamp(const QDateTime &t) {
     return s;
 }
 
-QString Firmware_Readback_Name(const QString &firmwareFile, const QString &stamp,
-                               const std::function<bool(const QString &)> &folderWritable,
-                               const QString &tempFolder) {
+QString firmwareReadbackName(const QString &firmwareFile, const QString &stamp,
+                             const std::function<bool(const QString &)> &folderWritable,
+                             const QString &tempFolder) {
     const QString name = QStringLiteral("USB") + stamp + QStringLiteral(".b79");
     const QString folder = QFileInfo(firmwareFile).absolutePath();
     if (folderWritable(folder))
@@ -29,25 +29,25 @@ QString Firmware_Readback_Name(const QString &firmwareFile, const QString &stamp
     return QDir(tempFolder).filePath(name);
 }
 
-QString Project_Readback_Name(const QString &projectFolder, const QString &stamp) {
+QString projectReadbackName(const QString &projectFolder, const QString &stamp) {
     return projectFolder + QStringLiteral("ParGen_") + stamp + QStringLiteral(".b79");
 }
 
-bool Folder_Takes_Files(const QString &folder) {
+bool folderTakesFiles(const QString &folder) {
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("probe_XXXXXX")));
     return probe.open();
 }
 
-QString Create_Readback(const std::function<QString(const QString &stamp)> &nameFor, const QDateTime &t,
-                        QString *why) {
+QString createReadback(const std::function<QString(const QString &stamp)> &nameFor, const QDateTime &t,
+                       QString *why) {
     // A run of taken names means something else is wrong; give up rather than loop.
     constexpr int Tries = 1000;
     QString last;
     for (int i = 0; i < Tries; ++i) {
-        const QString name = nameFor(Time_Stamp(t.addMSecs(i)));
+        const QString name = nameFor(timeStamp(t.addMSecs(i)));
         QFile f;
         QString error;
-        if (Open_Regular_File(f, name, QIODevice::WriteOnly | QIODevice::NewOnly, &error))
+        if (openRegularFile(f, name, QIODevice::WriteOnly | QIODevice::NewOnly, &error))
             return name;
         last = name + QStringLiteral(": ") + error;
         if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
@@ -58,50 +58,49 @@ QString Create_Readback(const std::function<QString(const QString &stamp)> &name
     return {};
 }
 
-Image_Check Check_Image(const QString &path, const boot::Mem_Range &range, bool pastRangeAllowed,
-                        qint64 *size) {
+ImageCheck checkImage(const QString &path, const boot::MemRange &range, bool pastRangeAllowed, qint64 *size) {
     if (size)
         *size = 0;
-    if (!Is_Regular_File(path))
-        return Image_Check::Missing;
+    if (!isRegularFile(path))
+        return ImageCheck::Missing;
     const qint64 n = QFileInfo(path).size();
     if (size)
         *size = n;
     if (n <= 0)
-        return Image_Check::Empty;
-    if (n > Tarm_SER::Room_From(range.start))
-        return Image_Check::Past_Memory;
+        return ImageCheck::Empty;
+    if (n > Tarm_SER::roomFrom(range.start))
+        return ImageCheck::PastMemory;
     if (!pastRangeAllowed && n > qint64(range.bytes()))
-        return Image_Check::Past_Range;
-    return Image_Check::Fits;
+        return ImageCheck::PastRange;
+    return ImageCheck::Fits;
 }
 
-QString Image_Problem(const QString &what, const QString &path, const boot::Mem_Range &range,
-                      Image_Check check, qint64 size) {
+QString imageProblem(const QString &what, const QString &path, const boot::MemRange &range, ImageCheck check,
+                     qint64 size) {
     const QString shown = QDir::toNativeSeparators(path);
     switch (check) {
-    case Image_Check::Fits:
+    case ImageCheck::Fits:
         return {};
-    case Image_Check::Missing:
+    case ImageCheck::Missing:
         if (path.isEmpty())
             return QStringLiteral("%1: none named on the command line").arg(what);
         if (QFileInfo::exists(path))
             return QStringLiteral("%1 %2 is not a regular file").arg(what, shown);
         return QStringLiteral("%1 %2 does not exist").arg(what, shown);
-    case Image_Check::Empty:
+    case ImageCheck::Empty:
         return QStringLiteral("%1 %2 is empty: nothing was written").arg(what, shown);
-    case Image_Check::Past_Range:
+    case ImageCheck::PastRange:
         return QStringLiteral("%1 %2 has %3 bytes, more than the %4 of its range: nothing was written")
             .arg(what, shown)
             .arg(size)
             .arg(range.bytes());
-    case Image_Check::Past_Memory:
+    case ImageCheck::PastMemory:
         return QStringLiteral("%1 %2 has %3 bytes; from address 0x%4 the device takes at most %5: nothing "
                               "was written")
             .arg(what, shown)
             .arg(size)
             .arg(range.start, 5, 16, QLatin1Char('0'))
-            .arg(Tarm_SER::Room_From(range.start));
+            .arg(Tarm_SER::roomFrom(range.start));
     }
     return {};
 }
@@ -112,9 +111,9 @@ bool Compare_Files(const QString &source, const QString &readback, QString *why)
         QFile a;
         QFile b;
         QString error;
-        if (!Open_Regular_File(a, source, QIODevice::ReadOnly, &error))
+        if (!openRegularFile(a, source, QIODevice::ReadOnly, &error))
             error = QDir::toNativeSeparators(source) + QStringLiteral(": ") + error;
-        else if (!Open_Regular_File(b, readback, QIODevice::ReadOnly, &error))
+        else if (!openRegularFile(b, readback, QIODevice::ReadOnly, &error))
             error = QDir::toNativeSeparators(readback) + QStringLiteral(": ") + error;
         if (error.isEmpty()) {
             same = true;
@@ -138,7 +137,7 @@ bool Compare_Files(const QString &source, const QString &readback, QString *why)
     return same;
 }
 
-int Progress_Percent(quint32 start, quint32 end, quint32 cur) {
+int progressPercent(quint32 start, quint32 end, quint32 cur) {
     const quint32 done = cur - start;
     const quint32 total = end - start;
     if (done == 0 || total == 0)

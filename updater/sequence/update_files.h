@@ -10,39 +10,39 @@ namespace ser48260 {
 
 // Local date and time as year, month, day, hour, minute, second and millisecond in decimal without
 // leading zeros, joined: 7 May 2014 9:03:05.045 gives "20145793545".
-QString Time_Stamp(const QDateTime &t);
+QString timeStamp(const QDateTime &t);
 
 // "USB<stamp>.b79" beside the firmware image, or in tempFolder when that folder takes no new file.
-QString Firmware_Readback_Name(const QString &firmwareFile, const QString &stamp,
-                               const std::function<bool(const QString &)> &folderWritable,
-                               const QString &tempFolder);
+QString firmwareReadbackName(const QString &firmwareFile, const QString &stamp,
+                             const std::function<bool(const QString &)> &folderWritable,
+                             const QString &tempFolder);
 // Project folder + "ParGen_<stamp>.b79", joined as given like the image's own name.
-QString Project_Readback_Name(const QString &projectFolder, const QString &stamp);
+QString projectReadbackName(const QString &projectFolder, const QString &stamp);
 
 // True when a new file can be created in the folder (tried, not judged by permission bits).
-bool Folder_Takes_Files(const QString &folder);
+bool folderTakesFiles(const QString &folder);
 
 // Creates the read-back file, empty and exclusively, under nameFor(stamp) with the stamp of t, or
 // of t + 1 ms, t + 2 ms ... when that name is taken, so two updaters never share one. Returns the
 // path, or empty with the reason in why.
-QString Create_Readback(const std::function<QString(const QString &stamp)> &nameFor, const QDateTime &t,
-                        QString *why);
+QString createReadback(const std::function<QString(const QString &stamp)> &nameFor, const QDateTime &t,
+                       QString *why);
 
 // Whether an image file can go into a memory range.
-enum class Image_Check {
+enum class ImageCheck {
     Fits,
-    Missing,    // no name, no such file, or not a regular file
-    Empty,      // nothing to write
-    Past_Range, // longer than the range (the automatic sequence keeps to its ranges)
-    Past_Memory // would run past the last address the frames can carry
+    Missing,   // no name, no such file, or not a regular file
+    Empty,     // nothing to write
+    PastRange, // longer than the range (the automatic sequence keeps to its ranges)
+    PastMemory // would run past the last address the frames can carry
 };
 // Looks at the image before anything is sent; size gets its length. pastRangeAllowed lets an
 // image run on past its range's end, as the manual panel may.
-Image_Check Check_Image(const QString &path, const boot::Mem_Range &range, bool pastRangeAllowed,
-                        qint64 *size = nullptr);
+ImageCheck checkImage(const QString &path, const boot::MemRange &range, bool pastRangeAllowed,
+                      qint64 *size = nullptr);
 // The reason for a check other than Fits, naming the image as "what" (for example "Firmware image").
-QString Image_Problem(const QString &what, const QString &path, const boot::Mem_Range &range,
-                      Image_Check check, qint64 size);
+QString imageProblem(const QString &what, const QString &path, const boot::MemRange &range, ImageCheck check,
+                     qint64 size);
 
 // Compares the read-back with the source over the source's length; a byte missing from the
 // read-back counts as different. The read-back is deleted in every outcome. When a file cannot
@@ -51,6 +51,6 @@ bool Compare_Files(const QString &source, const QString &readback, QString *why 
 
 // Position of the progress bar: (Cur - Start) / (End - Start) x 100, 0 when either difference is
 // 0, at most 100.
-int Progress_Percent(quint32 start, quint32 end, quint32 cur);
+int progressPercent(quint32 start, quint32 end, quint32 cur);
 
 } // namespace ser48260

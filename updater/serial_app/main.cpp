@@ -6,11 +6,11 @@ using namespace ser48260;
 int main(int argc, char **argv) {
     const QString noUpdate = QStringLiteral("Error!!! No update must do into device.");
     UpdaterSetup setup;
-    setup.update = Parse_Update_Args(Raw_Arguments(argc, argv));
+    setup.update = parseUpdateArgs(rawArguments(argc, argv));
     // Unattended, only the automatic mode can run; the window also offers the manual buttons.
-    if (setup.update.mode() != Update_Args::Mode::Automatic)
+    if (setup.update.mode() != UpdateArgs::Mode::Automatic)
         setup.unattendedProblem = noUpdate;
-    if (setup.update.mode() == Update_Args::Mode::Nothing)
+    if (setup.update.mode() == UpdateArgs::Mode::Nothing)
         setup.windowProblem = noUpdate;
     return Run_Updater(argc, argv, setup);
 }

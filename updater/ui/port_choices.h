@@ -5,7 +5,7 @@
 namespace ser48260 {
 
 // Port names offered in the manual panel, and the text it starts with.
-QStringList Port_Choices();
-QString Default_Port();
+QStringList portChoices();
+QString defaultPort();
 
 } // namespace ser48260

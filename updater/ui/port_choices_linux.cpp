@@ -5,15 +5,15 @@
 namespace ser48260 {
 
 // The ports present; the box stays editable, so a pseudo-terminal path can be typed.
-QStringList Port_Choices() {
+QStringList portChoices() {
     QStringList paths;
     for (const serial_ports::SerialPort &port : serial_ports::systemSerialPorts())
         paths.append(port.path);
     return paths;
 }
 
-QString Default_Port() {
-    const QStringList paths = Port_Choices();
+QString defaultPort() {
+    const QStringList paths = portChoices();
     return paths.isEmpty() ? QString() : paths.first();
 }
 

@@ -2,14 +2,14 @@
 
 namespace ser48260 {
 
-QStringList Port_Choices() {
+QStringList portChoices() {
     QStringList names;
     for (int i = 1; i <= 10; ++i)
         names.append(QStringLiteral("Com%1").arg(i));
     return names;
 }
 
-QString Default_Port() {
+QString defaultPort() {
     return QStringLiteral("Com1");
 }
 

@@ -14,29 +14,29 @@ int Run_Updater(int &argc, char **argv, const UpdaterSetup &setup) {
         QCoreApplication app(argc, argv);
         if (!setup.unattendedProblem.isEmpty()) {
             QTextStream(stderr) << setup.unattendedProblem << '\n';
-            return exit_code::Nothing_Asked;
+            return exit_code::nothingAsked;
         }
-        Auto_Sequence sequence(setup.update);
+        AutoSequence sequence(setup.update);
         if (setup.makeLink)
-            sequence.Make_Link = setup.makeLink;
+            sequence.makeLink = setup.makeLink;
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return Run_Unattended(sequence, out, err);
+        return runUnattended(sequence, out, err);
     }
 
     QApplication app(argc, argv);
     if (!setup.windowProblem.isEmpty()) {
         QMessageBox::critical(nullptr, QStringLiteral("Error"), setup.windowProblem);
-        return exit_code::Nothing_Asked;
+        return exit_code::nothingAsked;
     }
-    TFUpdate FUpdate(setup.update, Auto_Settings{}, UpdateWindowServices::system());
+    TFUpdate FUpdate(setup.update, AutoSettings{}, UpdateWindowServices::system());
     if (setup.makeLink)
-        FUpdate.Make_Link = setup.makeLink;
+        FUpdate.makeLink = setup.makeLink;
     if (!setup.windowTitle.isEmpty())
         FUpdate.setWindowTitle(setup.windowTitle);
     FUpdate.show();
     app.exec();
-    return FUpdate.Exit_Code();
+    return FUpdate.exitCode();
 }
 
 } // namespace ser48260

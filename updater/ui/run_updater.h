@@ -9,13 +9,13 @@ namespace ser48260 {
 
 // What sets the two updater programs apart; the rest of a run is the same.
 struct UpdaterSetup {
-    Update_Args update;
+    UpdateArgs update;
     // Why the command line cannot be used, or empty. An unattended run takes only the automatic
     // mode, so its problem may be a wider one than the window's.
     QString unattendedProblem;
     QString windowProblem;
-    Auto_Sequence::Link_Factory makeLink; // empty: the serial port the command line names
-    QString windowTitle;                  // empty: the window's own
+    AutoSequence::LinkFactory makeLink; // empty: the serial port the command line names
+    QString windowTitle;                // empty: the window's own
 };
 
 // The program after its command line is read: unattended on the console, or the update window.

@@ -32,17 +32,17 @@ TFprogress::TFprogress(QWidget *parent) : QDialog(parent) {
     connect(BitBtn1, &QPushButton::clicked, this, &TFprogress::BitBtn1Click);
 }
 
-void TFprogress::Watch(Tarm_SER *link) {
-    link_ = link;
+void TFprogress::watch(Tarm_SER *link) {
+    m_link = link;
     ProgressBar1->setValue(0);
-    Centre_On_Screen();
+    centreOnScreen();
     show();
-    Centre_On_Screen(); // again, now that the frame may be known
+    centreOnScreen(); // again, now that the frame may be known
     Timer1->start();
 }
 
 // Centred on the screen the main window is on, not over the main window as a dialog would be.
-void TFprogress::Centre_On_Screen() {
+void TFprogress::centreOnScreen() {
     QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -54,34 +54,34 @@ void TFprogress::Centre_On_Screen() {
              .topLeft());
 }
 
-void TFprogress::Release() {
+void TFprogress::release() {
     FormClose();
     Timer1->stop();
-    link_ = nullptr;
+    m_link = nullptr;
     hide();
 }
 
 void TFprogress::Timer1Timer() {
-    if (!link_) {
+    if (!m_link) {
         Timer1->stop();
         hide();
         return;
     }
-    ProgressBar1->setValue(Progress_Percent(link_->Start_Addr, link_->End_Addr, link_->Cur_Addr));
-    if (link_->State == 0) {
+    ProgressBar1->setValue(progressPercent(m_link->Start_Addr, m_link->End_Addr, m_link->Cur_Addr));
+    if (m_link->State == 0) {
         Timer1->stop();
         close();
     }
 }
 
 void TFprogress::BitBtn1Click() {
-    if (link_)
-        link_->Cancel_Transfer();
+    if (m_link)
+        m_link->Cancel_Transfer();
 }
 
 void TFprogress::FormClose() {
-    if (link_)
-        link_->Cancel_Transfer();
+    if (m_link)
+        m_link->Cancel_Transfer();
 }
 
 void TFprogress::closeEvent(QCloseEvent *e) {

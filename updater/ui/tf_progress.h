@@ -16,9 +16,9 @@ public:
     explicit TFprogress(QWidget *parent = nullptr);
 
     // Shows the window for a transfer that has just started on link.
-    void Watch(Tarm_SER *link);
+    void watch(Tarm_SER *link);
     // Forgets the link (it is about to go), cancelling what it runs.
-    void Release();
+    void release();
 
     QProgressBar *ProgressBar1;
     QPushButton *BitBtn1;
@@ -29,9 +29,9 @@ protected:
     void reject() override;
 
 private:
-    Tarm_SER *link_ = nullptr;
+    Tarm_SER *m_link = nullptr;
 
-    void Centre_On_Screen();
+    void centreOnScreen();
     void Timer1Timer();
     void BitBtn1Click();
     void FormClose();

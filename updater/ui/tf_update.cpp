@@ -19,19 +19,19 @@ namespace ser48260 {
 
 namespace {
 
-QColor colourOf(Status_Colour c) {
+QColor colourOf(StatusColour c) {
     switch (c) {
-    case Status_Colour::Black:
+    case StatusColour::Black:
         return Qt::black;
-    case Status_Colour::Lime:
+    case StatusColour::Lime:
         return QColor(0, 255, 0);
-    case Status_Colour::Red:
+    case StatusColour::Red:
         return Qt::red;
-    case Status_Colour::Grey:
+    case StatusColour::Grey:
         return QColor(128, 128, 128);
-    case Status_Colour::Green:
+    case StatusColour::Green:
         return QColor(0, 128, 0);
-    case Status_Colour::Blue:
+    case StatusColour::Blue:
         return Qt::blue;
     }
     return Qt::black;
@@ -42,7 +42,7 @@ template <class W> W *named(W *w, const char *name) {
     return w;
 }
 
-void setText(QLabel *l, const Status_Text &t) {
+void setText(QLabel *l, const StatusText &t) {
     l->setText(t.text);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, colourOf(t.colour));
@@ -76,19 +76,19 @@ UpdateWindowServices UpdateWindowServices::system() {
     return services;
 }
 
-TFUpdate::TFUpdate(const Update_Args &args, const Auto_Settings &settings, UpdateWindowServices services,
+TFUpdate::TFUpdate(const UpdateArgs &args, const AutoSettings &settings, UpdateWindowServices services,
                    QWidget *parent)
-    : QDialog(parent), args_(args), settings_(settings), m_services(std::move(services)) {
+    : QDialog(parent), m_args(args), m_settings(settings), m_services(std::move(services)) {
     setObjectName(QStringLiteral("FUpdate"));
     setWindowTitle(QStringLiteral("SW48260 Serial Update"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
                    Qt::WindowTitleHint);
-    Make_Link = [](const QString &port, const Link_Settings &ls) {
+    makeLink = [](const QString &port, const LinkSettings &ls) {
         return std::make_unique<Tarm_SER>(port, ls);
     };
 
-    Build_Manual();
-    Build_Auto();
+    buildManual();
+    buildAuto();
     Timer1 = named(new QTimer(this), "Timer1");
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TFUpdate::Timer1Timer);
@@ -102,12 +102,12 @@ TFUpdate::TFUpdate(const Update_Args &args, const Auto_Settings &settings, Updat
 }
 
 TFUpdate::~TFUpdate() {
-    Fprogress->Release();
-    if (sequence_)
-        sequence_->Cancel();
+    Fprogress->release();
+    if (m_sequence)
+        m_sequence->Cancel();
 }
 
-void TFUpdate::Build_Manual() {
+void TFUpdate::buildManual() {
     P_Manual = named(new QWidget(this), "P_Manual");
     P_Manual->setAutoFillBackground(true);
     QPalette pal = P_Manual->palette();
@@ -119,8 +119,8 @@ void TFUpdate::Build_Manual() {
     Label5->setGeometry(16, 16, 70, 22);
     CB_ComPort = named(new QComboBox(P_Manual), "CB_ComPort");
     CB_ComPort->setEditable(true);
-    CB_ComPort->addItems(Port_Choices());
-    CB_ComPort->setEditText(Default_Port());
+    CB_ComPort->addItems(portChoices());
+    CB_ComPort->setEditText(defaultPort());
     CB_ComPort->setGeometry(90, 16, 150, 22);
     Button2 = named(new QPushButton(QStringLiteral("Init"), P_Manual), "Button2");
     Button2->setGeometry(250, 15, 75, 24);
@@ -147,16 +147,16 @@ void TFUpdate::Build_Manual() {
     Button11->setEnabled(false);
 
     connect(Button2, &QPushButton::clicked, this, &TFUpdate::Button2Click);
-    connect(Button5, &QPushButton::clicked, this, [this] { Start_Read(true, boot::Firmware_Range); });
-    connect(Button6, &QPushButton::clicked, this, [this] { Start_Write(true, boot::Firmware_Range); });
+    connect(Button5, &QPushButton::clicked, this, [this] { startRead(true, boot::firmwareRange); });
+    connect(Button6, &QPushButton::clicked, this, [this] { startWrite(true, boot::firmwareRange); });
     connect(Button1, &QPushButton::clicked, this, &TFUpdate::Button1Click);
-    connect(Button3, &QPushButton::clicked, this, [this] { Start_Read(false, boot::PG_Range); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Start_Write(false, boot::PG_Range); });
-    connect(Button8, &QPushButton::clicked, this, [this] { Start_Read(false, boot::Var_Range); });
-    connect(Button10, &QPushButton::clicked, this, [this] { Start_Write(false, boot::Var_Range); });
+    connect(Button3, &QPushButton::clicked, this, [this] { startRead(false, boot::PG_Range); });
+    connect(Button7, &QPushButton::clicked, this, [this] { startWrite(false, boot::PG_Range); });
+    connect(Button8, &QPushButton::clicked, this, [this] { startRead(false, boot::varRange); });
+    connect(Button10, &QPushButton::clicked, this, [this] { startWrite(false, boot::varRange); });
 }
 
-void TFUpdate::Build_Auto() {
+void TFUpdate::buildAuto() {
     P_Auto = named(new QWidget(this), "P_Auto");
     P_Auto->setGeometry(0, 0, 402, 162);
     auto label = [this](const char *name, const char *text, int x, int y, bool bold) {
@@ -184,19 +184,19 @@ void TFUpdate::Build_Auto() {
 
 void TFUpdate::FormCreate() {
     Exe_Folder = QCoreApplication::applicationDirPath();
-    if (args_.mode() == Update_Args::Mode::Automatic) {
+    if (m_args.mode() == UpdateArgs::Mode::Automatic) {
         P_Manual->hide();
         P_Auto->show();
         setFixedSize(402, 162);
         GPB->setValue(0);
-        sequence_ = new Auto_Sequence(args_, settings_, this);
-        sequence_->Make_Link = [this](const QString &port, const Link_Settings &ls) {
-            return Make_Link(port, ls);
+        m_sequence = new AutoSequence(m_args, m_settings, this);
+        m_sequence->makeLink = [this](const QString &port, const LinkSettings &ls) {
+            return makeLink(port, ls);
         };
-        connect(sequence_, &Auto_Sequence::statusChanged, this, &TFUpdate::Show_Status);
-        connect(sequence_, &Auto_Sequence::progressChanged, GPB, &QProgressBar::setValue);
-        connect(sequence_, &Auto_Sequence::finished, this, [this](int code) { exitCode_ = code; });
-        connect(sequence_, &Auto_Sequence::problem, this,
+        connect(m_sequence, &AutoSequence::statusChanged, this, &TFUpdate::Show_Status);
+        connect(m_sequence, &AutoSequence::progressChanged, GPB, &QProgressBar::setValue);
+        connect(m_sequence, &AutoSequence::finished, this, [this](int code) { m_exitCode = code; });
+        connect(m_sequence, &AutoSequence::problem, this,
                 [this](const QString &text) { m_services.showMessage(this, text); });
         T_Avvio_Auto->start();
     } else {
@@ -208,53 +208,53 @@ void TFUpdate::FormCreate() {
 
 void TFUpdate::T_Avvio_AutoTimer() {
     T_Avvio_Auto->stop();
-    CB_ComPort->setEditText(args_.Port_Arg);
-    sequence_->Auto_Update();
+    CB_ComPort->setEditText(m_args.Port_Arg);
+    m_sequence->Auto_Update();
 }
 
 void TFUpdate::Show_Status(int i, int f, int p) {
-    setText(LInit, Init_Status_Text(i));
-    setText(LFirm, Firm_Status_Text(f));
-    setText(LProj, Proj_Status_Text(p));
+    setText(LInit, initStatusText(i));
+    setText(LFirm, firmStatusText(f));
+    setText(LProj, projStatusText(p));
 }
 
 // Init: a new link replaces the old one, whose thread ends and releases the port first.
 void TFUpdate::Button2Click() {
-    Fprogress->Release();
-    link_.reset();
-    link_ = Make_Link(CB_ComPort->currentText(), settings_.Link);
+    Fprogress->release();
+    m_link.reset();
+    m_link = makeLink(CB_ComPort->currentText(), m_settings.Link);
     // The button answers once the port has settled, as the manual panel has always done.
     QEventLoop wait;
     bool opened = false;
     waitForPortInit(
-        &wait, settings_.Init_Wait_Ms, settings_.Open_Wait_Ms, [this] { return link_.get(); },
+        &wait, m_settings.initWaitMs, m_settings.openWaitMs, [this] { return m_link.get(); },
         [&wait, &opened](bool isOpen) {
             opened = isOpen;
             wait.quit();
         });
     wait.exec(QEventLoop::ExcludeUserInputEvents);
-    if (P_Manual->isVisible() || args_.mode() == Update_Args::Mode::Manual)
+    if (P_Manual->isVisible() || m_args.mode() == UpdateArgs::Mode::Manual)
         Label1->setText(opened ? QStringLiteral("Initialized") : QStringLiteral("Error in init"));
 }
 
 void TFUpdate::Timer1Timer() {
-    if (!link_)
+    if (!m_link)
         return;
     Label3->setText(
-        QStringLiteral("%1  %2  %3").arg(link_->State).arg(link_->Block_Count).arg(link_->Error_Flag));
+        QStringLiteral("%1  %2  %3").arg(m_link->State).arg(m_link->Block_Count).arg(m_link->Error_Flag));
 }
 
-void TFUpdate::Start_Read(bool program, const boot::Mem_Range &range) {
-    if (!link_)
+void TFUpdate::startRead(bool program, const boot::MemRange &range) {
+    if (!m_link)
         return;
     const QString path = m_services.askSaveFile(this, Exe_Folder);
     if (path.isEmpty())
         return;
-    link_->File_Name = path;
-    const int r = program ? link_->Read_Prog_Mem(range, 0) : link_->Read_Ext_Mem(range, 0);
+    m_link->File_Name = path;
+    const int r = program ? m_link->Read_Prog_Mem(range, 0) : m_link->Read_Ext_Mem(range, 0);
     if (r == Tarm_SER::Started)
-        Fprogress->Watch(link_.get());
-    else if (r == Tarm_SER::File_Error)
+        Fprogress->watch(m_link.get());
+    else if (r == Tarm_SER::fileError)
         m_services.showMessage(
             this, QStringLiteral("%1 cannot be written: it must be a regular file in a folder that takes it")
                       .arg(QDir::toNativeSeparators(path)));
@@ -262,48 +262,48 @@ void TFUpdate::Start_Read(bool program, const boot::Mem_Range &range) {
 
 // A write may run on past its range's end, but never past the last address, and an empty file
 // would only put a block of zeros where the image starts.
-void TFUpdate::Start_Write(bool program, const boot::Mem_Range &range) {
-    if (!link_)
+void TFUpdate::startWrite(bool program, const boot::MemRange &range) {
+    if (!m_link)
         return;
     const QString path = m_services.askOpenFile(this, Exe_Folder);
     if (path.isEmpty())
         return;
     qint64 size = 0;
-    const Image_Check check = Check_Image(path, range, true, &size);
-    if (check != Image_Check::Fits) {
-        m_services.showMessage(this, Image_Problem(QStringLiteral("The file"), path, range, check, size));
+    const ImageCheck check = checkImage(path, range, true, &size);
+    if (check != ImageCheck::Fits) {
+        m_services.showMessage(this, imageProblem(QStringLiteral("The file"), path, range, check, size));
         return;
     }
-    link_->File_Name = path;
-    const int r = program ? link_->Write_Prog_Mem(range) : link_->Write_Ext_Mem(range);
+    m_link->File_Name = path;
+    const int r = program ? m_link->Write_Prog_Mem(range) : m_link->Write_Ext_Mem(range);
     if (r == Tarm_SER::Started)
-        Fprogress->Watch(link_.get());
-    else if (r == Tarm_SER::File_Error)
+        Fprogress->watch(m_link.get());
+    else if (r == Tarm_SER::fileError)
         m_services.showMessage(
             this,
             QStringLiteral("%1 cannot be opened; nothing was written").arg(QDir::toNativeSeparators(path)));
-    else if (r == Tarm_SER::Too_Large) // grew since it was looked at
-        m_services.showMessage(this, Image_Problem(QStringLiteral("The file"), path, range,
-                                                   Image_Check::Past_Memory, QFileInfo(path).size()));
+    else if (r == Tarm_SER::tooLarge) // grew since it was looked at
+        m_services.showMessage(this, imageProblem(QStringLiteral("The file"), path, range,
+                                                  ImageCheck::PastMemory, QFileInfo(path).size()));
 }
 
 void TFUpdate::Button1Click() {
-    if (link_)
-        link_->Erase_Ext_Mem();
+    if (m_link)
+        m_link->Erase_Ext_Mem();
 }
 
 void TFUpdate::closeEvent(QCloseEvent *e) {
     // Closing while the sequence waits ends the transfer in order.
-    if (sequence_ && sequence_->Running())
-        sequence_->Cancel();
-    Fprogress->Release();
+    if (m_sequence && m_sequence->isRunning())
+        m_sequence->Cancel();
+    Fprogress->release();
     QDialog::closeEvent(e);
 }
 
 void TFUpdate::reject() {
-    if (sequence_ && sequence_->Running())
-        sequence_->Cancel();
-    Fprogress->Release();
+    if (m_sequence && m_sequence->isRunning())
+        m_sequence->Cancel();
+    Fprogress->release();
     QDialog::reject();
 }
 

@@ -33,18 +33,18 @@ struct UpdateWindowServices {
 class TFUpdate : public QDialog {
     Q_OBJECT
 public:
-    TFUpdate(const Update_Args &args, const Auto_Settings &settings = {},
+    TFUpdate(const UpdateArgs &args, const AutoSettings &settings = {},
              UpdateWindowServices services = UpdateWindowServices::system(), QWidget *parent = nullptr);
     ~TFUpdate() override;
 
     // Seam for tests: how links are made.
-    Auto_Sequence::Link_Factory Make_Link;
+    AutoSequence::LinkFactory makeLink;
 
-    Tarm_SER *Link() const { return link_.get(); }
-    Auto_Sequence *Sequence() const { return sequence_; }
+    Tarm_SER *link() const { return m_link.get(); }
+    AutoSequence *sequence() const { return m_sequence; }
     TFprogress *Progress() const { return Fprogress; }
     // The outcome for the program's exit code.
-    int Exit_Code() const { return exitCode_; }
+    int exitCode() const { return m_exitCode; }
 
     QWidget *P_Manual;
     QLabel *Label5;
@@ -70,22 +70,22 @@ protected:
     void reject() override;
 
 private:
-    const Update_Args args_;
-    const Auto_Settings settings_;
+    const UpdateArgs m_args;
+    const AutoSettings m_settings;
     const UpdateWindowServices m_services;
     QString Exe_Folder;
-    std::unique_ptr<Tarm_SER> link_;
-    Auto_Sequence *sequence_ = nullptr;
+    std::unique_ptr<Tarm_SER> m_link;
+    AutoSequence *m_sequence = nullptr;
     TFprogress *Fprogress;
-    int exitCode_ = 0;
+    int m_exitCode = 0;
 
     void FormCreate();
-    void Build_Manual();
-    void Build_Auto();
+    void buildManual();
+    void buildAuto();
     void Timer1Timer();
     void T_Avvio_AutoTimer();
-    void Start_Read(bool program, const boot::Mem_Range &range);
-    void Start_Write(bool program, const boot::Mem_Range &range);
+    void startRead(bool program, const boot::MemRange &range);
+    void startWrite(bool program, const boot::MemRange &range);
     void Button1Click();
 };
 

@@ -20,24 +20,24 @@ void TestBaseFolders::writable_program_folder_holds_everything() {
         "/opt/sw/", [&](const QString &dir) { return asked << dir, true; }, "/home/u/.local/share/SW48260",
         "/opt/share/SW48260");
     QCOMPARE(asked, QStringList{"/opt/sw"});
-    QVERIFY(!f.Per_User);
+    QVERIFY(!f.perUser);
     QCOMPARE(f.Exe_Dir, QStringLiteral("/opt/sw"));
     QCOMPARE(f.Master_Dir, QStringLiteral("/opt/sw/MASTER"));
     QCOMPARE(f.Projects_Dir, QStringLiteral("/opt/sw/PROJECTS"));
     QCOMPARE(f.Language_Dir, QStringLiteral("/opt/sw/LANGUAGE"));
-    QCOMPARE(f.Settings_Dir, QStringLiteral("/opt/sw"));
+    QCOMPARE(f.settingsDir, QStringLiteral("/opt/sw"));
 }
 
 void TestBaseFolders::read_only_program_folder_uses_user_folder() {
     const BaseFolders f = chooseBaseFolders(
         "/usr/bin", [](const QString &) { return false; }, "/home/u/.local/share/SW48260/",
         "/usr/share/SW48260");
-    QVERIFY(f.Per_User);
+    QVERIFY(f.perUser);
     QCOMPARE(f.Exe_Dir, QStringLiteral("/usr/bin"));
     QCOMPARE(f.Master_Dir, QStringLiteral("/usr/share/SW48260/MASTER"));
     QCOMPARE(f.Projects_Dir, QStringLiteral("/home/u/.local/share/SW48260/PROJECTS"));
     QCOMPARE(f.Language_Dir, QStringLiteral("/home/u/.local/share/SW48260/LANGUAGE"));
-    QCOMPARE(f.Settings_Dir, QStringLiteral("/home/u/.local/share/SW48260"));
+    QCOMPARE(f.settingsDir, QStringLiteral("/home/u/.local/share/SW48260"));
 }
 
 void TestBaseFolders::installed_data_folder() {

@@ -275,37 +275,37 @@ void TFParGen::openGroup(QPushButton *button, bool open) {
 }
 
 void TFParGen::Set_Lang() {
-    setWindowTitle(text(L::ParGen_Title));
-    L_SW_Desc->setText(text(L::ParGen_Desc));
+    setWindowTitle(text(L::parGenTitle));
+    L_SW_Desc->setText(text(L::parGenDesc));
     L_SW_Desc->adjustSize();
-    Btn_OK->setText(text(L::ParGen_OK));
-    Btn_Cancel->setText(text(L::ParGen_Cancel));
-    GB_select_Device->setTitle(text(L::ParGen_Select_Device));
+    Btn_OK->setText(text(L::parGenOK));
+    Btn_Cancel->setText(text(L::parGenCancel));
+    GB_select_Device->setTitle(text(L::parGenSelectDevice));
     {
         // Refilling is no user change.
         const bool wasLoading = m_loading;
         m_loading = true;
         CB_Select_Device->clear();
-        CB_Select_Device->addItems({text(L::ParGen_Device_Jumper), text(L::ParGen_Device_Dip_Switch)});
+        CB_Select_Device->addItems({text(L::parGenDeviceJumper), text(L::parGenDeviceDipSwitch)});
         CB_Select_Device->setCurrentIndex(-1);
         m_loading = wasLoading;
     }
-    GB_CANopen->setTitle(text(L::ParGen_CANopen));
-    L_CANopen_IDDev->setText(text(L::ParGen_Device_ID));
-    L_CANopen_Baud->setText(text(L::ParGen_Baudrate));
-    CB_Set_Ope_CANopen->setText(text(L::ParGen_Set_Operational));
-    CB_Net_Ope_CANopen->setText(text(L::ParGen_Network_Start_Delay));
-    L_CANopen_SDOc_TO->setText(text(L::ParGen_SDO_TimeOut));
-    GB_Ethernet->setTitle(text(L::ParGen_Ethernet));
-    L_Eth_IP->setText(text(L::ParGen_IP_Address));
-    L_Eth_SM->setText(text(L::ParGen_Subnet_Mask));
-    CB_Eth_EN_GAT->setText(text(L::ParGen_Gateway));
-    L_Eth_Port->setText(text(L::ParGen_Port));
-    L_Eth_Protocol->setText(text(L::ParGen_Protocol));
+    GB_CANopen->setTitle(text(L::parGenCANopen));
+    L_CANopen_IDDev->setText(text(L::parGenDeviceID));
+    L_CANopen_Baud->setText(text(L::parGenBaudrate));
+    CB_Set_Ope_CANopen->setText(text(L::parGenSetOperational));
+    CB_Net_Ope_CANopen->setText(text(L::parGenNetworkStartDelay));
+    L_CANopen_SDOc_TO->setText(text(L::parGenSDOTimeOut));
+    GB_Ethernet->setTitle(text(L::parGenEthernet));
+    L_Eth_IP->setText(text(L::parGenIPAddress));
+    L_Eth_SM->setText(text(L::parGenSubnetMask));
+    CB_Eth_EN_GAT->setText(text(L::parGenGateway));
+    L_Eth_Port->setText(text(L::parGenPort));
+    L_Eth_Protocol->setText(text(L::parGenProtocol));
     for (QPushButton *b : {Btn_Select_Device_Collapse, Btn_CANopen_Collapse, Btn_Ethernet_Collapse})
-        b->setToolTip(look::plainToolTip(text(L::ParGen_Collapse)));
+        b->setToolTip(look::plainToolTip(text(L::parGenCollapse)));
     for (QPushButton *b : {Btn_Select_Device_Expande, Btn_CANopen_Expande, Btn_Ethernet_Expande})
-        b->setToolTip(look::plainToolTip(text(L::ParGen_Expand)));
+        b->setToolTip(look::plainToolTip(text(L::parGenExpand)));
     for (QLabel *l :
          {L_CANopen_IDDev, L_CANopen_Baud, L_CANopen_SDOc_TO, L_Eth_IP, L_Eth_SM, L_Eth_Port, L_Eth_Protocol})
         l->adjustSize();
@@ -378,10 +378,10 @@ bool TFParGen::Controllo_Dati() {
         return true;
     // One message per check, in check order.
     static constexpr int kMessages[] = {
-        L::ParGen_Err_Device_ID, L::ParGen_Err_Delay, L::ParGen_Err_SDO_TimeOut, L::ParGen_Err_IP_1,
-        L::ParGen_Err_IP_2,      L::ParGen_Err_IP_3,  L::ParGen_Err_IP_4,        L::ParGen_Err_SM_1,
-        L::ParGen_Err_SM_2,      L::ParGen_Err_SM_3,  L::ParGen_Err_SM_4,        L::ParGen_Err_GAT_1,
-        L::ParGen_Err_GAT_2,     L::ParGen_Err_GAT_3, L::ParGen_Err_GAT_4,       L::ParGen_Err_Port};
+        L::parGenErrDeviceID, L::parGenErrDelay, L::parGenErrSDOTimeOut, L::parGenErrIP1,
+        L::parGenErrIP2,      L::parGenErrIP3,   L::parGenErrIP4,        L::parGenErrSM1,
+        L::parGenErrSM2,      L::parGenErrSM3,   L::parGenErrSM4,        L::parGenErrGAT1,
+        L::parGenErrGAT2,     L::parGenErrGAT3,  L::parGenErrGAT4,       L::parGenErrPort};
     m_services.messages.error(this, text(kMessages[*fault]));
     return false;
 }
@@ -401,7 +401,7 @@ void TFParGen::Btn_OKClick() {
 
 void TFParGen::Btn_CancelClick() {
     On_Change();
-    if (Is_Change && !m_services.messages.ask(this, text(L::ParGen_Ask_Exit_Unsaved)))
+    if (Is_Change && !m_services.messages.ask(this, text(L::parGenAskExitUnsaved)))
         return;
     reject();
 }

@@ -15,19 +15,18 @@ PdoEditorSetup receiveSetup() {
     s.mnemonicWidthShown = 330;
     s.mnemonicWidthHidden = 430;
     s.check = &checkReceiveRows;
-    s.title = L::RPdo_Title;
-    s.desc = L::RPdo_Desc;
-    s.ok = L::RPdo_OK;
-    s.cancel = L::RPdo_Cancel;
-    s.delRow = L::RPdo_Delete_Row;
-    s.insRow = L::RPdo_Insert_Row;
-    s.headings = {L::RPdo_Col_N, L::RPdo_Col_Cob_ID, L::RPdo_Col_Dimension, L::RPdo_Col_TimeOut,
-                  L::RPdo_Col_Mnemonic};
-    s.errRow = L::RPdo_Err_Row;
-    s.errCobId = L::RPdo_Err_Cob_ID;
-    s.errDimension = L::RPdo_Err_Dimension;
-    s.errTiming = L::RPdo_Err_TimeOut;
-    s.deleteQuestion = L::RPdo_Ask_Delete_Row;
+    s.title = L::rPdoTitle;
+    s.desc = L::rPdoDesc;
+    s.ok = L::rPdoOK;
+    s.cancel = L::rPdoCancel;
+    s.delRow = L::rPdoDeleteRow;
+    s.insRow = L::rPdoInsertRow;
+    s.headings = {L::rPdoColN, L::rPdoColCobID, L::rPdoColDimension, L::rPdoColTimeOut, L::rPdoColMnemonic};
+    s.errRow = L::rPdoErrRow;
+    s.errCobId = L::rPdoErrCobID;
+    s.errDimension = L::rPdoErrDimension;
+    s.errTiming = L::rPdoErrTimeOut;
+    s.deleteQuestion = L::rPdoAskDeleteRow;
     return s;
 }
 

@@ -16,19 +16,19 @@ PdoEditorSetup transmitSetup() {
     s.mnemonicWidthShown = 325;
     s.mnemonicWidthHidden = 470;
     s.check = &checkTransmitRows;
-    s.title = L::TPdo_Title;
-    s.desc = L::TPdo_Desc;
-    s.ok = L::TPdo_OK;
-    s.cancel = L::TPdo_Cancel;
-    s.delRow = L::TPdo_Delete_Row;
-    s.insRow = L::TPdo_Insert_Row;
-    s.headings = {L::TPdo_Col_N,        L::TPdo_Col_Cob_ID, L::TPdo_Col_Dimension,
-                  L::TPdo_Col_On_Timer, L::TPdo_Col_Timer,  L::TPdo_Col_Mnemonic};
-    s.errRow = L::TPdo_Err_Row;
-    s.errCobId = L::TPdo_Err_Cob_ID;
-    s.errDimension = L::TPdo_Err_Dimension;
-    s.errTiming = L::TPdo_Err_Timer;
-    s.deleteQuestion = L::TPdo_Ask_Delete_Row;
+    s.title = L::tPdoTitle;
+    s.desc = L::tPdoDesc;
+    s.ok = L::tPdoOK;
+    s.cancel = L::tPdoCancel;
+    s.delRow = L::tPdoDeleteRow;
+    s.insRow = L::tPdoInsertRow;
+    s.headings = {L::tPdoColN,       L::tPdoColCobID, L::tPdoColDimension,
+                  L::tPdoColOnTimer, L::tPdoColTimer, L::tPdoColMnemonic};
+    s.errRow = L::tPdoErrRow;
+    s.errCobId = L::tPdoErrCobID;
+    s.errDimension = L::tPdoErrDimension;
+    s.errTiming = L::tPdoErrTimer;
+    s.deleteQuestion = L::tPdoAskDeleteRow;
     return s;
 }
 

@@ -27,22 +27,22 @@ void TestDefaultLang::fills_exactly_the_table() {
 void TestDefaultLang::texts_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("text");
-    QTest::newRow("first") << int(L::Main_Begin) << "Begin";
-    QTest::newRow("9 trailing blank") << int(L::Main_Conf_None) << "None Configuration Opened ";
-    QTest::newRow("11") << int(L::Main_Conf_Opened) << "Opened Configuration of the Converter : ";
-    QTest::newRow("18") << int(L::Main_Err_Project_Not_Valid) << "Error! Project not Valid";
-    QTest::newRow("23 one blank") << int(L::Unused_23) << " ";
-    QTest::newRow("24 one blank") << int(L::Unused_24) << " ";
-    QTest::newRow("35 spelled so") << int(L::OpenConf_List_Heading) << "List of Avaliable Configurations";
-    QTest::newRow("44") << int(L::Options_Page_Of) << " / ";
-    QTest::newRow("57 spelled so") << int(L::Tcp_Title) << "Update Firmware from Etherner (UDP)";
-    QTest::newRow("94") << int(L::ParGen_Select_Device) << " Select Device ";
-    QTest::newRow("113") << int(L::ParGen_Err_SDO_TimeOut)
+    QTest::newRow("first") << int(L::mainBegin) << "Begin";
+    QTest::newRow("9 trailing blank") << int(L::mainConfNone) << "None Configuration Opened ";
+    QTest::newRow("11") << int(L::mainConfOpened) << "Opened Configuration of the Converter : ";
+    QTest::newRow("18") << int(L::mainErrProjectNotValid) << "Error! Project not Valid";
+    QTest::newRow("23 one blank") << int(L::unused23) << " ";
+    QTest::newRow("24 one blank") << int(L::unused24) << " ";
+    QTest::newRow("35 spelled so") << int(L::openConfListHeading) << "List of Avaliable Configurations";
+    QTest::newRow("44") << int(L::optionsPageOf) << " / ";
+    QTest::newRow("57 spelled so") << int(L::tcpTitle) << "Update Firmware from Etherner (UDP)";
+    QTest::newRow("94") << int(L::parGenSelectDevice) << " Select Device ";
+    QTest::newRow("113") << int(L::parGenErrSDOTimeOut)
                          << "Error CANopen!! TimeOut SDO must be between 0 and 100000";
-    QTest::newRow("140") << int(L::RPdo_Err_Cob_ID) << "!! Cob-ID must be between 0x181 and 0x57F";
-    QTest::newRow("153 unused") << int(L::TPdo_Col_On_Change) << "On Change";
-    QTest::newRow("160") << int(L::TPdo_Err_Timer) << "!! Timer must be between 0 and 100000000 ms";
-    QTest::newRow("last") << int(L::TPdo_Ask_Delete_Row) << "Are you sure to delete the Row number ";
+    QTest::newRow("140") << int(L::rPdoErrCobID) << "!! Cob-ID must be between 0x181 and 0x57F";
+    QTest::newRow("153 unused") << int(L::tPdoColOnChange) << "On Change";
+    QTest::newRow("160") << int(L::tPdoErrTimer) << "!! Timer must be between 0 and 100000000 ms";
+    QTest::newRow("last") << int(L::tPdoAskDeleteRow) << "Are you sure to delete the Row number ";
 }
 
 void TestDefaultLang::texts() {

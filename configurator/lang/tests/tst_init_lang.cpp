@@ -54,7 +54,7 @@ void TestInitLang::chosen_language_applies() {
     QCOMPARE(m_state.Language_Name, QStringLiteral("Deutsch"));
     QCOMPARE(m_state.Lang_Count, 162);
     QCOMPARE(m_state.SL_Lang.size(), 162);
-    QCOMPARE(m_state.SL_Lang[L::Main_Begin], QStringLiteral("Anfang"));
+    QCOMPARE(m_state.SL_Lang[L::mainBegin], QStringLiteral("Anfang"));
 }
 
 void TestInitLang::missing_language_falls_back_to_english_file() {
@@ -62,7 +62,7 @@ void TestInitLang::missing_language_falls_back_to_english_file() {
     m_state.Language_Name = "Klingon";
     Init_Lang(m_state);
     QCOMPARE(m_state.Language_Name, QStringLiteral("English"));
-    QCOMPARE(m_state.SL_Lang[L::Main_Begin], QStringLiteral("Start"));
+    QCOMPARE(m_state.SL_Lang[L::mainBegin], QStringLiteral("Start"));
 }
 
 void TestInitLang::no_files_gives_built_in_english() {
@@ -79,8 +79,8 @@ void TestInitLang::second_language_starts_from_english() {
     Init_Lang(m_state);
     m_state.Language_Name = "Italiano";
     Init_Lang(m_state);
-    QCOMPARE(m_state.SL_Lang[L::Main_Begin], QStringLiteral("Inizio"));
-    QCOMPARE(m_state.SL_Lang[L::Main_Step_1], QStringLiteral("Step 1"));
+    QCOMPARE(m_state.SL_Lang[L::mainBegin], QStringLiteral("Inizio"));
+    QCOMPARE(m_state.SL_Lang[L::mainStep1], QStringLiteral("Step 1"));
 }
 
 void TestInitLang::folder_named_like_a_file_falls_back() {
@@ -98,12 +98,12 @@ void TestInitLang::ending_in_any_case_applies_and_stays() {
     Init_Lang(m_state);
     // Kept, so the settings file names it again and the next start loads it again.
     QCOMPARE(m_state.Language_Name, QStringLiteral("Upper"));
-    QCOMPARE(m_state.SL_Lang[L::Main_Begin], QStringLiteral("Oben"));
+    QCOMPARE(m_state.SL_Lang[L::mainBegin], QStringLiteral("Oben"));
 
     m_state.Language_Name = "upper";
     Init_Lang(m_state);
     QCOMPARE(m_state.Language_Name, QStringLiteral("English"));
-    QCOMPARE(m_state.SL_Lang[L::Main_Begin], QStringLiteral("Start"));
+    QCOMPARE(m_state.SL_Lang[L::mainBegin], QStringLiteral("Start"));
 }
 
 void TestInitLang::name_cannot_leave_the_folder_data() {
@@ -120,7 +120,7 @@ void TestInitLang::name_cannot_leave_the_folder() {
     m_state.Language_Name = name;
     Init_Lang(m_state);
     QCOMPARE(m_state.Language_Name, QStringLiteral("English"));
-    QCOMPARE(m_state.SL_Lang[L::Main_Begin], QStringLiteral("Begin"));
+    QCOMPARE(m_state.SL_Lang[L::mainBegin], QStringLiteral("Begin"));
 }
 
 QTEST_GUILESS_MAIN(TestInitLang)

@@ -99,7 +99,7 @@ void TestLangFile::lines() {
 
 void TestLangFile::empty_text_keeps_entry() {
     const QStringList table = applied("STR12 = Info\nSTR12 =\nSTR12 =   \nSTR12 = /#/ x");
-    QCOMPARE(table.at(L::Main_Hint_Info), QStringLiteral("Info"));
+    QCOMPARE(table.at(L::mainHintInfo), QStringLiteral("Info"));
 }
 
 void TestLangFile::ignored_lines_are_reported() {
@@ -165,7 +165,7 @@ void TestLangFile::encodings_data() {
 void TestLangFile::encodings() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, entry12);
-    QCOMPARE(applied(decodeLangFile(bytes)).at(L::Main_Hint_Info), entry12);
+    QCOMPARE(applied(decodeLangFile(bytes)).at(L::mainHintInfo), entry12);
 }
 
 void TestLangFile::line_ends_data() {
@@ -202,10 +202,10 @@ void TestLangFile::fixture_file() {
     Fill_Default_Lang(table, count);
     QList<LangLineIssue> ignored;
     QVERIFY(Load_Lang_File(table, count, QFINDTESTDATA("data/Deutsch.lng"), &ignored));
-    QCOMPARE(table.at(L::Main_Begin), QStringLiteral("Anfang"));
-    QCOMPARE(table.at(L::Main_Conf_None), QString::fromUtf8("Keine Konfiguration ge\u00F6ffnet "));
-    QCOMPARE(table.at(L::Options_Page_Of), QStringLiteral(" / "));
-    QCOMPARE(table.at(L::Main_Hint_Info), QStringLiteral("Information"));
+    QCOMPARE(table.at(L::mainBegin), QStringLiteral("Anfang"));
+    QCOMPARE(table.at(L::mainConfNone), QString::fromUtf8("Keine Konfiguration ge\u00F6ffnet "));
+    QCOMPARE(table.at(L::optionsPageOf), QStringLiteral(" / "));
+    QCOMPARE(table.at(L::mainHintInfo), QStringLiteral("Information"));
     QCOMPARE(ignored.size(), 1);
     QCOMPARE(ignored.at(0).Line, 6);
 }

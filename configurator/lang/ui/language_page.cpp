@@ -73,13 +73,13 @@ LanguagePage::LanguagePage(AppState &state, WindowServices services, QWidget *pa
 
 void LanguagePage::Set_Lang() {
     const QStringList &t = m_state.SL_Lang;
-    L_Sel_Lang->setText(t.value(L::Options_Selected_Language));
+    L_Sel_Lang->setText(t.value(L::optionsSelectedLanguage));
     L_Sel_Lang->adjustSize();
-    L_Page_Lang->setText(t.value(L::Options_Page) + QLatin1Char('1') + t.value(L::Options_Page_Of) +
+    L_Page_Lang->setText(t.value(L::OptionsPage) + QLatin1Char('1') + t.value(L::optionsPageOf) +
                          QLatin1Char('1'));
     L_Page_Lang->adjustSize();
-    Btn_Prev->setText(t.value(L::Options_Previous));
-    Btn_Next->setText(t.value(L::Options_Next));
+    Btn_Prev->setText(t.value(L::optionsPrevious));
+    Btn_Next->setText(t.value(L::optionsNext));
 }
 
 void LanguagePage::Create_Lang_List() {
@@ -88,12 +88,12 @@ void LanguagePage::Create_Lang_List() {
     Update_Lang_Page(1);
 }
 
-void LanguagePage::Write_Page_Texts(int Num_Page) {
+void LanguagePage::writePageTexts(int Num_Page) {
     const QStringList &t = m_state.SL_Lang;
     const int pages = language_list::pageCount(int(SL_Languages.size()));
-    look::setFittingText(L_Sel_Lang, t.value(L::Options_Selected_Language) + Language_In_Use, kLineRoom);
+    look::setFittingText(L_Sel_Lang, t.value(L::optionsSelectedLanguage) + Language_In_Use, kLineRoom);
     L_Sel_Lang->adjustSize();
-    L_Page_Lang->setText(t.value(L::Options_Page) + QString::number(Num_Page) + t.value(L::Options_Page_Of) +
+    L_Page_Lang->setText(t.value(L::OptionsPage) + QString::number(Num_Page) + t.value(L::optionsPageOf) +
                          QString::number(pages));
     L_Page_Lang->adjustSize();
 }
@@ -101,7 +101,7 @@ void LanguagePage::Write_Page_Texts(int Num_Page) {
 void LanguagePage::Update_Lang_Page(int Num_Page) {
     const int count = int(SL_Languages.size());
     const int pages = language_list::pageCount(count);
-    Write_Page_Texts(Num_Page);
+    writePageTexts(Num_Page);
     Btn_Prev->setVisible(Num_Page != 1);
     // With no languages at all there is no next page either.
     Btn_Next->setVisible(Num_Page < pages);
@@ -138,8 +138,8 @@ void LanguagePage::LangClick(int slot) {
         return;
     const QString S = language_list::stemOf(SL_Languages.at(index));
     const QStringList &t = m_state.SL_Lang;
-    const QString question = t.value(L::Options_Ask_Change_From) + Language_In_Use +
-                             t.value(L::Options_Ask_Change_To) + S + t.value(L::Options_Ask_Change_End);
+    const QString question = t.value(L::optionsAskChangeFrom) + Language_In_Use +
+                             t.value(L::optionsAskChangeTo) + S + t.value(L::optionsAskChangeEnd);
     if (!m_services.messages.ask(this, question))
         return;
     Language_In_Use = S;
@@ -152,7 +152,7 @@ void LanguagePage::LangClick(int slot) {
         m_changeLanguage();
     else
         Set_Lang();
-    Write_Page_Texts(Show_Page);
+    writePageTexts(Show_Page);
 }
 
 bool LanguagePage::eventFilter(QObject *watched, QEvent *event) {

@@ -38,7 +38,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Write_Page_Texts(int Num_Page);
+    void writePageTexts(int Num_Page);
 
     AppState &m_state;
     WindowServices m_services;

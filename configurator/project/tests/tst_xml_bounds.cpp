@@ -33,14 +33,14 @@ void TestXmlBounds::accepts_data() {
     QTest::newRow("project file") << QByteArray(
         "<rpdodef>\n  <row COB-ID=\"385\" Dimension=\"8\" TimeOut=\"\" "
         "Mnemonic=\"a=b &gt; c\"/>\n</rpdodef>\n<!--SW_VERSION = 2.102-->\n");
-    QTest::newRow("as many attributes as allowed") << elementWithAttributes(xml_bounds::Max_Attributes);
+    QTest::newRow("as many attributes as allowed") << elementWithAttributes(xml_bounds::maxAttributes);
     // Equals signs in values, comments, CDATA and instructions are not attributes.
     QTest::newRow("equals signs elsewhere")
         << QByteArray("<?xml version=\"1.0\"?><!-- <a b=1 c=2> --><r x='=\"=' y=\"'=='\">") +
                QByteArray(200, '=') + "<![CDATA[<a " + QByteArray(200, '=') + ">]]><?pi a=b c=d?></r>";
     QTest::newRow("UTF-16 with mark") << utf16(QString::fromLatin1(elementWithAttributes(3)));
-    QTest::newRow("deep as allowed") << QByteArray("<a>").repeated(xml_bounds::Max_Depth) +
-                                            QByteArray("</a>").repeated(xml_bounds::Max_Depth);
+    QTest::newRow("deep as allowed") << QByteArray("<a>").repeated(xml_bounds::maxDepth) +
+                                            QByteArray("</a>").repeated(xml_bounds::maxDepth);
 }
 
 void TestXmlBounds::accepts() {
@@ -53,12 +53,12 @@ void TestXmlBounds::refuses_data() {
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QString>("mentions");
     QTest::newRow("one attribute too many")
-        << elementWithAttributes(xml_bounds::Max_Attributes + 1) << "more than 64 attributes";
+        << elementWithAttributes(xml_bounds::maxAttributes + 1) << "more than 64 attributes";
     QTest::newRow("100,000 attributes") << elementWithAttributes(100000) << "line 1, column 10";
     QTest::newRow("attributes on a later line")
         << QByteArray("<r>\n\n  ") + elementWithAttributes(100) << "line 3, column 12";
     QTest::newRow("UTF-16, too many attributes")
-        << utf16(QString::fromLatin1(elementWithAttributes(xml_bounds::Max_Attributes + 1))) << "attributes";
+        << utf16(QString::fromLatin1(elementWithAttributes(xml_bounds::maxAttributes + 1))) << "attributes";
     QTest::newRow("document type") << QByteArray("<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>")
                                    << "document type declaration";
     QTest::newRow("NUL in an attribute name")
@@ -66,7 +66,7 @@ void TestXmlBounds::refuses_data() {
     QTest::newRow("NUL in an element name")
         << QByteArray("<rpdodef><r\0ow COB-ID=\"385\"/></rpdodef>", 38) << "line 1";
     QTest::newRow("NUL in a value") << QByteArray("<r a=\"1\0\"/>", 11) << "line 1";
-    QTest::newRow("too deep") << QByteArray("<a>").repeated(xml_bounds::Max_Depth + 1) << "nested deeper";
+    QTest::newRow("too deep") << QByteArray("<a>").repeated(xml_bounds::maxDepth + 1) << "nested deeper";
     QTest::newRow("cut short") << QByteArray("<GeneralParameter><CAN_ID>1") << "Premature end";
 }
 

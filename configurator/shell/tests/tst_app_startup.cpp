@@ -61,7 +61,7 @@ void TestAppStartup::first_start_in_empty_folder() {
         QVERIFY2(QFileInfo(QDir(m_exe).filePath(name)).isDir(), name);
     QCOMPARE(m_state.Exe_Dir, m_exe);
     QCOMPARE(m_state.Projects_Dir, m_exe + "/PROJECTS");
-    QCOMPARE(m_state.Settings_Dir, m_exe);
+    QCOMPARE(m_state.settingsDir, m_exe);
     QCOMPARE(m_state.Last_IP, QStringLiteral("192.168.2.205"));
     QCOMPARE(m_state.Language_Name, QStringLiteral("English"));
     QVERIFY(!m_state.Enable_Internet);
@@ -128,7 +128,7 @@ void TestAppStartup::saved_language_applies_or_falls_back() {
     writeFile(m_exe + "/Fabrikor.xml", settingsXml(Settings{"", "1.2.3.4", saved, false, false}));
     initAppState(m_state, besideProgram());
     QTEST(m_state.Language_Name, "language");
-    QTEST(m_state.SL_Lang[L::Main_Begin], "begin");
+    QTEST(m_state.SL_Lang[L::mainBegin], "begin");
 }
 
 void TestAppStartup::malformed_settings_give_defaults() {

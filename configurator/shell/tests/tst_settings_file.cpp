@@ -184,7 +184,7 @@ void TestSettingsFile::failed_write_keeps_old_file_and_says_why() {
 void TestSettingsFile::save_setting_writes_beside_settings_dir() {
     QTemporaryDir dir;
     AppState state;
-    state.Settings_Dir = dir.path();
+    state.settingsDir = dir.path();
     state.Project_Name = "Plant A";
     state.Project_Dir.clear(); // a remembered name is written even when not active
     state.Last_IP = "10.0.0.7";

@@ -49,7 +49,7 @@ void TstUpdateTimer::firstCheckThenRepeat() {
     QCOMPARE(owner->findChild<QTimer *>(QStringLiteral("Timer_Update")), updates->timer());
     updates->setIntervals(50, 150);
     QSignalSpy spy(updates, &UpdateTimer::checked);
-    updates->Set_Enabled(true);
+    updates->setEnabled(true);
     QVERIFY(spy.wait(3000));
     QCOMPARE(spy.first().first().toBool(), true);
     QCOMPARE(server->requests.size(), 1);
@@ -60,25 +60,25 @@ void TstUpdateTimer::firstCheckThenRepeat() {
 }
 
 void TstUpdateTimer::switchingOnAgainKeepsRunningInterval() {
-    updates->Set_Enabled(true);
+    updates->setEnabled(true);
     const int id = updates->timer()->timerId();
     QVERIFY(id > 0);
-    updates->Set_Enabled(true);
+    updates->setEnabled(true);
     QCOMPARE(updates->timer()->timerId(), id);
 }
 
 void TstUpdateTimer::switchedOffAndOnKeepsItsInterval() {
     updates->setIntervals(40, 5000);
     QSignalSpy spy(updates, &UpdateTimer::checked);
-    updates->Set_Enabled(true);
-    updates->Set_Enabled(false);
+    updates->setEnabled(true);
+    updates->setEnabled(false);
     QVERIFY(!updates->timer()->isActive());
-    updates->Set_Enabled(true);
+    updates->setEnabled(true);
     QCOMPARE(updates->timer()->interval(), 40);
     QVERIFY(spy.wait(3000));
     // After the first check it waits the long interval, also when switched off and on.
-    updates->Set_Enabled(false);
-    updates->Set_Enabled(true);
+    updates->setEnabled(false);
+    updates->setEnabled(true);
     QVERIFY(updates->timer()->isActive());
     QCOMPARE(updates->timer()->interval(), 5000);
 }
@@ -88,10 +88,10 @@ void TstUpdateTimer::checkEndingAfterSwitchOffLeavesTimerOff() {
     query->setTimeoutMs(300);
     updates->setIntervals(10, 50);
     QSignalSpy spy(updates, &UpdateTimer::checked);
-    updates->Set_Enabled(true);
+    updates->setEnabled(true);
     QTRY_VERIFY(updates->isChecking());
     QVERIFY(!updates->timer()->isActive());
-    updates->Set_Enabled(false);
+    updates->setEnabled(false);
     QVERIFY(spy.wait(3000));
     QCOMPARE(spy.first().first().toBool(), false);
     QVERIFY(!updates->timer()->isActive());
@@ -102,10 +102,10 @@ void TstUpdateTimer::noSecondCheckWhileOneRuns() {
     query->setTimeoutMs(300);
     updates->setIntervals(10, 60000);
     QSignalSpy spy(updates, &UpdateTimer::checked);
-    updates->Set_Enabled(true);
+    updates->setEnabled(true);
     QTRY_VERIFY(updates->isChecking());
     // Options OK during the check must not start a tick beside it.
-    updates->Set_Enabled(true);
+    updates->setEnabled(true);
     QVERIFY(!updates->timer()->isActive());
     QVERIFY(spy.wait(3000));
     QCOMPARE(server->requests.size(), 1);

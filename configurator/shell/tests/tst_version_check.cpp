@@ -62,7 +62,7 @@ void TstVersionCheck::newerReply_data() {
 void TstVersionCheck::newerReply() {
     QFETCH(QString, reply);
     QFETCH(bool, newer);
-    QCOMPARE(Is_Newer_Reply(reply), newer);
+    QCOMPARE(isNewerReply(reply), newer);
 }
 
 void TstVersionCheck::hostUrls() {

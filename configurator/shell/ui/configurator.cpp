@@ -17,8 +17,8 @@
 #include "update/ui/tf_boot_tcp.h"
 
 UpdateServices UpdateServices::system() {
-    return {std::make_unique<System_Port_Lister>(), std::make_unique<Icmp_Pinger>(),
-            std::make_unique<Program_Launcher>()};
+    return {std::make_unique<SystemPortLister>(), std::make_unique<IcmpPinger>(),
+            std::make_unique<ProgramLauncher>()};
 }
 
 Configurator::Configurator(AppState &state, const WebHost &host, UpdateServices services)
@@ -45,11 +45,11 @@ void Configurator::createWindows(AppState &state, const WebHost &host, WindowSer
     w.FSoftOptions->setChangeLanguage([main] { main->Change_Language(); });
     w.FPDOReceive = new TFPDOReceive(state, windows, main);
     w.FPDOTransmit = new TFPDOTransmit(state, windows, main);
-    Program_Launcher *launcher = m_services.launcher.get();
+    ProgramLauncher *launcher = m_services.launcher.get();
     MessageService *messages = &windows.messages;
-    const Start_Program_Fn start = [main, launcher, messages](const QString &program,
-                                                              const QStringList &arguments, int tipo) {
-        Start_Program_With_Box(*launcher, *messages, main, program, arguments, tipo);
+    const StartProgramFn start = [main, launcher, messages](const QString &program,
+                                                            const QStringList &arguments, int tipo) {
+        startProgramWithBox(*launcher, *messages, main, program, arguments, tipo);
     };
     w.FBootSer = new TFBootSer(state, windows, *m_services.ports, start, main);
     w.FBootTCP = new TFBootTCP(state, windows, *m_services.pinger, start, main);

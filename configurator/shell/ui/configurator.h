@@ -14,9 +14,9 @@ struct AppState;
 // What the update windows reach beyond the program: the serial ports, the device check and the
 // updaters. The program takes the system's; tests bring a simulated port and launcher settings.
 struct UpdateServices {
-    std::unique_ptr<Port_Lister> ports;
+    std::unique_ptr<PortLister> ports;
     std::unique_ptr<Pinger> pinger;
-    std::unique_ptr<Program_Launcher> launcher;
+    std::unique_ptr<ProgramLauncher> launcher;
 
     static UpdateServices system();
 };

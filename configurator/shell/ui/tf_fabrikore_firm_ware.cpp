@@ -59,7 +59,7 @@ TFFabrikoreFirmWare::TFFabrikoreFirmWare(AppState &state, const WebHost &host, W
     HTTP1->setObjectName(QStringLiteral("HTTP1"));
     m_query = new VersionQuery(HTTP1, m_host, this);
     m_updates = new UpdateTimer(m_query, this, this);
-    connect(m_updates, &UpdateTimer::checked, this, &TFFabrikoreFirmWare::Timer_UpdateChecked);
+    connect(m_updates, &UpdateTimer::checked, this, &TFFabrikoreFirmWare::timerUpdateChecked);
 
     look::addTitlePanel(this, m_state.SW_Code, m_state.SW_Desc, 500);
 
@@ -119,8 +119,8 @@ TFFabrikoreFirmWare::TFFabrikoreFirmWare(AppState &state, const WebHost &host, W
     }
 
     setWindowTitle(m_state.Title_Str);
-    Enable_Timer_Update();
-    Show_Configuration_Box();
+    enableTimerUpdate();
+    showConfigurationBox();
     Set_Lang();
     Set_Files();
 }
@@ -137,36 +137,36 @@ void TFFabrikoreFirmWare::showEvent(QShowEvent *event) {
 
 void TFFabrikoreFirmWare::Set_Lang() {
     const QStringList &t = m_state.SL_Lang;
-    L_Begin->setText(t.value(L::Main_Begin));
+    L_Begin->setText(t.value(L::mainBegin));
     L_Begin->adjustSize();
     for (int k = 0; k < 8; ++k) {
-        L_Step[k]->setText(t.value(L::Main_Step_1 + k));
+        L_Step[k]->setText(t.value(L::mainStep1 + k));
         L_Step[k]->adjustSize();
     }
-    Btn_Info->setToolTip(look::plainToolTip(t.value(L::Main_Hint_Info)));
-    Btn_Opz->setToolTip(look::plainToolTip(t.value(L::Main_Hint_Options)));
-    Btn_Close->setToolTip(look::plainToolTip(t.value(L::Main_Hint_Close)));
-    look::setFittingCaption(Btn_New, t.value(L::Main_New));
-    look::setFittingCaption(Btn_Open, t.value(L::Main_Open));
-    look::setFittingCaption(Btn_CreateBin, t.value(L::Main_Update_Device));
-    look::setFittingCaption(Btn_Prm_Gen, t.value(L::Main_Set_Communication));
-    look::setFittingCaption(Btn_Receive_PDO, t.value(L::Main_Set_Receive_PDO));
-    look::setFittingCaption(Btn_Transmit_PDO, t.value(L::Main_Set_Transmit_PDO));
+    Btn_Info->setToolTip(look::plainToolTip(t.value(L::mainHintInfo)));
+    Btn_Opz->setToolTip(look::plainToolTip(t.value(L::mainHintOptions)));
+    Btn_Close->setToolTip(look::plainToolTip(t.value(L::mainHintClose)));
+    look::setFittingCaption(Btn_New, t.value(L::mainNew));
+    look::setFittingCaption(Btn_Open, t.value(L::mainOpen));
+    look::setFittingCaption(Btn_CreateBin, t.value(L::mainUpdateDevice));
+    look::setFittingCaption(Btn_Prm_Gen, t.value(L::mainSetCommunication));
+    look::setFittingCaption(Btn_Receive_PDO, t.value(L::mainSetReceivePDO));
+    look::setFittingCaption(Btn_Transmit_PDO, t.value(L::mainSetTransmitPDO));
 }
 
 void TFFabrikoreFirmWare::Set_Files() {
     ::Set_Files(m_state);
 }
 
-void TFFabrikoreFirmWare::Show_Configuration_Box() {
+void TFFabrikoreFirmWare::showConfigurationBox() {
     const QStringList &t = m_state.SL_Lang;
     // Both lines stay inside the frame Shape2 around them.
     const int room = Shape2->geometry().right() - L_Name_Conf->x() - 4;
     if (m_state.Project_Dir.isEmpty()) {
-        look::setFittingText(L_Name_Conf, t.value(L::Main_Conf_None), room);
-        look::setFittingText(L_Name_Conf_L2, t.value(L::Main_Conf_None_Hint), room);
+        look::setFittingText(L_Name_Conf, t.value(L::mainConfNone), room);
+        look::setFittingText(L_Name_Conf_L2, t.value(L::mainConfNoneHint), room);
     } else {
-        look::setFittingText(L_Name_Conf, t.value(L::Main_Conf_Opened), room);
+        look::setFittingText(L_Name_Conf, t.value(L::mainConfOpened), room);
         look::setFittingText(L_Name_Conf_L2, m_state.Project_Name, room);
     }
     L_Name_Conf->adjustSize();
@@ -189,7 +189,7 @@ void TFFabrikoreFirmWare::Create_New_Project() {
     if (!m_windows.FNew_Project || m_windows.FNew_Project->exec() != QDialog::Accepted)
         return;
     Set_Files();
-    Show_Configuration_Box();
+    showConfigurationBox();
 }
 
 void TFFabrikoreFirmWare::Open_Project() {
@@ -200,7 +200,7 @@ void TFFabrikoreFirmWare::Open_Project() {
         m_state.Project_Dir = QDir(m_state.Projects_Dir).filePath(m_state.Project_Name);
     else
         m_state.Project_Dir.clear();
-    Show_Configuration_Box();
+    showConfigurationBox();
     Set_Files();
 }
 
@@ -213,8 +213,8 @@ bool TFFabrikoreFirmWare::Save_Setting() {
     return false;
 }
 
-void TFFabrikoreFirmWare::Enable_Timer_Update() {
-    m_updates->Set_Enabled(m_state.Enable_Internet && m_state.Enable_Update);
+void TFFabrikoreFirmWare::enableTimerUpdate() {
+    m_updates->setEnabled(m_state.Enable_Internet && m_state.Enable_Update);
 }
 
 int TFFabrikoreFirmWare::Select_Type_260() const {
@@ -250,10 +250,10 @@ void TFFabrikoreFirmWare::Btn_Click(QObject *sender) {
     } else if (sender == Btn_Opz) {
         if (m_windows.FSoftOptions && m_windows.FSoftOptions->exec() == QDialog::Accepted) {
             Save_Setting();
-            Enable_Timer_Update();
+            enableTimerUpdate();
         }
     } else if (m_state.Project_Dir.isEmpty()) {
-        m_services.messages.error(this, m_state.SL_Lang.value(L::Main_Err_Project_Not_Valid));
+        m_services.messages.error(this, m_state.SL_Lang.value(L::mainErrProjectNotValid));
     } else if (sender == Btn_Prm_Gen) {
         if (m_windows.FParGen)
             m_windows.FParGen->exec();
@@ -299,11 +299,11 @@ void TFFabrikoreFirmWare::LL_UpdateLinkClick() {
     openWebPage(m_services.links, m_host, m_host.downloadPage());
 }
 
-void TFFabrikoreFirmWare::Timer_UpdateChecked(bool newer) {
+void TFFabrikoreFirmWare::timerUpdateChecked(bool newer) {
     if (newer) {
         LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                                .arg(m_host.downloadPage().toString().toHtmlEscaped(),
-                                    m_state.SL_Lang.value(L::Main_New_Version).toHtmlEscaped()));
+                                    m_state.SL_Lang.value(L::mainNewVersion).toHtmlEscaped()));
         LL_Update->adjustSize();
         LL_Update->show();
     } else {

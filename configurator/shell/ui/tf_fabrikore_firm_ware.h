@@ -38,7 +38,7 @@ public:
     int Select_Type_260() const;
     void Btn_Click(QObject *sender);
     // Timer_Update on exactly when both internet settings allow it.
-    void Enable_Timer_Update();
+    void enableTimerUpdate();
 
     VersionQuery *versionQuery() const { return m_query; }
     UpdateTimer *updateTimer() const { return m_updates; }
@@ -49,8 +49,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Show_Configuration_Box();
-    void Timer_UpdateChecked(bool newer);
+    void showConfigurationBox();
+    void timerUpdateChecked(bool newer);
     void L_VexlorClick();
     void LL_UpdateLinkClick();
 

@@ -46,13 +46,13 @@ TFNew_Project::TFNew_Project(AppState &state, WindowServices services, QWidget *
 
 void TFNew_Project::Set_Lang() {
     const QStringList &t = m_state.SL_Lang;
-    setWindowTitle(t.value(L::NewConf_Title));
-    L_SW_Desc->setText(t.value(L::NewConf_Desc));
+    setWindowTitle(t.value(L::newConfTitle));
+    L_SW_Desc->setText(t.value(L::newConfDesc));
     L_SW_Desc->adjustSize();
-    Label1->setText(t.value(L::NewConf_Name_Prompt));
+    Label1->setText(t.value(L::newConfNamePrompt));
     Label1->adjustSize();
-    Btn_OK->setText(t.value(L::NewConf_OK));
-    Btn_Cancel->setText(t.value(L::NewConf_Cancel));
+    Btn_OK->setText(t.value(L::newConfOK));
+    Btn_Cancel->setText(t.value(L::newConfCancel));
 }
 
 void TFNew_Project::showEvent(QShowEvent *event) {
@@ -67,24 +67,24 @@ void TFNew_Project::Btn_OKClick() {
     MessageService &msg = m_services.messages;
     const QStringList &t = m_state.SL_Lang;
     if (N.isEmpty()) {
-        msg.error(this, t.value(L::NewConf_Err_Empty));
+        msg.error(this, t.value(L::newConfErrEmpty));
         return;
     }
     // Names that would leave PROJECTS or could not be copied to Windows are refused before
     // anything is created.
     if (!config_names::isPortableName(N)) {
-        msg.error(this, t.value(L::NewConf_Err_Create_Failed));
+        msg.error(this, t.value(L::newConfErrCreateFailed));
         return;
     }
     const QString existing = config_names::findIgnoringCase(m_state.Projects_Dir, N);
     if (!existing.isEmpty()) {
         const bool isFolder = QFileInfo(QDir(m_state.Projects_Dir).filePath(existing)).isDir();
-        msg.error(this, t.value(isFolder ? L::NewConf_Err_Exists : L::NewConf_Err_Create_Failed));
+        msg.error(this, t.value(isFolder ? L::newConfErrExists : L::newConfErrCreateFailed));
         return;
     }
     QDir projects(m_state.Projects_Dir);
     if (!projects.exists() || !projects.mkdir(N)) {
-        msg.error(this, t.value(L::NewConf_Err_Create_Failed));
+        msg.error(this, t.value(L::newConfErrCreateFailed));
         return;
     }
     const QString dir = projects.filePath(N);

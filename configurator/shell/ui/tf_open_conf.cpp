@@ -55,13 +55,13 @@ void TFOpenConf::resizeEvent(QResizeEvent *event) {
 
 void TFOpenConf::Set_Lang() {
     const QStringList &t = m_state.SL_Lang;
-    setWindowTitle(t.value(L::OpenConf_Title));
-    L_SW_Desc->setText(t.value(L::OpenConf_Desc));
+    setWindowTitle(t.value(L::openConfTitle));
+    L_SW_Desc->setText(t.value(L::openConfDesc));
     L_SW_Desc->adjustSize();
-    Label1->setText(t.value(L::OpenConf_List_Heading));
+    Label1->setText(t.value(L::openConfListHeading));
     Label1->adjustSize();
-    Btn_OK->setText(t.value(L::OpenConf_OK));
-    Btn_Cancel->setText(t.value(L::OpenConf_Cancel));
+    Btn_OK->setText(t.value(L::openConfOK));
+    Btn_Cancel->setText(t.value(L::openConfCancel));
 }
 
 void TFOpenConf::Load_Existing_Configuration() {

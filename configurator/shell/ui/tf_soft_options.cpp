@@ -71,16 +71,16 @@ void TFSoftOptions::setChangeLanguage(std::function<void()> changeLanguage) {
 
 void TFSoftOptions::Set_Lang() {
     const QStringList &t = m_state.SL_Lang;
-    setWindowTitle(t.value(L::Options_Title));
-    L_SW_Desc->setText(t.value(L::Options_Desc));
+    setWindowTitle(t.value(L::optionsTitle));
+    L_SW_Desc->setText(t.value(L::optionsDesc));
     L_SW_Desc->adjustSize();
-    Btn_OK->setText(t.value(L::Options_OK));
-    Btn_Cancel->setText(t.value(L::Options_Cancel));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Language), t.value(L::Options_Tab_Language));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), t.value(L::Options_Tab_Connection));
-    CB_En_Con->setText(t.value(L::Options_Enable_Internet));
-    CB_Update->setText(t.value(L::Options_Check_At_Start));
-    Btn_Check_Update->setText(t.value(L::Options_Check_Update));
+    Btn_OK->setText(t.value(L::optionsOK));
+    Btn_Cancel->setText(t.value(L::optionsCancel));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Language), t.value(L::optionsTabLanguage));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), t.value(L::optionsTabConnection));
+    CB_En_Con->setText(t.value(L::optionsEnableInternet));
+    CB_Update->setText(t.value(L::optionsCheckAtStart));
+    Btn_Check_Update->setText(t.value(L::optionsCheckUpdate));
     TS_Language->Set_Lang();
 }
 
@@ -119,11 +119,11 @@ void TFSoftOptions::Btn_Check_UpdateClick() {
         LL_Check_Update->setTextFormat(Qt::RichText);
         LL_Check_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                                      .arg(m_query->host().downloadPage().toString().toHtmlEscaped(),
-                                          t.value(L::Options_New_Version).toHtmlEscaped()));
+                                          t.value(L::optionsNewVersion).toHtmlEscaped()));
         LL_Check_Update->setCursor(Qt::PointingHandCursor);
     } else {
         LL_Check_Update->setTextFormat(Qt::PlainText);
-        LL_Check_Update->setText(t.value(L::Options_No_Update));
+        LL_Check_Update->setText(t.value(L::optionsNoUpdate));
         LL_Check_Update->unsetCursor();
     }
     LL_Check_Update->adjustSize();

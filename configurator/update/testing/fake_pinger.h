@@ -7,19 +7,19 @@
 #include <QStringList>
 
 // Answers echoes from a script; the last entry repeats. Records the addresses asked.
-class Fake_Pinger : public Pinger {
+class FakePinger : public Pinger {
 public:
     struct Step {
         bool sent = true;
         Reply reply = Reply::Empty;
     };
 
-    explicit Fake_Pinger(QList<Step> script = {{true, Reply::Empty}}) : script_(std::move(script)) {}
+    explicit FakePinger(QList<Step> script = {{true, Reply::Empty}}) : m_script(std::move(script)) {}
 
     bool echo(const QString &address, int, Reply &reply, QString &error) override {
-        QMutexLocker lock(&mutex_);
-        asked_ << address;
-        const Step s = script_.size() > 1 ? script_.takeFirst() : script_.first();
+        QMutexLocker lock(&m_mutex);
+        m_asked << address;
+        const Step s = m_script.size() > 1 ? m_script.takeFirst() : m_script.first();
         reply = s.reply;
         if (!s.sent)
             error = QStringLiteral("not permitted");
@@ -27,12 +27,12 @@ public:
     }
 
     QStringList asked() const {
-        QMutexLocker lock(&mutex_);
-        return asked_;
+        QMutexLocker lock(&m_mutex);
+        return m_asked;
     }
 
 private:
-    mutable QMutex mutex_;
-    QList<Step> script_;
-    QStringList asked_;
+    mutable QMutex m_mutex;
+    QList<Step> m_script;
+    QStringList m_asked;
 };

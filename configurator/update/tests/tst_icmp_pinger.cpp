@@ -15,23 +15,23 @@ void tst_icmp_pinger::loopbackAnswers_data() {
     QTest::addColumn<int>("method");
     QTest::addColumn<QString>("why");
     QTest::newRow("first allowed")
-        << int(Icmp_Pinger::Method::Auto)
+        << int(IcmpPinger::Method::Auto)
         << "no ICMP datagram socket (net.ipv4.ping_group_range), no raw socket (needs "
            "root or CAP_NET_RAW) and no ping program";
-    QTest::newRow("datagram socket") << int(Icmp_Pinger::Method::Datagram)
+    QTest::newRow("datagram socket") << int(IcmpPinger::Method::Datagram)
                                      << "ICMP datagram sockets are not allowed for this group "
                                         "(net.ipv4.ping_group_range)";
-    QTest::newRow("raw socket") << int(Icmp_Pinger::Method::Raw) << "raw sockets need root or CAP_NET_RAW";
-    QTest::newRow("ping program") << int(Icmp_Pinger::Method::Program) << "no ping program installed";
+    QTest::newRow("raw socket") << int(IcmpPinger::Method::Raw) << "raw sockets need root or CAP_NET_RAW";
+    QTest::newRow("ping program") << int(IcmpPinger::Method::Program) << "no ping program installed";
 }
 
 void tst_icmp_pinger::loopbackAnswers() {
     QFETCH(int, method);
     QFETCH(QString, why);
-    const auto m = Icmp_Pinger::Method(method);
-    if (!Icmp_Pinger::allowed(m))
+    const auto m = IcmpPinger::Method(method);
+    if (!IcmpPinger::allowed(m))
         QSKIP(qPrintable(why));
-    Icmp_Pinger pinger(m);
+    IcmpPinger pinger(m);
     Pinger::Reply reply = Pinger::Reply::Empty;
     QString error;
     QVERIFY2(pinger.echo("127.0.0.1", 2000, reply, error), qPrintable(error));
@@ -39,7 +39,7 @@ void tst_icmp_pinger::loopbackAnswers() {
 }
 
 void tst_icmp_pinger::namesAreNeverResolved() {
-    Icmp_Pinger pinger;
+    IcmpPinger pinger;
     Pinger::Reply reply = Pinger::Reply::Data;
     QString error;
     QVERIFY(!pinger.echo("localhost", 200, reply, error));

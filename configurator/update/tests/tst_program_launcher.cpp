@@ -16,16 +16,16 @@ bool alive(qint64 pid) {
 }
 
 // Ends a probe left running, whatever the test's outcome.
-struct Probe_Guard {
+struct ProbeGuard {
     qint64 pid = 0;
-    ~Probe_Guard() {
+    ~ProbeGuard() {
         if (pid > 0)
             ::kill(pid_t(pid), SIGKILL);
     }
 };
 
 // Counts key presses that reach it.
-class Key_Counter : public QObject {
+class KeyCounter : public QObject {
 public:
     int keys = 0;
 
@@ -52,18 +52,18 @@ private Q_SLOTS:
     void waitTakesNoInputButKeepsRunningEvents();
 
 private:
-    QTemporaryDir dir_;
-    Program_Launcher launcher_;
+    QTemporaryDir m_dir;
+    ProgramLauncher m_launcher;
 
     QProcessEnvironment env(int sleepMs, int exitCode = 0) {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert("PROBE_ARGS", dir_.filePath("args.txt"));
+        e.insert("PROBE_ARGS", m_dir.filePath("args.txt"));
         e.insert("PROBE_SLEEP_MS", QString::number(sleepMs));
         e.insert("PROBE_EXIT", QString::number(exitCode));
         return e;
     }
     QStringList recordedArgs() {
-        QFile f(dir_.filePath("args.txt"));
+        QFile f(m_dir.filePath("args.txt"));
         if (!f.open(QIODevice::ReadOnly))
             return {"<none>"};
         QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
@@ -73,9 +73,9 @@ private:
 };
 
 void tst_program_launcher::init() {
-    QFile::remove(dir_.filePath("args.txt"));
-    launcher_.settings() = {};
-    launcher_.settings().Wait_Ms = 20000;
+    QFile::remove(m_dir.filePath("args.txt"));
+    m_launcher.settings() = {};
+    m_launcher.settings().waitMs = 20000;
 }
 
 void tst_program_launcher::passesEveryArgumentUnchanged_data() {
@@ -96,30 +96,30 @@ void tst_program_launcher::passesEveryArgumentUnchanged_data() {
 
 void tst_program_launcher::passesEveryArgumentUnchanged() {
     QFETCH(QStringList, arguments);
-    launcher_.settings().Environment = env(0);
-    launcher_.settings().Leading_Arguments = {"--unattended"};
-    const auto r = launcher_.Start_Program(probe(), arguments, 0);
-    QCOMPARE(r.outcome, Program_Launcher::Outcome::Ended);
+    m_launcher.settings().Environment = env(0);
+    m_launcher.settings().leadingArguments = {"--unattended"};
+    const auto r = m_launcher.Start_Program(probe(), arguments, 0);
+    QCOMPARE(r.outcome, ProgramLauncher::Outcome::Ended);
     QCOMPARE(recordedArgs(), QStringList{"--unattended"} + arguments);
 }
 
 void tst_program_launcher::returnsWhenTheProgramEnds() {
-    launcher_.settings().Environment = env(300, 3);
-    const auto r = launcher_.Start_Program(probe(), {"a"}, 0);
-    QCOMPARE(r.outcome, Program_Launcher::Outcome::Ended);
+    m_launcher.settings().Environment = env(300, 3);
+    const auto r = m_launcher.Start_Program(probe(), {"a"}, 0);
+    QCOMPARE(r.outcome, ProgramLauncher::Outcome::Ended);
     QCOMPARE(r.exitCode, 3);
     QVERIFY(!alive(r.pid));
 }
 
 void tst_program_launcher::leavesALongProgramRunning() {
-    Probe_Guard guard;
+    ProbeGuard guard;
     {
-        Program_Launcher shortWait;
-        shortWait.settings().Wait_Ms = 200;
+        ProgramLauncher shortWait;
+        shortWait.settings().waitMs = 200;
         shortWait.settings().Environment = env(30000);
         const auto r = shortWait.Start_Program(probe(), {"x"}, 0);
         guard.pid = r.pid;
-        QCOMPARE(r.outcome, Program_Launcher::Outcome::Still_Running);
+        QCOMPARE(r.outcome, ProgramLauncher::Outcome::StillRunning);
         QVERIFY(alive(r.pid));
     }
     // The launcher is gone; the program is not.
@@ -136,28 +136,28 @@ void tst_program_launcher::notStarted_data() {
 
 void tst_program_launcher::notStarted() {
     QFETCH(QString, program);
-    QFile plain(dir_.filePath("plain.txt"));
+    QFile plain(m_dir.filePath("plain.txt"));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.write("#!/bin/sh\n");
     plain.close();
-    QDir(dir_.path()).mkpath("folder");
-    launcher_.settings().Environment = env(0);
-    const auto r = launcher_.Start_Program(dir_.filePath(program), {"x"}, 0);
-    QCOMPARE(r.outcome, Program_Launcher::Outcome::Not_Started);
+    QDir(m_dir.path()).mkpath("folder");
+    m_launcher.settings().Environment = env(0);
+    const auto r = m_launcher.Start_Program(m_dir.filePath(program), {"x"}, 0);
+    QCOMPARE(r.outcome, ProgramLauncher::Outcome::NotStarted);
     QVERIFY(!r.error.isEmpty());
 }
 
 void tst_program_launcher::waitTakesNoInputButKeepsRunningEvents() {
-    launcher_.settings().Environment = env(500);
-    Key_Counter target;
+    m_launcher.settings().Environment = env(500);
+    KeyCounter target;
     int ticks = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
     ticker.start(20);
     QTimer::singleShot(100, this,
                        [&target] { QCoreApplication::postEvent(&target, new QEvent(QEvent::KeyPress)); });
-    const auto r = launcher_.Start_Program(probe(), {"x"}, 0);
-    QCOMPARE(r.outcome, Program_Launcher::Outcome::Ended);
+    const auto r = m_launcher.Start_Program(probe(), {"x"}, 0);
+    QCOMPARE(r.outcome, ProgramLauncher::Outcome::Ended);
     const int ticksDuringWait = ticks;
     QCoreApplication::processEvents();
     QVERIFY(ticksDuringWait > 0);

@@ -108,9 +108,9 @@ void tst_update_logic::windowsLineAsTheUpdaterSplitsIt_data() {
 void tst_update_logic::windowsLineAsTheUpdaterSplitsIt() {
     QFETCH(QStringList, arguments);
     QString error;
-    const QString line = boot_command_line::Windows_Command_Line(arguments, &error);
+    const QString line = boot_command_line::windowsCommandLine(arguments, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(ser48260::Split_Command_Line(line), arguments);
+    QCOMPARE(ser48260::splitCommandLine(line), arguments);
 }
 
 void tst_update_logic::windowsLineRefuses_data() {
@@ -126,13 +126,13 @@ void tst_update_logic::windowsLineRefuses() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, mentions);
     QString error;
-    QVERIFY(boot_command_line::Windows_Command_Line(arguments, &error).isEmpty());
+    QVERIFY(boot_command_line::windowsCommandLine(arguments, &error).isEmpty());
     QVERIFY2(error.contains(mentions), qPrintable(error));
 }
 
-using Step = Fake_Pinger::Step;
+using Step = FakePinger::Step;
 using Reply = Pinger::Reply;
-using Result = Device_Check_Outcome::Result;
+using Result = DeviceCheckOutcome::Result;
 
 void tst_update_logic::deviceCheck_data() {
     QTest::addColumn<QList<Step>>("script");
@@ -142,13 +142,13 @@ void tst_update_logic::deviceCheck_data() {
     QTest::addColumn<int>("totalMs");
     QTest::newRow("answers: two echoes")
         << QList<Step>{{true, Reply::Data}} << int(Result::Found) << 2 << 5000;
-    QTest::newRow("silent") << QList<Step>{{true, Reply::Empty}} << int(Result::Not_Found) << -1 << 60;
+    QTest::newRow("silent") << QList<Step>{{true, Reply::Empty}} << int(Result::NotFound) << -1 << 60;
     QTest::newRow("late answers") << QList<Step>{{true, Reply::Empty},
                                                  {true, Reply::Empty},
                                                  {true, Reply::Data}}
                                   << int(Result::Found) << 4 << 5000;
     QTest::newRow("latest reply decides")
-        << QList<Step>{{true, Reply::Data}, {true, Reply::Empty}} << int(Result::Not_Found) << -1 << 60;
+        << QList<Step>{{true, Reply::Data}, {true, Reply::Empty}} << int(Result::NotFound) << -1 << 60;
     QTest::newRow("cannot send") << QList<Step>{{false, Reply::Empty}} << int(Result::Error) << 1 << 5000;
     QTest::newRow("error after a reply")
         << QList<Step>{{true, Reply::Data}, {false, Reply::Empty}} << int(Result::Error) << 2 << 5000;
@@ -159,8 +159,8 @@ void tst_update_logic::deviceCheck() {
     QFETCH(int, result);
     QFETCH(int, attempts);
     QFETCH(int, totalMs);
-    Fake_Pinger pinger(script);
-    const Device_Check_Outcome out = Run_Device_Check(pinger, "127.0.0.1", {5, 2, totalMs});
+    FakePinger pinger(script);
+    const DeviceCheckOutcome out = runDeviceCheck(pinger, "127.0.0.1", {5, 2, totalMs});
     QCOMPARE(int(out.result), result);
     if (attempts >= 0)
         QCOMPARE(out.attempts, attempts);
@@ -172,9 +172,9 @@ void tst_update_logic::deviceCheck() {
 
 void tst_update_logic::deviceCheckDoesNotFloodAnAddressThatRefuses() {
     // Error replies come back at once; each attempt still takes its time slot.
-    Fake_Pinger pinger({{true, Reply::Empty}});
-    const Device_Check_Outcome out = Run_Device_Check(pinger, "127.0.0.1", {20, 2, 200});
-    QCOMPARE(out.result, Result::Not_Found);
+    FakePinger pinger({{true, Reply::Empty}});
+    const DeviceCheckOutcome out = runDeviceCheck(pinger, "127.0.0.1", {20, 2, 200});
+    QCOMPARE(out.result, Result::NotFound);
     QVERIFY2(out.attempts <= 200 / 20 + 2, qPrintable(QString::number(out.attempts)));
 }
 

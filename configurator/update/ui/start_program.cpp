@@ -5,10 +5,10 @@
 
 #include <QDir>
 
-void Start_Program_With_Box(Program_Launcher &launcher, MessageService &messages, QWidget *parent,
-                            const QString &NomeSW, const QStringList &Arguments, int tipo) {
-    const Program_Launcher::Result r = launcher.Start_Program(NomeSW, Arguments, tipo);
-    if (r.outcome == Program_Launcher::Outcome::Not_Started) {
+void startProgramWithBox(ProgramLauncher &launcher, MessageService &messages, QWidget *parent,
+                         const QString &NomeSW, const QStringList &Arguments, int tipo) {
+    const ProgramLauncher::Result r = launcher.Start_Program(NomeSW, Arguments, tipo);
+    if (r.outcome == ProgramLauncher::Outcome::NotStarted) {
         messages.error(parent, QStringLiteral("Error!!! The program %1 could not be started: %2")
                                    .arg(QDir::toNativeSeparators(NomeSW), r.error));
     }

@@ -6,14 +6,14 @@
 #include <functional>
 
 class MessageService;
-class Program_Launcher;
+class ProgramLauncher;
 class QWidget;
 
 // How an update window starts its program: the main window's Start_Program in the program, a
 // recorder in tests.
-using Start_Program_Fn = std::function<void(const QString &NomeSW, const QStringList &Arguments, int tipo)>;
+using StartProgramFn = std::function<void(const QString &NomeSW, const QStringList &Arguments, int tipo)>;
 
 // Starts through `launcher` and, since no shell reports it here, tells the user in our own box
 // when the program cannot be started.
-void Start_Program_With_Box(Program_Launcher &launcher, MessageService &messages, QWidget *parent,
-                            const QString &NomeSW, const QStringList &Arguments, int tipo);
+void startProgramWithBox(ProgramLauncher &launcher, MessageService &messages, QWidget *parent,
+                         const QString &NomeSW, const QStringList &Arguments, int tipo);

@@ -14,11 +14,11 @@
 
 using namespace update_window;
 
-TFBootSer::TFBootSer(AppState &state, WindowServices services, Port_Lister &ports,
-                     Start_Program_Fn startProgram, QWidget *parent)
-    : QDialog(parent), state_(state), m_services(services), ports_(ports),
-      startProgram_(std::move(startProgram)), L_SW_Desc(setUpForm(this, "FBootSer", state_.SW_Code)),
-      page2_(this) {
+TFBootSer::TFBootSer(AppState &state, WindowServices services, PortLister &ports, StartProgramFn startProgram,
+                     QWidget *parent)
+    : QDialog(parent), m_state(state), m_services(services), m_ports(ports),
+      m_startProgram(std::move(startProgram)), L_SW_Desc(setUpForm(this, "FBootSer", m_state.SW_Code)),
+      m_page2(this) {
     L_Steps1 = look::addLabel(this, "L_Steps1", 16, 75, true);
     L_Steps2 = look::addLabel(this, "L_Steps2", 36, 93);
     L_Steps3 = look::addLabel(this, "L_Steps3", 36, 112);
@@ -30,7 +30,7 @@ TFBootSer::TFBootSer(AppState &state, WindowServices services, Port_Lister &port
     Btn_COM_List = new PictureButton(this, "Btn_COM_List", QRect(209, 148, 26, 26));
     Btn_COM_List->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
 
-    const Button_Bar bar = addButtonBar(this);
+    const ButtonBar bar = addButtonBar(this);
     Btn_Cancel = bar.Btn_Cancel;
     Btn_Next = bar.Btn_Next;
     Btn_Update = bar.Btn_Update;
@@ -44,33 +44,33 @@ TFBootSer::TFBootSer(AppState &state, WindowServices services, Port_Lister &port
 }
 
 void TFBootSer::Set_Lang() {
-    const QStringList &t = state_.SL_Lang;
+    const QStringList &t = m_state.SL_Lang;
     auto text = [&t](int i) { return i < t.size() ? t.at(i) : QString(); };
-    setWindowTitle(text(L::Ser_Title));
-    L_SW_Desc->setText(text(L::Ser_Desc));
-    L_Steps1->setText(text(L::Ser_Steps_Heading));
-    L_Steps2->setText(text(L::Ser_Step_Turn_Off));
-    L_Steps3->setText(text(L::Ser_Step_Boot_Mode));
-    L_Steps4->setText(text(L::Ser_Step_Select_Port));
-    L_Steps5->setText(text(L::Ser_Step_Turn_On));
-    Btn_COM_List->setToolTip(text(L::Ser_Refresh_Ports));
-    page2_.setTexts(text(L::Ser_Options), text(L::Ser_Firmware), text(L::Ser_Read_Firmware),
-                    text(L::Ser_Configuration), text(L::Ser_Read_Configuration));
-    Btn_Cancel->setText(text(L::Ser_Cancel));
-    Btn_Next->setText(text(L::Ser_Next));
-    Btn_Update->setText(text(L::Ser_Update));
+    setWindowTitle(text(L::serTitle));
+    L_SW_Desc->setText(text(L::serDesc));
+    L_Steps1->setText(text(L::serStepsHeading));
+    L_Steps2->setText(text(L::serStepTurnOff));
+    L_Steps3->setText(text(L::serStepBootMode));
+    L_Steps4->setText(text(L::serStepSelectPort));
+    L_Steps5->setText(text(L::serStepTurnOn));
+    Btn_COM_List->setToolTip(text(L::serRefreshPorts));
+    m_page2.setTexts(text(L::serOptions), text(L::serFirmware), text(L::serReadFirmware),
+                     text(L::serConfiguration), text(L::serReadConfiguration));
+    Btn_Cancel->setText(text(L::serCancel));
+    Btn_Next->setText(text(L::serNext));
+    Btn_Update->setText(text(L::serUpdate));
     for (QWidget *w :
          std::initializer_list<QWidget *>{L_SW_Desc, L_Steps1, L_Steps2, L_Steps3, L_Steps4, L_Steps5})
         w->adjustSize();
 }
 
-QList<Port_Lister::Port> TFBootSer::EnumPorts() {
-    return ports_.EnumPorts();
+QList<PortLister::Port> TFBootSer::EnumPorts() {
+    return m_ports.EnumPorts();
 }
 
 void TFBootSer::update_ComPort() {
     CB_Com->clear();
-    for (const Port_Lister::Port &p : EnumPorts())
+    for (const PortLister::Port &p : EnumPorts())
         CB_Com->addItem(p.name, p.path);
     if (CB_Com->count() > 0)
         CB_Com->setCurrentIndex(0);
@@ -97,29 +97,29 @@ void TFBootSer::FormShow() {
     place(Btn_COM_List, 209, 148);
     Btn_Cancel->show();
     Btn_Next->show();
-    page2_.hide();
+    m_page2.hide();
     Btn_Update->hide();
 }
 
 void TFBootSer::Btn_NextClick() {
     if (CB_Com->currentText().isEmpty()) {
-        m_services.messages.error(this, state_.SL_Lang.value(L::Ser_Err_Select_Port));
+        m_services.messages.error(this, m_state.SL_Lang.value(L::serErrSelectPort));
         return;
     }
     for (QWidget *w : std::initializer_list<QWidget *>{L_Steps1, L_Steps2, L_Steps3, L_Steps4, L_Steps5,
                                                        CB_Com, Btn_COM_List, Btn_Cancel, Btn_Next})
         w->hide();
-    page2_.show();
+    m_page2.show();
     place(Btn_Update, 16, Btn_Update->y());
 }
 
-QStringList TFBootSer::Command_Line() const {
-    return boot_command_line::Serial(CB_Com->currentData().toString(), page2_.options(), state_.Master_Dir,
-                                     state_.Project_Dir);
+QStringList TFBootSer::commandLine() const {
+    return boot_command_line::Serial(CB_Com->currentData().toString(), m_page2.options(), m_state.Master_Dir,
+                                     m_state.Project_Dir);
 }
 
 void TFBootSer::Btn_UpdateClick() {
-    if (startProgram_)
-        startProgram_(boot_command_line::Program_Path(state_.Exe_Dir, QStringLiteral("Ser_48260_Update")),
-                      Command_Line(), 0);
+    if (m_startProgram)
+        m_startProgram(boot_command_line::programPath(m_state.Exe_Dir, QStringLiteral("Ser_48260_Update")),
+                       commandLine(), 0);
 }

@@ -17,11 +17,11 @@ class QLabel;
 class TFBootSer : public QDialog {
     Q_OBJECT
 public:
-    TFBootSer(AppState &state, WindowServices services, Port_Lister &ports, Start_Program_Fn startProgram,
+    TFBootSer(AppState &state, WindowServices services, PortLister &ports, StartProgramFn startProgram,
               QWidget *parent = nullptr);
 
     Q_INVOKABLE void Set_Lang();
-    QList<Port_Lister::Port> EnumPorts();
+    QList<PortLister::Port> EnumPorts();
     void update_ComPort();
 
     void Btn_COM_ListClick();
@@ -29,7 +29,7 @@ public:
     void Btn_UpdateClick();
 
     // The command line for the current choices.
-    QStringList Command_Line() const;
+    QStringList commandLine() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -37,15 +37,15 @@ protected:
 private:
     void FormShow();
 
-    AppState &state_;
+    AppState &m_state;
     WindowServices m_services;
-    Port_Lister &ports_;
-    Start_Program_Fn startProgram_;
+    PortLister &m_ports;
+    StartProgramFn m_startProgram;
 
     QLabel *L_SW_Desc;
     QLabel *L_Steps1, *L_Steps2, *L_Steps3, *L_Steps4, *L_Steps5;
     QComboBox *CB_Com;
     PictureButton *Btn_COM_List;
-    const update_window::Options_Page page2_;
+    const update_window::OptionsPage m_page2;
     PictureButton *Btn_Cancel, *Btn_Next, *Btn_Update;
 };

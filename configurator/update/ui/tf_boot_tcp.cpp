@@ -31,11 +31,11 @@ QLineEdit *addOctet(QWidget *parent, const char *name) {
 
 } // namespace
 
-TFBootTCP::TFBootTCP(AppState &state, WindowServices services, Pinger &pinger, Start_Program_Fn startProgram,
+TFBootTCP::TFBootTCP(AppState &state, WindowServices services, Pinger &pinger, StartProgramFn startProgram,
                      QWidget *parent)
-    : QDialog(parent), state_(state), m_services(services), pinger_(pinger),
-      startProgram_(std::move(startProgram)), L_SW_Desc(setUpForm(this, "FBootTCP", state_.SW_Code)),
-      page2_(this) {
+    : QDialog(parent), m_state(state), m_services(services), m_pinger(pinger),
+      m_startProgram(std::move(startProgram)), L_SW_Desc(setUpForm(this, "FBootTCP", m_state.SW_Code)),
+      m_page2(this) {
     L_IP_Address = look::addLabel(this, "L_IP_Address", 16, 75, true);
     E_IP1 = addOctet(this, "E_IP1");
     E_IP2 = addOctet(this, "E_IP2");
@@ -55,7 +55,7 @@ TFBootTCP::TFBootTCP(AppState &state, WindowServices services, Pinger &pinger, S
     Btn_Ping->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     LPing = look::addLabel(this, "LPing", 151, 163, true);
 
-    const Button_Bar bar = addButtonBar(this);
+    const ButtonBar bar = addButtonBar(this);
     Btn_Cancel = bar.Btn_Cancel;
     Btn_Next = bar.Btn_Next;
     Btn_Update = bar.Btn_Update;
@@ -69,17 +69,17 @@ TFBootTCP::TFBootTCP(AppState &state, WindowServices services, Pinger &pinger, S
 }
 
 void TFBootTCP::Set_Lang() {
-    const QStringList &t = state_.SL_Lang;
+    const QStringList &t = m_state.SL_Lang;
     auto text = [&t](int i) { return i < t.size() ? t.at(i) : QString(); };
-    setWindowTitle(text(L::Tcp_Title));
-    L_SW_Desc->setText(text(L::Tcp_Title));
-    L_Ping->setText(text(L::Tcp_Check_Connection));
-    Btn_Ping->setText(text(L::Tcp_Ping));
-    Btn_Cancel->setText(text(L::Tcp_Cancel));
-    Btn_Next->setText(text(L::Tcp_Next));
-    page2_.setTexts(text(L::Tcp_Options), text(L::Tcp_Firmware), text(L::Tcp_Read_Firmware),
-                    text(L::Tcp_Configuration), text(L::Tcp_Read_Configuration));
-    Btn_Update->setText(text(L::Tcp_Update));
+    setWindowTitle(text(L::tcpTitle));
+    L_SW_Desc->setText(text(L::tcpTitle));
+    L_Ping->setText(text(L::tcpCheckConnection));
+    Btn_Ping->setText(text(L::tcpPing));
+    Btn_Cancel->setText(text(L::tcpCancel));
+    Btn_Next->setText(text(L::tcpNext));
+    m_page2.setTexts(text(L::tcpOptions), text(L::tcpFirmware), text(L::tcpReadFirmware),
+                     text(L::tcpConfiguration), text(L::tcpReadConfiguration));
+    Btn_Update->setText(text(L::tcpUpdate));
     for (QWidget *w : {L_SW_Desc, L_Ping})
         w->adjustSize();
 }
@@ -105,19 +105,19 @@ void TFBootTCP::FormShow() {
     place(LPing, 151, 163);
     Btn_Cancel->show();
     Btn_Next->show();
-    page2_.hide();
+    m_page2.hide();
     Btn_Update->hide();
 
     QString ip1, ip2, ip3, ip4;
-    if (!state_.Last_IP.isEmpty() && ip_address::Valid_IP(state_.Last_IP, ip1, ip2, ip3, ip4)) {
+    if (!m_state.Last_IP.isEmpty() && ip_address::Valid_IP(m_state.Last_IP, ip1, ip2, ip3, ip4)) {
         E_IP1->setText(ip1);
         E_IP2->setText(ip2);
         E_IP3->setText(ip3);
         E_IP4->setText(ip4);
     }
-    L_IP_Address->setText(state_.SL_Lang.value(L::Tcp_Ip_Prompt) + QStringLiteral(" ZU48260"));
+    L_IP_Address->setText(m_state.SL_Lang.value(L::tcpIpPrompt) + QStringLiteral(" ZU48260"));
     L_IP_Address->adjustSize();
-    Esegui_Ping_ = false;
+    m_Esegui_Ping = false;
     E_IP1->selectAll(); // so a new address can be typed straight over the remembered one
 }
 
@@ -152,15 +152,15 @@ void TFBootTCP::showResult(const QString &text, const QColor &colour) {
 }
 
 void TFBootTCP::LbButton1Click() {
-    Esegui_Ping_ = false;
+    m_Esegui_Ping = false;
     ping_ = 0;
     const QString address = typedAddress();
 
     // The echoes block, so they run on a worker while this window keeps painting; the buttons
     // stay off meanwhile so a second check cannot start inside the first.
-    Device_Check_Outcome outcome;
-    QThread *worker = QThread::create([this, &outcome, address, settings = checkSettings_] {
-        outcome = Run_Device_Check(pinger_, address, settings);
+    DeviceCheckOutcome outcome;
+    QThread *worker = QThread::create([this, &outcome, address, settings = m_checkSettings] {
+        outcome = runDeviceCheck(m_pinger, address, settings);
     });
     QEventLoop loop;
     connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
@@ -173,43 +173,43 @@ void TFBootTCP::LbButton1Click() {
     Btn_Ping->setEnabled(true);
     Btn_Next->setEnabled(true);
 
-    using R = Device_Check_Outcome::Result;
+    using R = DeviceCheckOutcome::Result;
     switch (outcome.result) {
     case R::Found:
         ping_ = 1;
-        Esegui_Ping_ = true;
-        showResult(state_.SL_Lang.value(L::Tcp_Device_Found), QColor(Qt::darkGreen));
+        m_Esegui_Ping = true;
+        showResult(m_state.SL_Lang.value(L::tcpDeviceFound), QColor(Qt::darkGreen));
         break;
-    case R::Not_Found:
+    case R::NotFound:
         ping_ = 2;
-        showResult(state_.SL_Lang.value(L::Tcp_Device_Not_Found), QColor(Qt::red));
+        showResult(m_state.SL_Lang.value(L::tcpDeviceNotFound), QColor(Qt::red));
         break;
     case R::Error:
-        showResult(state_.SL_Lang.value(L::Tcp_Err_Check_Ip), QColor(Qt::red));
+        showResult(m_state.SL_Lang.value(L::tcpErrCheckIp), QColor(Qt::red));
         break;
     }
 }
 
 void TFBootTCP::LbButton2Click() {
-    if (!Esegui_Ping_) {
-        m_services.messages.error(this, state_.SL_Lang.value(L::Tcp_Err_Not_In_Network));
+    if (!m_Esegui_Ping) {
+        m_services.messages.error(this, m_state.SL_Lang.value(L::tcpErrNotInNetwork));
         return;
     }
     for (QWidget *w :
          std::initializer_list<QWidget *>{L_IP_Address, E_IP1, E_IP2, E_IP3, E_IP4, Label2, Label3, Label4,
                                           L_Ping, Btn_Ping, LPing, Btn_Cancel, Btn_Next})
         w->hide();
-    page2_.show();
+    m_page2.show();
     place(Btn_Update, 16, Btn_Update->y());
-    state_.Last_IP = typedAddress();
+    m_state.Last_IP = typedAddress();
 }
 
-QStringList TFBootTCP::Command_Line() const {
-    return boot_command_line::Tcp(typedAddress(), page2_.options(), state_.Master_Dir, state_.Project_Dir);
+QStringList TFBootTCP::commandLine() const {
+    return boot_command_line::Tcp(typedAddress(), m_page2.options(), m_state.Master_Dir, m_state.Project_Dir);
 }
 
 void TFBootTCP::LbButton4Click() {
-    if (startProgram_)
-        startProgram_(boot_command_line::Program_Path(state_.Exe_Dir, QStringLiteral("TCP_48260_Update")),
-                      Command_Line(), 0);
+    if (m_startProgram)
+        m_startProgram(boot_command_line::programPath(m_state.Exe_Dir, QStringLiteral("TCP_48260_Update")),
+                       commandLine(), 0);
 }

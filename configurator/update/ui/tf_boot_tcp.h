@@ -18,7 +18,7 @@ class QLineEdit;
 class TFBootTCP : public QDialog {
     Q_OBJECT
 public:
-    TFBootTCP(AppState &state, WindowServices services, Pinger &pinger, Start_Program_Fn startProgram,
+    TFBootTCP(AppState &state, WindowServices services, Pinger &pinger, StartProgramFn startProgram,
               QWidget *parent = nullptr);
 
     Q_INVOKABLE void Set_Lang();
@@ -26,9 +26,9 @@ public:
     void LbButton2Click(); // Next
     void LbButton4Click(); // Update
 
-    Device_Check_Settings &checkSettings() { return checkSettings_; }
-    bool Esegui_Ping() const { return Esegui_Ping_; }
-    QStringList Command_Line() const;
+    DeviceCheckSettings &checkSettings() { return m_checkSettings; }
+    bool Esegui_Ping() const { return m_Esegui_Ping; }
+    QStringList commandLine() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -39,14 +39,14 @@ private:
     QString typedAddress() const;
     void showResult(const QString &text, const QColor &colour);
 
-    AppState &state_;
+    AppState &m_state;
     WindowServices m_services;
-    Pinger &pinger_;
-    Start_Program_Fn startProgram_;
-    Device_Check_Settings checkSettings_;
+    Pinger &m_pinger;
+    StartProgramFn m_startProgram;
+    DeviceCheckSettings m_checkSettings;
 
     int ping_ = 0; // latest reply: 0 none yet, 1 with data, 2 without
-    bool Esegui_Ping_ = false;
+    bool m_Esegui_Ping = false;
 
     QLabel *L_SW_Desc;
     QLabel *L_IP_Address;
@@ -55,6 +55,6 @@ private:
     QLabel *L_Ping;
     PictureButton *Btn_Ping;
     QLabel *LPing;
-    const update_window::Options_Page page2_;
+    const update_window::OptionsPage m_page2;
     PictureButton *Btn_Cancel, *Btn_Next, *Btn_Update;
 };

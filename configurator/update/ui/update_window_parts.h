@@ -15,9 +15,9 @@
 // the second page with the four operation boxes, and the button bar.
 namespace update_window {
 
-inline constexpr int Client_W = 350;
-inline constexpr int Client_H = 233;
-inline constexpr int Button_Bar_H = 40;
+inline constexpr int clientW = 350;
+inline constexpr int clientH = 233;
+inline constexpr int buttonBarH = 40;
 
 // A page is shown by placing and showing its controls and hiding the other page's.
 inline void place(QWidget *w, int x, int y) {
@@ -31,17 +31,17 @@ inline QLabel *setUpForm(QDialog *form, const char *name, const QString &swCode)
     form->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint);
     look::applyForm(form);
-    form->setFixedSize(Client_W, Client_H);
-    QWidget *title = look::addTitlePanel(form, swCode, QString(), Client_W);
+    form->setFixedSize(clientW, clientH);
+    QWidget *title = look::addTitlePanel(form, swCode, QString(), clientW);
     return title->findChild<QLabel *>(QStringLiteral("L_SW_Desc"));
 }
 
 // The second page: what to update. The boxes start ticked and keep their ticks between showings.
-struct Options_Page {
+struct OptionsPage {
     QLabel *L_Options;
     QCheckBox *CB_Firmware, *CB_Read_Firm, *CB_Conf, *CB_Read_Conf;
 
-    explicit Options_Page(QWidget *form)
+    explicit OptionsPage(QWidget *form)
         : L_Options(look::addLabel(form, "L_Options", 16, 75, true)),
           CB_Firmware(addCheck(form, "CB_Firmware")), CB_Read_Firm(addCheck(form, "CB_Read_Firm")),
           CB_Conf(addCheck(form, "CB_Conf")), CB_Read_Conf(addCheck(form, "CB_Read_Conf")) {}
@@ -70,7 +70,7 @@ struct Options_Page {
             w->hide();
     }
 
-    Boot_Options options() const {
+    BootOptions options() const {
         return {CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(),
                 CB_Read_Conf->isChecked()};
     }
@@ -88,20 +88,20 @@ private:
     }
 };
 
-struct Button_Bar {
+struct ButtonBar {
     PictureButton *Btn_Cancel;
     PictureButton *Btn_Next;
     PictureButton *Btn_Update;
 };
 
 // `P_Button` along the bottom of `form` with Cancel at the left and Next / Update at the right.
-inline Button_Bar addButtonBar(QWidget *form) {
+inline ButtonBar addButtonBar(QWidget *form) {
     auto *bar = new QWidget(form);
     bar->setObjectName(QStringLiteral("P_Button"));
-    bar->setGeometry(0, Client_H - Button_Bar_H, Client_W, Button_Bar_H);
-    Button_Bar b{new PictureButton(bar, "Btn_Cancel", QRect(16, 5, 100, 30)),
-                 new PictureButton(bar, "Btn_Next", QRect(Client_W - 116, 5, 100, 30)),
-                 new PictureButton(bar, "Btn_Update", QRect(Client_W - 216, 5, 200, 30))};
+    bar->setGeometry(0, clientH - buttonBarH, clientW, buttonBarH);
+    ButtonBar b{new PictureButton(bar, "Btn_Cancel", QRect(16, 5, 100, 30)),
+                new PictureButton(bar, "Btn_Next", QRect(clientW - 116, 5, 100, 30)),
+                new PictureButton(bar, "Btn_Update", QRect(clientW - 216, 5, 200, 30))};
     b.Btn_Cancel->setIcon(form->style()->standardIcon(QStyle::SP_DialogCancelButton));
     b.Btn_Next->setIcon(form->style()->standardIcon(QStyle::SP_ArrowRight));
     b.Btn_Update->setIcon(form->style()->standardIcon(QStyle::SP_DialogApplyButton));

@@ -42,12 +42,12 @@ void TestSerCmdline::splits_data() {
 void TestSerCmdline::splits() {
     QFETCH(QString, line);
     QFETCH(QStringList, args);
-    QCOMPARE(Split_Command_Line(line), args);
+    QCOMPARE(splitCommandLine(line), args);
 }
 
 void TestSerCmdline::join_round_trips() {
     const QStringList args{"\\\\.\\COM3", "FW", "C:\\with blank\\fw.sim", "C:\\p\\bin\\", "a\tb"};
-    QCOMPARE(Split_Command_Line(Join_Command_Line(args)), args);
+    QCOMPARE(splitCommandLine(joinCommandLine(args)), args);
 }
 
 void TestSerCmdline::parses_data() {
@@ -57,9 +57,9 @@ void TestSerCmdline::parses_data() {
     QTest::addColumn<bool>("unattended");
     QTest::addColumn<int>("count");
 
-    const int manual = int(Update_Args::Mode::Manual);
-    const int automatic = int(Update_Args::Mode::Automatic);
-    const int nothing = int(Update_Args::Mode::Nothing);
+    const int manual = int(UpdateArgs::Mode::Manual);
+    const int automatic = int(UpdateArgs::Mode::Automatic);
+    const int nothing = int(UpdateArgs::Mode::Nothing);
 
     QTest::newRow("no arguments") << QStringList{} << manual << "0000" << false << 0;
     QTest::newRow("FR without FW dropped")
@@ -88,7 +88,7 @@ void TestSerCmdline::parses() {
     QFETCH(bool, unattended);
     QFETCH(int, count);
 
-    const Update_Args a = Parse_Update_Args(args);
+    const UpdateArgs a = parseUpdateArgs(args);
     QCOMPARE(int(a.mode()), mode);
     const QString got = QString("%1%2%3%4").arg(a.Do_FW).arg(a.Do_FR).arg(a.Do_PW).arg(a.Do_PR);
     QCOMPARE(got, flags);
@@ -105,11 +105,11 @@ void TestSerCmdline::parses() {
 }
 
 void TestSerCmdline::project_file_is_plain_concatenation() {
-    Update_Args a;
+    UpdateArgs a;
     a.Project_Folder = "/p/bin";
-    QCOMPARE(a.Project_File(), QString("/p/binbank.bin"));
+    QCOMPARE(a.projectFile(), QString("/p/binbank.bin"));
     a.Project_Folder = "/p/bin/";
-    QCOMPARE(a.Project_File(), QString("/p/bin/bank.bin"));
+    QCOMPARE(a.projectFile(), QString("/p/bin/bank.bin"));
 }
 
 QTEST_GUILESS_MAIN(TestSerCmdline)

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QtTest>
 
-using ser48260::Update_Args;
-using tcp48260::Parse_Tcp_Update_Args;
+using ser48260::UpdateArgs;
+using tcp48260::parseTcpUpdateArgs;
 
 class tst_tcp_cmdline : public QObject {
     Q_OBJECT
@@ -39,7 +39,7 @@ void tst_tcp_cmdline::numericIpv4() {
     QFETCH(bool, ok);
     QFETCH(quint32, address);
     quint32 got = 0;
-    QCOMPARE(tcp48260::Parse_Numeric_IPv4(text, got), ok);
+    QCOMPARE(tcp48260::parseNumericIPv4(text, got), ok);
     if (ok)
         QCOMPARE(got, address);
 }
@@ -47,17 +47,17 @@ void tst_tcp_cmdline::numericIpv4() {
 void tst_tcp_cmdline::theConfiguratorsLine() {
     const QString line = "127.0.0.1 2007 FW FR PW PR \"/tmp/my cfg/MASTER/sim48260K.sim\" "
                          "\"/tmp/my cfg/PROJECTS/P/bin/bank2.bin\"";
-    const auto a = Parse_Tcp_Update_Args(ser48260::Split_Command_Line(line));
-    QVERIFY2(a.Problem().isEmpty(), qPrintable(a.Problem()));
-    QCOMPARE(a.Address_Value, 0x7f000001u);
+    const auto a = parseTcpUpdateArgs(ser48260::splitCommandLine(line));
+    QVERIFY2(a.problemText().isEmpty(), qPrintable(a.problemText()));
+    QCOMPARE(a.addressValue, 0x7f000001u);
     QCOMPARE(a.Port, quint16(2007));
-    QCOMPARE(a.Update.mode(), Update_Args::Mode::Automatic);
+    QCOMPARE(a.Update.mode(), UpdateArgs::Mode::Automatic);
     QVERIFY(a.Update.Do_FW && a.Update.Do_FR && a.Update.Do_PW && a.Update.Do_PR);
     QVERIFY(!a.Update.Unattended);
     QCOMPARE(a.Update.Port_Arg, QString("127.0.0.1"));
     QCOMPARE(a.Update.Firmware_File, QString("/tmp/my cfg/MASTER/sim48260K.sim"));
     // The image is bank2.bin itself, and its read-back goes beside it.
-    QCOMPARE(a.Update.Project_File(), QString("/tmp/my cfg/PROJECTS/P/bin/bank2.bin"));
+    QCOMPARE(a.Update.projectFile(), QString("/tmp/my cfg/PROJECTS/P/bin/bank2.bin"));
     QCOMPARE(a.Update.Project_Folder, QDir::toNativeSeparators("/tmp/my cfg/PROJECTS/P/bin/"));
 }
 
@@ -77,12 +77,12 @@ void tst_tcp_cmdline::flags_data() {
 void tst_tcp_cmdline::flags() {
     QFETCH(QStringList, args);
     QFETCH(QList<bool>, flags);
-    const auto a = Parse_Tcp_Update_Args(args);
+    const auto a = parseTcpUpdateArgs(args);
     QCOMPARE(
         (QList<bool>{a.Update.Do_FW, a.Update.Do_FR, a.Update.Do_PW, a.Update.Do_PR, a.Update.Unattended}),
         flags);
     QCOMPARE(a.Update.Firmware_File, QString("f"));
-    QCOMPARE(a.Update.Project_File(), QString("p"));
+    QCOMPARE(a.Update.projectFile(), QString("p"));
 }
 
 void tst_tcp_cmdline::refused_data() {
@@ -110,7 +110,7 @@ void tst_tcp_cmdline::refused_data() {
 void tst_tcp_cmdline::refused() {
     QFETCH(QStringList, args);
     QFETCH(QString, problem);
-    const QString got = Parse_Tcp_Update_Args(args).Problem();
+    const QString got = parseTcpUpdateArgs(args).problemText();
     QVERIFY2(got.contains(problem), qPrintable(got));
 }
 

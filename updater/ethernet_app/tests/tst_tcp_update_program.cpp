@@ -46,7 +46,7 @@ void TestTcpUpdateProgram::short_or_long_line() {
     for (const char *name : {"bank.bin", "bank2.bin"})
         putFile(dir.filePath(name), QByteArray(256, 0x3C));
 
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
     const QStringList tail{"FW", "FR", "PW", "PR", dir.filePath("sim48260K.sim"), dir.filePath("bank2.bin")};
     QProcess p;
@@ -83,11 +83,11 @@ void TestTcpUpdateProgram::unfit_images() {
     QFETCH(int, code);
     QFETCH(QString, reason);
     QTemporaryDir dir;
-    Fifo_Guard fifo(dir.filePath("sim48260K.sim"));
+    FifoGuard fifo(dir.filePath("sim48260K.sim"));
     QVERIFY(fifo.made());
     putFile(dir.filePath("bank2.bin"), QByteArray());
 
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
     QProcess p;
     p.start(updater(), QStringList{"--unattended", "127.0.0.1", QString::number(sim.tcpPort())} + ops +

@@ -7,42 +7,42 @@
 #include <QTest>
 
 using namespace ser48260;
-using ser48260::testing::Fake_Device;
-using ser48260::testing::Fake_Device_Transport;
+using ser48260::testing::FakeDevice;
+using ser48260::testing::FakeDeviceTransport;
 
 namespace {
 
-Link_Settings quick() {
-    Link_Settings s;
-    s.Reply_Timeout_Ms = 100;
-    s.Ack_Silence_Ms = 150;
-    s.Ack_Total_Ms = 300;
-    s.Quiet_Gap_Ms = 5;
-    s.Erase_Pause_Ms = 5;
-    s.Late_Answer_Ms = 150;
-    s.Settle_Gap_Ms = 20;
-    s.Settle_Max_Ms = 500;
+LinkSettings quick() {
+    LinkSettings s;
+    s.replyTimeoutMs = 100;
+    s.ackSilenceMs = 150;
+    s.ackTotalMs = 300;
+    s.quietGapMs = 5;
+    s.erasePauseMs = 5;
+    s.lateAnswerMs = 150;
+    s.settleGapMs = 20;
+    s.settleMaxMs = 500;
     return s;
 }
 
 struct Rig {
-    std::shared_ptr<Fake_Device> dev = std::make_shared<Fake_Device>();
+    std::shared_ptr<FakeDevice> dev = std::make_shared<FakeDevice>();
     QTemporaryDir dir;
     std::unique_ptr<Tarm_SER> link;
 
-    explicit Rig(const Link_Settings &s = quick(), bool refuse = false) {
-        dev->refuse_open = refuse;
+    explicit Rig(const LinkSettings &s = quick(), bool refuse = false) {
+        dev->refuseOpen = refuse;
         auto d = dev;
         link = std::make_unique<Tarm_SER>(
-            "fake", [d] { return std::make_unique<Fake_Device_Transport>(d); }, s);
-        link->Wait_Opened(5000);
+            "fake", [d] { return std::make_unique<FakeDeviceTransport>(d); }, s);
+        link->waitOpened(5000);
     }
     QString path(const QString &name) const { return dir.filePath(name); }
     // Waits for the link to drop back to idle; false when it did not within the bound.
     bool idle(int ms = 10000) {
         QElapsedTimer t;
         t.start();
-        while (link->State != 0 || link->Last_Result == Tarm_SER::Running) {
+        while (link->State != 0 || link->lastResult == Tarm_SER::Running) {
             if (t.elapsed() > ms)
                 return false;
             QThread::msleep(2);
@@ -101,11 +101,11 @@ private Q_SLOTS:
 void TestSerLink::reads_whole_range() {
     Rig r;
     const QByteArray image = pattern(16384);
-    r.dev->program.replace(boot::Project_Range.start, image.size(), image);
+    r.dev->program.replace(boot::projectRange.start, image.size(), image);
     r.link->File_Name = r.path("p.bin");
-    QCOMPARE(r.link->Read_Prog_Mem(boot::Project_Range, 0), Tarm_SER::Started);
+    QCOMPARE(r.link->Read_Prog_Mem(boot::projectRange, 0), Tarm_SER::Started);
     QVERIFY(r.idle());
-    QCOMPARE(r.link->Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(r.link->lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(readFile(r.path("p.bin")), image);
     QCOMPARE(r.link->Cur_Addr.load(), 0x28000u);
     QCOMPARE(r.link->Block_Count.load(), 128);
@@ -119,7 +119,7 @@ void TestSerLink::reads_whole_range() {
 void TestSerLink::read_of_given_length() {
     Rig r;
     r.link->File_Name = r.path("p.bin");
-    QCOMPARE(r.link->Read_Prog_Mem(boot::Project_Range, 200), Tarm_SER::Started);
+    QCOMPARE(r.link->Read_Prog_Mem(boot::projectRange, 200), Tarm_SER::Started);
     QVERIFY(r.idle());
     QCOMPARE(readFile(r.path("p.bin")).size(), 256);
     QCOMPARE(r.frames(), (QList<QByteArray>{"00024000030080\r", "00024080030080\r"}));
@@ -141,14 +141,14 @@ void TestSerLink::writes_file_in_padded_blocks() {
     writeFile(r.path("w.bin"), data);
     r.link->File_Name = r.path("w.bin");
     qint64 reported = -1;
-    QCOMPARE(r.link->Write_Prog_Mem(boot::Project_Range, &reported), Tarm_SER::Started);
+    QCOMPARE(r.link->Write_Prog_Mem(boot::projectRange, &reported), Tarm_SER::Started);
     QCOMPARE(reported, qint64(size));
     QVERIFY(r.idle());
-    QCOMPARE(r.link->Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(r.link->lastResult.load(), int(Tarm_SER::Done));
     const auto sent = r.frames();
     QCOMPARE(sent.size(), frames);
     for (int i = 0; i < frames; ++i) {
-        QCOMPARE(sent[i].size(), boot::Write_Frame_Len);
+        QCOMPARE(sent[i].size(), boot::blockWriteFrameLen);
         QCOMPARE(sent[i].left(14),
                  QByteArray("00") +
                      QByteArray::number(0x24000 + 128 * i, 16).toUpper().rightJustified(6, '0') + "020080");
@@ -197,16 +197,16 @@ void TestSerLink::bad_replies_are_retried() {
         return b;
     };
     r.link->File_Name = r.path("p.bin");
-    QCOMPARE(r.link->Read_Prog_Mem(boot::Project_Range, 1024), Tarm_SER::Started);
+    QCOMPARE(r.link->Read_Prog_Mem(boot::projectRange, 1024), Tarm_SER::Started);
     QVERIFY(r.idle());
-    QCOMPARE(r.link->Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(r.link->lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(readFile(r.path("p.bin")), image);
 
     writeFile(r.path("w.bin"), pattern(640, 9));
     r.link->File_Name = r.path("w.bin");
-    QCOMPARE(r.link->Write_Prog_Mem(boot::Project_Range), Tarm_SER::Started);
+    QCOMPARE(r.link->Write_Prog_Mem(boot::projectRange), Tarm_SER::Started);
     QVERIFY(r.idle());
-    QCOMPARE(r.link->Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(r.link->lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(r.dev->program.mid(0x24000, 640), pattern(640, 9));
     if (fault == "leadlf")
         QCOMPARE(r.link->Error_Flag.load(), quint8(0));
@@ -229,14 +229,14 @@ void TestSerLink::failing_block_ends_operation() {
     };
     writeFile(r.path("w.bin"), pattern(1024));
     r.link->File_Name = r.path("w.bin");
-    QCOMPARE(write ? r.link->Write_Prog_Mem(boot::Firmware_Range)
-                   : r.link->Read_Prog_Mem(boot::Firmware_Range, 0),
+    QCOMPARE(write ? r.link->Write_Prog_Mem(boot::firmwareRange)
+                   : r.link->Read_Prog_Mem(boot::firmwareRange, 0),
              Tarm_SER::Started);
     QVERIFY(r.idle());
-    QCOMPARE(r.link->Last_Result.load(), int(Tarm_SER::Failed));
+    QCOMPARE(r.link->lastResult.load(), int(Tarm_SER::Failed));
     QCOMPARE(r.link->Error_Flag.load(), quint8(1));
     QCOMPARE(r.link->Block_Count.load(), 2);
-    QCOMPARE(r.frames().size(), 2 + quick().Max_Block_Failures);
+    QCOMPARE(r.frames().size(), 2 + quick().maxBlockFailures);
     QCOMPARE(r.link->Port_Open.load(), 1);
 }
 
@@ -258,17 +258,17 @@ void TestSerLink::acknowledgement_endings() {
     QFETCH(QByteArray, ack);
     QFETCH(bool, onCR);
     QFETCH(bool, good);
-    Link_Settings s = quick();
-    s.Ack_Ends_On_CR = onCR;
+    LinkSettings s = quick();
+    s.ackEndsOnCR = onCR;
     Rig r(s);
     r.dev->piece = 3; // the answer trickles in
     r.dev->shape = [ack](int, const QByteArray &, const QByteArray &) { return ack; };
     writeFile(r.path("w.bin"), pattern(256));
     r.link->File_Name = r.path("w.bin");
-    QCOMPARE(r.link->Write_Prog_Mem(boot::Project_Range), Tarm_SER::Started);
+    QCOMPARE(r.link->Write_Prog_Mem(boot::projectRange), Tarm_SER::Started);
     QVERIFY(r.idle());
-    QCOMPARE(r.link->Last_Result.load(), int(good ? Tarm_SER::Done : Tarm_SER::Failed));
-    QCOMPARE(r.frames().size(), good ? 2 : s.Max_Block_Failures);
+    QCOMPARE(r.link->lastResult.load(), int(good ? Tarm_SER::Done : Tarm_SER::Failed));
+    QCOMPARE(r.frames().size(), good ? 2 : s.maxBlockFailures);
 }
 
 void TestSerLink::chattering_line_ends_ack_wait() {
@@ -276,33 +276,33 @@ void TestSerLink::chattering_line_ends_ack_wait() {
     r.dev->chatter = 1;
     r.link->File_Name = r.path("w.bin");
     writeFile(r.path("w.bin"), pattern(128));
-    QCOMPARE(r.link->Write_Prog_Mem(boot::Project_Range), Tarm_SER::Started);
+    QCOMPARE(r.link->Write_Prog_Mem(boot::projectRange), Tarm_SER::Started);
     QVERIFY(r.idle());
-    QCOMPARE(r.link->Last_Result.load(), int(Tarm_SER::Failed));
+    QCOMPARE(r.link->lastResult.load(), int(Tarm_SER::Failed));
 }
 
 void TestSerLink::line_lost_mid_transfer() {
     Rig r;
-    r.dev->lose_line_at = 4;
+    r.dev->loseLineAt = 4;
     r.link->File_Name = r.path("p.bin");
-    QCOMPARE(r.link->Read_Prog_Mem(boot::Firmware_Range, 0), Tarm_SER::Started);
+    QCOMPARE(r.link->Read_Prog_Mem(boot::firmwareRange, 0), Tarm_SER::Started);
     QVERIFY(r.idle());
-    QCOMPARE(r.link->Last_Result.load(), int(Tarm_SER::Failed));
+    QCOMPARE(r.link->lastResult.load(), int(Tarm_SER::Failed));
     QCOMPARE(r.link->Block_Count.load(), 4);
     QCOMPARE(r.link->Port_Open.load(), 0);
-    QCOMPARE(r.link->Read_Prog_Mem(boot::Firmware_Range, 0), Tarm_SER::No_Port);
+    QCOMPARE(r.link->Read_Prog_Mem(boot::firmwareRange, 0), Tarm_SER::noPort);
 }
 
 void TestSerLink::start_while_busy() {
     Rig r;
     r.dev->piece = 1; // slow enough to catch it running
     r.link->File_Name = r.path("p.bin");
-    QCOMPARE(r.link->Read_Prog_Mem(boot::Firmware_Range, 0), Tarm_SER::Started);
+    QCOMPARE(r.link->Read_Prog_Mem(boot::firmwareRange, 0), Tarm_SER::Started);
     const quint32 end = r.link->End_Addr;
     r.link->File_Name = r.path("other.bin");
     QCOMPARE(r.link->Read_Ext_Mem(boot::PG_Range, 128), Tarm_SER::Busy);
     QCOMPARE(r.link->Erase_Ext_Mem(), Tarm_SER::Busy);
-    QCOMPARE(r.link->State.load(), qint32(boot::Req_Read));
+    QCOMPARE(r.link->State.load(), qint32(boot::ReqRead));
     QCOMPARE(r.link->End_Addr.load(), end);
     QCOMPARE(r.link->Area.load(), quint8(0));
     QVERIFY(!QFile::exists(r.path("other.bin")));
@@ -313,10 +313,10 @@ void TestSerLink::start_while_busy() {
 void TestSerLink::start_without_port_posts_nothing() {
     Rig r(quick(), true);
     QCOMPARE(r.link->Port_Open.load(), 0);
-    QVERIFY(!r.link->Open_Error().isEmpty());
+    QVERIFY(!r.link->openError().isEmpty());
     r.link->File_Name = r.path("p.bin");
-    QCOMPARE(r.link->Read_Prog_Mem(boot::Firmware_Range, 0), Tarm_SER::No_Port);
-    QCOMPARE(r.link->Erase_Ext_Mem(), Tarm_SER::No_Port);
+    QCOMPARE(r.link->Read_Prog_Mem(boot::firmwareRange, 0), Tarm_SER::noPort);
+    QCOMPARE(r.link->Erase_Ext_Mem(), Tarm_SER::noPort);
     QCOMPARE(r.link->State.load(), 0);
     QVERIFY(!QFile::exists(r.path("p.bin")));
 }
@@ -325,9 +325,9 @@ void TestSerLink::file_errors() {
     Rig r;
     QDir(r.dir.path()).mkdir("adir");
     r.link->File_Name = r.path("adir"); // a folder where the file must go
-    QCOMPARE(r.link->Read_Prog_Mem(boot::Firmware_Range, 0), Tarm_SER::File_Error);
+    QCOMPARE(r.link->Read_Prog_Mem(boot::firmwareRange, 0), Tarm_SER::fileError);
     r.link->File_Name = r.path("missing.bin");
-    QCOMPARE(r.link->Write_Prog_Mem(boot::Firmware_Range), Tarm_SER::File_Error);
+    QCOMPARE(r.link->Write_Prog_Mem(boot::firmwareRange), Tarm_SER::fileError);
     QCOMPARE(r.link->State.load(), 0);
     QVERIFY(r.frames().isEmpty());
 }
@@ -339,18 +339,18 @@ void TestSerLink::cancel_closes_file_and_frees_link() {
         return reply;
     };
     r.link->File_Name = r.path("p.bin");
-    QCOMPARE(r.link->Read_Prog_Mem(boot::Firmware_Range, 0), Tarm_SER::Started);
+    QCOMPARE(r.link->Read_Prog_Mem(boot::firmwareRange, 0), Tarm_SER::Started);
     QTRY_VERIFY_WITH_TIMEOUT(r.link->Block_Count >= 3, 5000);
     r.link->Cancel_Transfer();
     QCOMPARE(r.link->State.load(), 0);
     QVERIFY(r.idle());
-    QCOMPARE(r.link->Last_Result.load(), int(Tarm_SER::Cancelled));
+    QCOMPARE(r.link->lastResult.load(), int(Tarm_SER::Cancelled));
     const int blocks = r.link->Block_Count;
     QVERIFY(blocks < 1024);
     // Closed and complete up to the last stored block; the link takes the next request.
     QCOMPARE(readFile(r.path("p.bin")).size(), blocks * 128);
     r.link->File_Name = r.path("q.bin");
-    QCOMPARE(r.link->Read_Prog_Mem(boot::Project_Range, 128), Tarm_SER::Started);
+    QCOMPARE(r.link->Read_Prog_Mem(boot::projectRange, 128), Tarm_SER::Started);
     QVERIFY(r.idle());
     QCOMPARE(readFile(r.path("q.bin")).size(), 128);
 }
@@ -360,7 +360,7 @@ void TestSerLink::erase_and_reset() {
     r.dev->external.fill(0x11);
     QCOMPARE(r.link->Erase_Ext_Mem(), Tarm_SER::Started);
     QVERIFY(r.idle());
-    QCOMPARE(r.link->Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(r.link->lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(r.frames(), QList<QByteArray>{"01000000040000\r"});
     QCOMPARE(r.dev->external, QByteArray(0x20000, char(0xFF)));
 
@@ -372,33 +372,33 @@ void TestSerLink::erase_and_reset() {
     QCOMPARE(r.link->Erase_Ext_Mem(), Tarm_SER::Started);
     QVERIFY(r.idle());
     QCOMPARE(r.link->Error_Flag.load(), quint8(1));
-    QCOMPARE(r.link->Last_Result.load(), int(Tarm_SER::Failed));
+    QCOMPARE(r.link->lastResult.load(), int(Tarm_SER::Failed));
     QCOMPARE(r.frames().size(), 2); // an erase is not repeated
 }
 
 // The first read gets no answer, so the link waits out the late allowance before asking again;
 // a cancel ends that wait at once, and the next operation still waits for the line to settle.
 void TestSerLink::cancel_while_waiting_for_a_late_answer() {
-    Link_Settings s = quick();
-    s.Late_Answer_Ms = 60000;
+    LinkSettings s = quick();
+    s.lateAnswerMs = 60000;
     Rig r(s);
     r.dev->shape = [](int i, const QByteArray &, const QByteArray &reply) {
         return i == 0 ? QByteArray() : reply;
     };
     r.link->File_Name = r.path("p.bin");
-    QCOMPARE(r.link->Read_Prog_Mem(boot::Project_Range, 128), Tarm_SER::Started);
+    QCOMPARE(r.link->Read_Prog_Mem(boot::projectRange, 128), Tarm_SER::Started);
     QTRY_COMPARE_WITH_TIMEOUT(r.link->Error_Flag.load(), quint8(1), 5000);
     QTest::qWait(200);
     QCOMPARE(r.frames().size(), 1); // nothing goes out while the answer may still come
     r.link->Cancel_Transfer();
     QVERIFY(r.idle(5000));
-    QCOMPARE(r.link->Last_Result.load(), int(Tarm_SER::Cancelled));
+    QCOMPARE(r.link->lastResult.load(), int(Tarm_SER::Cancelled));
     QCOMPARE(r.link->Erase_Ext_Mem(), Tarm_SER::Started);
     QTest::qWait(200);
     QCOMPARE(r.frames().size(), 1);
     r.link->Cancel_Transfer();
     QVERIFY(r.idle(5000));
-    QCOMPARE(r.link->Last_Result.load(), int(Tarm_SER::Cancelled));
+    QCOMPARE(r.link->lastResult.load(), int(Tarm_SER::Cancelled));
 }
 
 QTEST_GUILESS_MAIN(TestSerLink)

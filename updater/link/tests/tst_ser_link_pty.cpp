@@ -10,14 +10,14 @@ using namespace ser48260;
 
 namespace {
 
-Link_Settings quick() {
-    Link_Settings s;
-    s.Reply_Timeout_Ms = 300;
-    s.Ack_Silence_Ms = 300;
-    s.Ack_Total_Ms = 600;
-    s.Late_Answer_Ms = 600;
-    s.Settle_Gap_Ms = 50;
-    s.Settle_Max_Ms = 3000;
+LinkSettings quick() {
+    LinkSettings s;
+    s.replyTimeoutMs = 300;
+    s.ackSilenceMs = 300;
+    s.ackTotalMs = 600;
+    s.lateAnswerMs = 600;
+    s.settleGapMs = 50;
+    s.settleMaxMs = 3000;
     return s;
 }
 
@@ -53,7 +53,7 @@ void putFile(const QString &path, const QByteArray &data) {
 bool idle(Tarm_SER &l, int ms = 20000) {
     QElapsedTimer t;
     t.start();
-    while (l.State != 0 || l.Last_Result == Tarm_SER::Running) {
+    while (l.State != 0 || l.lastResult == Tarm_SER::Running) {
         if (t.elapsed() > ms)
             return false;
         QThread::msleep(5);
@@ -93,27 +93,27 @@ void TestSerLinkPty::write_and_read_back_data() {
 void TestSerLinkPty::write_and_read_back() {
     QFETCH(QString, ackEnd);
     QFETCH(bool, onCR);
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start({"--ack-end", ackEnd}), qPrintable(sim.errorText()));
-    Link_Settings s = quick();
-    s.Ack_Ends_On_CR = onCR;
+    LinkSettings s = quick();
+    s.ackEndsOnCR = onCR;
     Tarm_SER link(sim.ptyPath(), s);
-    QVERIFY(link.Wait_Opened(5000));
+    QVERIFY(link.waitOpened(5000));
     QCOMPARE(link.Port_Open.load(), 1); // DTR on a pseudo-terminal is no failure
 
     QTemporaryDir dir;
     const QByteArray data = pattern(300, 1);
     putFile(dir.filePath("w.bin"), data);
     link.File_Name = dir.filePath("w.bin");
-    QCOMPARE(link.Write_Ext_Mem(boot::Var_Range), Tarm_SER::Started);
+    QCOMPARE(link.Write_Ext_Mem(boot::varRange), Tarm_SER::Started);
     QVERIFY(idle(link));
-    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(link.Error_Flag.load(), quint8(0));
 
     link.File_Name = dir.filePath("r.bin");
-    QCOMPARE(link.Read_Ext_Mem(boot::Var_Range, 300), Tarm_SER::Started);
+    QCOMPARE(link.Read_Ext_Mem(boot::varRange, 300), Tarm_SER::Started);
     QVERIFY(idle(link));
-    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(fileBytes(dir.filePath("r.bin")), data + QByteArray(84, '\0'));
 
     QVERIFY(sim.dump("external", dir.filePath("d.bin"), 0x10000, 0x1017F));
@@ -122,89 +122,89 @@ void TestSerLinkPty::write_and_read_back() {
 }
 
 void TestSerLinkPty::bad_checksums_still_succeed() {
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start({"--bad-checksum", "2,5,6", "--split", "4", "--split-pause", "2"}),
              qPrintable(sim.errorText()));
     Tarm_SER link(sim.ptyPath(), quick());
-    QVERIFY(link.Wait_Opened(5000));
+    QVERIFY(link.waitOpened(5000));
     QTemporaryDir dir;
     link.File_Name = dir.filePath("r.bin");
-    QCOMPARE(link.Read_Prog_Mem(boot::Project_Range, 1024), Tarm_SER::Started);
+    QCOMPARE(link.Read_Prog_Mem(boot::projectRange, 1024), Tarm_SER::Started);
     QVERIFY(idle(link));
-    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(link.Error_Flag.load(), quint8(1));
     QCOMPARE(fileBytes(dir.filePath("r.bin")), QByteArray(1024, char(0xFF)));
 }
 
 void TestSerLinkPty::silent_device_ends_in_failure() {
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start({"--silent-from", "3"}), qPrintable(sim.errorText()));
     Tarm_SER link(sim.ptyPath(), quick());
-    QVERIFY(link.Wait_Opened(5000));
+    QVERIFY(link.waitOpened(5000));
     QTemporaryDir dir;
     putFile(dir.filePath("w.bin"), pattern(4096, 2));
     link.File_Name = dir.filePath("w.bin");
-    QCOMPARE(link.Write_Prog_Mem(boot::Firmware_Range), Tarm_SER::Started);
+    QCOMPARE(link.Write_Prog_Mem(boot::firmwareRange), Tarm_SER::Started);
     QVERIFY(idle(link));
-    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Failed));
+    QCOMPARE(link.lastResult.load(), int(Tarm_SER::Failed));
     QCOMPARE(link.Block_Count.load(), 2);
     QCOMPARE(link.State.load(), 0);
 }
 
 void TestSerLinkPty::closed_port_ends_in_failure() {
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start({"--close-at", "4"}), qPrintable(sim.errorText()));
     Tarm_SER link(sim.ptyPath(), quick());
-    QVERIFY(link.Wait_Opened(5000));
+    QVERIFY(link.waitOpened(5000));
     QTemporaryDir dir;
     link.File_Name = dir.filePath("r.bin");
-    QCOMPARE(link.Read_Prog_Mem(boot::Firmware_Range, 0), Tarm_SER::Started);
+    QCOMPARE(link.Read_Prog_Mem(boot::firmwareRange, 0), Tarm_SER::Started);
     QVERIFY(idle(link));
-    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Failed));
+    QCOMPARE(link.lastResult.load(), int(Tarm_SER::Failed));
     QCOMPARE(link.Block_Count.load(), 3);
     QCOMPARE(link.Port_Open.load(), 0); // the line broke, not just a silent device
 }
 
 void TestSerLinkPty::init_replaces_earlier_link() {
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start(), qPrintable(sim.errorText()));
     QTemporaryDir dir;
     for (int round = 0; round < 2; ++round) {
         Tarm_SER link(sim.ptyPath(), quick());
-        QVERIFY(link.Wait_Opened(5000));
+        QVERIFY(link.waitOpened(5000));
         QCOMPARE(link.Port_Open.load(), 1);
         link.File_Name = dir.filePath("r.bin");
-        QCOMPARE(link.Read_Prog_Mem(boot::Project_Range, 128), Tarm_SER::Started);
+        QCOMPARE(link.Read_Prog_Mem(boot::projectRange, 128), Tarm_SER::Started);
         QVERIFY(idle(link));
-        QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+        QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     }
 }
 
 void TestSerLinkPty::missing_port() {
     QTemporaryDir dir;
     Tarm_SER link(dir.filePath("no-such-port"), quick());
-    QVERIFY(link.Wait_Opened(5000));
+    QVERIFY(link.waitOpened(5000));
     QCOMPARE(link.Port_Open.load(), 0);
-    QCOMPARE(link.Erase_Ext_Mem(), Tarm_SER::No_Port);
+    QCOMPARE(link.Erase_Ext_Mem(), Tarm_SER::noPort);
 }
 
 void TestSerLinkPty::over_tcp() {
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
     const quint16 port = sim.tcpPort();
     Tarm_SER link(
-        "tcp", [port] { return std::make_unique<Tcp_Transport>("127.0.0.1", port); }, quick());
-    QVERIFY(link.Wait_Opened(5000));
+        "tcp", [port] { return std::make_unique<TcpTransport>("127.0.0.1", port); }, quick());
+    QVERIFY(link.waitOpened(5000));
     QCOMPARE(link.Port_Open.load(), 1);
     QTemporaryDir dir;
     putFile(dir.filePath("w.bin"), pattern(2000, 3));
     link.File_Name = dir.filePath("w.bin");
-    QCOMPARE(link.Write_Prog_Mem(boot::Project_Range), Tarm_SER::Started);
+    QCOMPARE(link.Write_Prog_Mem(boot::projectRange), Tarm_SER::Started);
     QVERIFY(idle(link));
-    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(link.Erase_Ext_Mem(), Tarm_SER::Started);
     QVERIFY(idle(link));
-    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QVERIFY(sim.dump("program", dir.filePath("d.bin"), 0x24000, 0x24000 + 1999));
     QCOMPARE(fileBytes(dir.filePath("d.bin")), pattern(2000, 3));
 }
@@ -232,17 +232,17 @@ void TestSerLinkPty::late_reply_read_stores_device_memory() {
     QTemporaryDir dir;
     const QByteArray memory = blockyProgram();
     putFile(dir.filePath("device.bin"), memory);
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start(faults + QStringList{"--load-program", dir.filePath("device.bin")}),
              qPrintable(sim.errorText()));
-    Link_Settings s;         // the device's own time-outs: 0.5 s for a data reply
-    s.Late_Answer_Ms = 1000; // half the usual allowance, so a row can go past it
+    LinkSettings s;        // the device's own time-outs: 0.5 s for a data reply
+    s.lateAnswerMs = 1000; // half the usual allowance, so a row can go past it
     Tarm_SER link(sim.ptyPath(), s);
-    QVERIFY(link.Wait_Opened(5000));
+    QVERIFY(link.waitOpened(5000));
     link.File_Name = dir.filePath("read.bin");
-    QCOMPARE(link.Read_Prog_Mem(boot::Firmware_Range, 16 * 128), Tarm_SER::Started);
+    QCOMPARE(link.Read_Prog_Mem(boot::firmwareRange, 16 * 128), Tarm_SER::Started);
     QVERIFY(idle(link));
-    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(link.Error_Flag.load(), quint8(1)); // the late reply failed its block once
     QCOMPARE(fileBytes(dir.filePath("read.bin")), memory.mid(0x4000, 16 * 128));
     QCOMPARE(sim.stop(), 0);
@@ -266,17 +266,17 @@ void TestSerLinkPty::late_acknowledgement_never_credits_next_block_data() {
 
 void TestSerLinkPty::late_acknowledgement_never_credits_next_block() {
     QFETCH(QStringList, faults);
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start(faults), qPrintable(sim.errorText()));
     Tarm_SER link(sim.ptyPath(), quick()); // an acknowledgement is given up after 0.3 s of silence
-    QVERIFY(link.Wait_Opened(5000));
+    QVERIFY(link.waitOpened(5000));
     QTemporaryDir dir;
     const QByteArray data = pattern(8 * 128, 5);
     putFile(dir.filePath("w.bin"), data);
     link.File_Name = dir.filePath("w.bin");
-    QCOMPARE(link.Write_Prog_Mem(boot::Project_Range), Tarm_SER::Started);
+    QCOMPARE(link.Write_Prog_Mem(boot::projectRange), Tarm_SER::Started);
     QVERIFY(idle(link));
-    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(link.Error_Flag.load(), quint8(1));
     QVERIFY(sim.dump("program", dir.filePath("d.bin"), 0x24000, 0x24000 + 8 * 128 - 1));
     QCOMPARE(fileBytes(dir.filePath("d.bin")), data);
@@ -286,16 +286,16 @@ void TestSerLinkPty::late_acknowledgement_never_credits_next_block() {
 // No acknowledgement ever comes in time: each one arrives after the wait gave up, so none is
 // this block's own and the write can only fail.
 void TestSerLinkPty::every_acknowledgement_late_is_no_write() {
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start({"--wire", "--late-acks", "400"}), qPrintable(sim.errorText()));
     Tarm_SER link(sim.ptyPath(), quick());
-    QVERIFY(link.Wait_Opened(5000));
+    QVERIFY(link.waitOpened(5000));
     QTemporaryDir dir;
     putFile(dir.filePath("w.bin"), pattern(4 * 128, 6));
     link.File_Name = dir.filePath("w.bin");
-    QCOMPARE(link.Write_Prog_Mem(boot::Project_Range), Tarm_SER::Started);
+    QCOMPARE(link.Write_Prog_Mem(boot::projectRange), Tarm_SER::Started);
     QVERIFY(idle(link, 30000));
-    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Failed));
+    QCOMPARE(link.lastResult.load(), int(Tarm_SER::Failed));
     QCOMPARE(link.Block_Count.load(), 0);
     QCOMPARE(sim.stop(), 0);
 }
@@ -306,18 +306,18 @@ void TestSerLinkPty::late_answer_is_not_taken_by_next_operation() {
     QTemporaryDir dir;
     const QByteArray memory = blockyProgram();
     putFile(dir.filePath("device.bin"), memory);
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start({"--wire", "--late-reply", "1:450", "--load-program", dir.filePath("device.bin")}),
              qPrintable(sim.errorText()));
     Tarm_SER link(sim.ptyPath(), quick());
-    QVERIFY(link.Wait_Opened(5000));
+    QVERIFY(link.waitOpened(5000));
     QCOMPARE(link.Erase_Ext_Mem(), Tarm_SER::Started);
     QVERIFY(idle(link));
-    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Failed));
+    QCOMPARE(link.lastResult.load(), int(Tarm_SER::Failed));
     link.File_Name = dir.filePath("read.bin");
-    QCOMPARE(link.Read_Prog_Mem(boot::Project_Range, 4 * 128), Tarm_SER::Started);
+    QCOMPARE(link.Read_Prog_Mem(boot::projectRange, 4 * 128), Tarm_SER::Started);
     QVERIFY(idle(link));
-    QCOMPARE(link.Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(link.Error_Flag.load(), quint8(0));
     QCOMPARE(fileBytes(dir.filePath("read.bin")), memory.mid(0x24000, 4 * 128));
     QCOMPARE(sim.stop(), 0);

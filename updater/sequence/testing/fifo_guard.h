@@ -14,44 +14,44 @@
 // A FIFO where a file should be, with a watchdog: should anything still wait on opening it after
 // the limit, the watchdog opens the other end so the test goes on, and fired() tells the test
 // to fail.
-class Fifo_Guard {
+class FifoGuard {
 public:
-    explicit Fifo_Guard(const QString &path, int limitMs = 10000) : path_(QFile::encodeName(path)) {
-        made_ = ::mkfifo(path_.constData(), 0600) == 0;
-        watch_ = std::thread([this, limitMs] {
+    explicit FifoGuard(const QString &path, int limitMs = 10000) : m_path(QFile::encodeName(path)) {
+        m_made = ::mkfifo(m_path.constData(), 0600) == 0;
+        m_watch = std::thread([this, limitMs] {
             std::unique_lock lock(m_);
-            if (cv_.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return done_; }))
+            if (m_cv.wait_for(lock, std::chrono::milliseconds(limitMs), [this] { return m_done; }))
                 return;
-            fired_ = true;
-            const int fd = ::open(path_.constData(), O_RDWR | O_NONBLOCK);
-            cv_.wait_for(lock, std::chrono::milliseconds(200), [this] { return done_; });
+            m_fired = true;
+            const int fd = ::open(m_path.constData(), O_RDWR | O_NONBLOCK);
+            m_cv.wait_for(lock, std::chrono::milliseconds(200), [this] { return m_done; });
             if (fd >= 0)
                 ::close(fd); // a reader that got in now sees the end of the data
         });
     }
-    ~Fifo_Guard() {
+    ~FifoGuard() {
         {
             std::lock_guard lock(m_);
-            done_ = true;
+            m_done = true;
         }
-        cv_.notify_all();
-        watch_.join();
+        m_cv.notify_all();
+        m_watch.join();
     }
-    Fifo_Guard(const Fifo_Guard &) = delete;
-    Fifo_Guard &operator=(const Fifo_Guard &) = delete;
+    FifoGuard(const FifoGuard &) = delete;
+    FifoGuard &operator=(const FifoGuard &) = delete;
 
-    bool made() const { return made_; }
+    bool made() const { return m_made; }
     bool fired() const {
         std::lock_guard lock(m_);
-        return fired_;
+        return m_fired;
     }
 
 private:
-    const QByteArray path_;
-    bool made_ = false;
+    const QByteArray m_path;
+    bool m_made = false;
     mutable std::mutex m_;
-    std::condition_variable cv_;
-    bool done_ = false;
-    bool fired_ = false;
-    std::thread watch_;
+    std::condition_variable m_cv;
+    bool m_done = false;
+    bool m_fired = false;
+    std::thread m_watch;
 };

@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 // A small tmpfs mounted for the test and filled to the last byte; unmounted at the end.
-struct Full_Tmpfs {
+struct FullTmpfs {
     QTemporaryDir mountPoint;
     bool mounted = false;
     QString why;
-    Full_Tmpfs() {
+    FullTmpfs() {
         if (::geteuid() != 0) {
             why = "needs root to mount a small tmpfs";
             return;
@@ -25,7 +25,7 @@ struct Full_Tmpfs {
         }
         mounted = true;
     }
-    ~Full_Tmpfs() {
+    ~FullTmpfs() {
         if (mounted)
             QProcess::execute("umount", {mountPoint.path()});
     }

@@ -12,8 +12,8 @@
 
 using namespace ser48260;
 using namespace ser48260::phase_status;
-using ser48260::testing::Fake_Device;
-using ser48260::testing::Fake_Device_Transport;
+using ser48260::testing::FakeDevice;
+using ser48260::testing::FakeDeviceTransport;
 
 namespace {
 
@@ -25,10 +25,10 @@ QByteArray pattern(int n, int seed) {
 }
 
 struct Rig {
-    std::shared_ptr<Fake_Device> dev = std::make_shared<Fake_Device>();
+    std::shared_ptr<FakeDevice> dev = std::make_shared<FakeDevice>();
     QTemporaryDir dir;
     QTemporaryDir tmp;
-    Auto_Settings settings = ser48260::testing::Quick_Auto_Settings();
+    AutoSettings settings = ser48260::testing::quickAutoSettings();
     QString lastReadback;
 
     Rig() { QDir(dir.path()).mkdir("bin"); }
@@ -40,26 +40,26 @@ struct Rig {
         f.write(data);
     }
     // Runs the sequence to its end; returns the exit code, or -1 when it did not end.
-    int run(const QStringList &args, const std::function<void(Auto_Sequence &)> &tune = {}) {
-        Auto_Sequence seq(Parse_Update_Args(args), settings);
+    int run(const QStringList &args, const std::function<void(AutoSequence &)> &tune = {}) {
+        AutoSequence seq(parseUpdateArgs(args), settings);
         auto d = dev;
-        seq.Make_Link = [d](const QString &port, const Link_Settings &ls) {
+        seq.makeLink = [d](const QString &port, const LinkSettings &ls) {
             return std::make_unique<Tarm_SER>(
-                port, [d] { return std::make_unique<Fake_Device_Transport>(d); }, ls);
+                port, [d] { return std::make_unique<FakeDeviceTransport>(d); }, ls);
         };
-        seq.Temp_Folder = tmp.path();
-        QObject::connect(&seq, &Auto_Sequence::statusChanged, &seq, [&seq, this](int, int f, int p) {
+        seq.tempFolder = tmp.path();
+        QObject::connect(&seq, &AutoSequence::statusChanged, &seq, [&seq, this](int, int f, int p) {
             if (f == Reading || p == Reading)
-                lastReadback = seq.Link()->File_Name;
+                lastReadback = seq.link()->File_Name;
         });
         if (tune)
             tune(seq);
-        QSignalSpy done(&seq, &Auto_Sequence::finished);
+        QSignalSpy done(&seq, &AutoSequence::finished);
         seq.Auto_Update();
         if (!done.wait(20000))
             return -1;
         status = {seq.Init_Status(), seq.Firm_Status(), seq.Proj_Status()};
-        problem = seq.Problem();
+        problem = seq.problemText();
         return done.first().first().toInt();
     }
     QList<int> status;
@@ -68,14 +68,14 @@ struct Rig {
         std::lock_guard lock(dev->m);
         int n = 0;
         for (const QByteArray &f : dev->frames)
-            n += f.size() == boot::Write_Frame_Len;
+            n += f.size() == boot::blockWriteFrameLen;
         return n;
     }
     int reads() {
         std::lock_guard lock(dev->m);
         int n = 0;
         for (const QByteArray &f : dev->frames)
-            n += f.size() == boot::Command_Frame_Len;
+            n += f.size() == boot::commandFrameLen;
         return n;
     }
     bool leftovers() const {
@@ -116,7 +116,7 @@ void TestSerAutoSequence::fr_without_fw_is_dropped() {
     const QByteArray bank = pattern(1000, 5);
     r.put(r.bin() + "bank.bin", bank);
     QCOMPARE(r.run({"COM3", "NO", "FR", "PW", "PR", r.fw(), r.bin()}), exit_code::Ok);
-    QCOMPARE(r.status, (QList<int>{1, Not_Used, Ok}));
+    QCOMPARE(r.status, (QList<int>{1, notUsed, Ok}));
     QCOMPARE(r.dev->program.mid(0x24000, 1000), bank);
     QCOMPARE(r.dev->program.at(0x4000), char(0xFF));
     QVERIFY(r.lastReadback.startsWith(r.bin() + "ParGen_"));
@@ -139,7 +139,7 @@ void TestSerAutoSequence::small_images() {
     Rig r;
     r.put(r.fw(), pattern(size, 1));
     QCOMPARE(r.run({"COM3", "FW", "FR", "NO", "NO", r.fw(), r.bin()}), exit_code::Ok);
-    QCOMPARE(r.status, (QList<int>{1, Ok, Not_Used}));
+    QCOMPARE(r.status, (QList<int>{1, Ok, notUsed}));
     QCOMPARE(r.writes(), writes);
     QCOMPARE(r.reads(), reads);
     QCOMPARE(r.dev->program.mid(0x4000, size), pattern(size, 1));
@@ -153,9 +153,9 @@ void TestSerAutoSequence::missing_files_data() {
     QTest::addColumn<QList<int>>("status");
     QTest::addColumn<int>("code");
     QTest::newRow("no firmware: project skipped")
-        << false << true << QList<int>{1, File_Missing, Waiting} << exit_code::Firmware_Failed;
+        << false << true << QList<int>{1, fileMissing, Waiting} << exit_code::firmwareFailed;
     QTest::newRow("folder without its separator")
-        << true << false << QList<int>{1, Ok, File_Missing} << exit_code::Project_Failed;
+        << true << false << QList<int>{1, Ok, fileMissing} << exit_code::projectFailed;
 }
 
 void TestSerAutoSequence::missing_files() {
@@ -185,7 +185,7 @@ void TestSerAutoSequence::refused_images_data() {
     QTest::addColumn<QString>("reason");
     const QStringList all{"FW", "FR", "PW", "PR"};
     const QStringList proj{"NO", "NO", "PW", "PR"};
-    const int fwFailed = exit_code::Firmware_Failed, projFailed = exit_code::Project_Failed;
+    const int fwFailed = exit_code::firmwareFailed, projFailed = exit_code::projectFailed;
     QTest::newRow("empty firmware") << 0LL << 256LL << all << QList<int>{1, Error, Waiting} << fwFailed << 0
                                     << "is empty";
     QTest::newRow("firmware one block past its range")
@@ -197,18 +197,17 @@ void TestSerAutoSequence::refused_images_data() {
         << 0xFFC080LL << 256LL << all << QList<int>{1, Error, Waiting} << fwFailed << 0 << "at most 16760832";
     QTest::newRow("4 GiB firmware") << 0x100000000LL << 256LL << all << QList<int>{1, Error, Waiting}
                                     << fwFailed << 0 << "4294967296 bytes";
-    QTest::newRow("firmware a folder") << -2LL << 256LL << all << QList<int>{1, File_Missing, Waiting}
+    QTest::newRow("firmware a folder") << -2LL << 256LL << all << QList<int>{1, fileMissing, Waiting}
                                        << fwFailed << 0 << "not a regular file";
-    QTest::newRow("firmware a FIFO") << -3LL << 256LL << all << QList<int>{1, File_Missing, Waiting}
+    QTest::newRow("firmware a FIFO") << -3LL << 256LL << all << QList<int>{1, fileMissing, Waiting}
                                      << fwFailed << 0 << "not a regular file";
     QTest::newRow("empty configuration image")
-        << -1LL << 0LL << proj << QList<int>{1, Not_Used, Error} << projFailed << 0 << "is empty";
+        << -1LL << 0LL << proj << QList<int>{1, notUsed, Error} << projFailed << 0 << "is empty";
     QTest::newRow("configuration image one byte past its range")
-        << -1LL << 16385LL << proj << QList<int>{1, Not_Used, Error} << projFailed << 0
+        << -1LL << 16385LL << proj << QList<int>{1, notUsed, Error} << projFailed << 0
         << "more than the 16384";
-    QTest::newRow("configuration image a FIFO")
-        << -1LL << -3LL << proj << QList<int>{1, Not_Used, File_Missing} << projFailed << 0
-        << "not a regular file";
+    QTest::newRow("configuration image a FIFO") << -1LL << -3LL << proj << QList<int>{1, notUsed, fileMissing}
+                                                << projFailed << 0 << "not a regular file";
     QTest::newRow("firmware written, configuration image refused")
         << 300LL << 0LL << all << QList<int>{1, Ok, Error} << projFailed << 3 << "is empty";
 }
@@ -222,12 +221,12 @@ void TestSerAutoSequence::refused_images() {
     QFETCH(int, writes);
     QFETCH(QString, reason);
     Rig r;
-    std::unique_ptr<Fifo_Guard> fifo;
+    std::unique_ptr<FifoGuard> fifo;
     auto make = [&](const QString &path, qint64 size) {
         if (size == -2) {
             QVERIFY(QDir().mkpath(path));
         } else if (size == -3) {
-            fifo = std::make_unique<Fifo_Guard>(path);
+            fifo = std::make_unique<FifoGuard>(path);
             QVERIFY(fifo->made());
         } else if (size >= 0) {
             QFile f(path);
@@ -258,9 +257,9 @@ void TestSerAutoSequence::short_command_line_data() {
     QTest::addColumn<QList<int>>("status");
     QTest::addColumn<int>("code");
     QTest::newRow("no project folder") << QStringList{"COM3", "NO", "NO", "PW", "PR", "sim48260.sim"}
-                                       << QList<int>{1, Not_Used, File_Missing} << exit_code::Project_Failed;
+                                       << QList<int>{1, notUsed, fileMissing} << exit_code::projectFailed;
     QTest::newRow("neither path") << QStringList{"COM3", "FW", "FR", "PW", "PR"}
-                                  << QList<int>{1, File_Missing, Waiting} << exit_code::Firmware_Failed;
+                                  << QList<int>{1, fileMissing, Waiting} << exit_code::firmwareFailed;
 }
 
 // A left-off path is not a file of the folder the program happens to run in.
@@ -289,9 +288,9 @@ void TestSerAutoSequence::readback_name_taken() {
     const QString theirs = r.dir.filePath("USB20261214102030400.b79");
     r.put(theirs, "not mine");
     QCOMPARE(r.run({"COM3", "FW", "FR", "NO", "NO", r.fw(), r.bin()},
-                   [t](Auto_Sequence &s) { s.Now = [t] { return t; }; }),
+                   [t](AutoSequence &s) { s.Now = [t] { return t; }; }),
              exit_code::Ok);
-    QCOMPARE(r.status, (QList<int>{1, Ok, Not_Used}));
+    QCOMPARE(r.status, (QList<int>{1, Ok, notUsed}));
     QCOMPARE(r.lastReadback, r.dir.filePath("USB20261214102030401.b79"));
     QFile f(theirs);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -306,31 +305,31 @@ void TestSerAutoSequence::two_sequences_share_a_folder() {
     r.put(r.bin() + "bank.bin", pattern(4096, 8));
     const QDateTime t(QDate(2026, 12, 14), QTime(10, 20, 30, 400));
     const QStringList args{"COM3", "FW", "FR", "PW", "PR", r.fw(), r.bin()};
-    std::vector<std::unique_ptr<Auto_Sequence>> seqs;
-    std::vector<std::shared_ptr<Fake_Device>> devs;
+    std::vector<std::unique_ptr<AutoSequence>> seqs;
+    std::vector<std::shared_ptr<FakeDevice>> devs;
     QStringList live; // read-backs being filled right now
     int clashes = 0, overlaps = 0;
     int ended = 0;
     for (int i = 0; i < 3; ++i) {
-        auto d = std::make_shared<Fake_Device>();
+        auto d = std::make_shared<FakeDevice>();
         d->shape = [](int, const QByteArray &, const QByteArray &reply) {
             QThread::usleep(300); // slow enough for the read-backs to overlap
             return reply;
         };
         devs.push_back(d);
-        auto s = std::make_unique<Auto_Sequence>(Parse_Update_Args(args), r.settings);
-        s->Make_Link = [d](const QString &port, const Link_Settings &ls) {
+        auto s = std::make_unique<AutoSequence>(parseUpdateArgs(args), r.settings);
+        s->makeLink = [d](const QString &port, const LinkSettings &ls) {
             return std::make_unique<Tarm_SER>(
-                port, [d] { return std::make_unique<Fake_Device_Transport>(d); }, ls);
+                port, [d] { return std::make_unique<FakeDeviceTransport>(d); }, ls);
         };
         s->Now = [t] { return t; };
-        Auto_Sequence *raw = s.get();
+        AutoSequence *raw = s.get();
         auto mine = std::make_shared<QString>();
-        QObject::connect(raw, &Auto_Sequence::statusChanged, raw,
+        QObject::connect(raw, &AutoSequence::statusChanged, raw,
                          [raw, mine, &live, &clashes, &overlaps](int, int f, int p) {
                              const bool reading = f == Reading || p == Reading;
                              if (reading && mine->isEmpty()) {
-                                 *mine = raw->Link()->File_Name;
+                                 *mine = raw->link()->File_Name;
                                  clashes += live.contains(*mine);
                                  overlaps += !live.isEmpty();
                                  live.append(*mine);
@@ -339,15 +338,15 @@ void TestSerAutoSequence::two_sequences_share_a_folder() {
                                  mine->clear();
                              }
                          });
-        QObject::connect(raw, &Auto_Sequence::finished, raw, [&ended] { ++ended; });
+        QObject::connect(raw, &AutoSequence::finished, raw, [&ended] { ++ended; });
         seqs.push_back(std::move(s));
     }
     for (auto &s : seqs)
         s->Auto_Update();
     QTRY_COMPARE_WITH_TIMEOUT(ended, 3, 30000);
     for (auto &s : seqs) {
-        QCOMPARE(s->Exit_Code(), exit_code::Ok);
-        QVERIFY2(s->Problem().isEmpty(), qPrintable(s->Problem()));
+        QCOMPARE(s->exitCode(), exit_code::Ok);
+        QVERIFY2(s->problemText().isEmpty(), qPrintable(s->problemText()));
     }
     QCOMPARE(clashes, 0);
     QVERIFY(overlaps > 0); // the read-backs did run at the same time
@@ -364,7 +363,7 @@ void TestSerAutoSequence::full_disk_data() {
 // "Error After Read".
 void TestSerAutoSequence::full_disk() {
     QFETCH(bool, firmware);
-    Full_Tmpfs disk;
+    FullTmpfs disk;
     if (!disk.mounted)
         QSKIP(qPrintable(disk.why));
     Rig r;
@@ -377,8 +376,8 @@ void TestSerAutoSequence::full_disk() {
         firmware ? QStringList{"FW", "FR", "NO", "NO"} : QStringList{"NO", "NO", "PW", "PR"};
     const int code =
         r.run(QStringList{"COM3"} + ops + QStringList{disk.path("sim48260.sim"), disk.path("bin/")});
-    QCOMPARE(code, firmware ? exit_code::Firmware_Failed : exit_code::Project_Failed);
-    QCOMPARE(r.status, firmware ? (QList<int>{1, Error, Not_Used}) : (QList<int>{1, Not_Used, Error}));
+    QCOMPARE(code, firmware ? exit_code::firmwareFailed : exit_code::projectFailed);
+    QCOMPARE(r.status, firmware ? (QList<int>{1, Error, notUsed}) : (QList<int>{1, notUsed, Error}));
     QVERIFY2(r.problem.contains("could not be stored"), qPrintable(r.problem));
     QCOMPARE(r.dev->program.mid(firmware ? 0x4000 : 0x24000, image.size()), image);
     QVERIFY(QDir(disk.path("")).entryList({"*.b79"}, QDir::Files).isEmpty());
@@ -389,10 +388,10 @@ void TestSerAutoSequence::silent_readback_is_no_difference() {
     Rig r;
     r.put(r.fw(), pattern(512, 4));
     r.dev->shape = [](int, const QByteArray &frame, const QByteArray &reply) {
-        return frame.size() == boot::Command_Frame_Len ? QByteArray() : reply;
+        return frame.size() == boot::commandFrameLen ? QByteArray() : reply;
     };
-    QCOMPARE(r.run({"COM3", "FW", "FR", "NO", "NO", r.fw(), r.bin()}), exit_code::Firmware_Failed);
-    QCOMPARE(r.status, (QList<int>{1, Error, Not_Used}));
+    QCOMPARE(r.run({"COM3", "FW", "FR", "NO", "NO", r.fw(), r.bin()}), exit_code::firmwareFailed);
+    QCOMPARE(r.status, (QList<int>{1, Error, notUsed}));
     QVERIFY2(r.problem.contains("did not finish"), qPrintable(r.problem));
     QVERIFY(!r.leftovers());
 }
@@ -405,8 +404,8 @@ void TestSerAutoSequence::readback_mismatch_skips_project() {
     r.dev->shape = [](int, const QByteArray &frame, const QByteArray &reply) {
         return frame.startsWith("0000410003") ? boot::encodeDataReply(QByteArray(128, 0x55)) : reply;
     };
-    QCOMPARE(r.run({"COM3", "FW", "FR", "PW", "PR", r.fw(), r.bin()}), exit_code::Firmware_Failed);
-    QCOMPARE(r.status, (QList<int>{1, Error_After_Read, Waiting}));
+    QCOMPARE(r.run({"COM3", "FW", "FR", "PW", "PR", r.fw(), r.bin()}), exit_code::firmwareFailed);
+    QCOMPARE(r.status, (QList<int>{1, errorAfterRead, Waiting}));
     QCOMPARE(r.writes(), 4);
     QVERIFY(!r.leftovers());
 }
@@ -418,26 +417,26 @@ void TestSerAutoSequence::silent_device_ends_in_error() {
     r.dev->shape = [](int i, const QByteArray &, const QByteArray &reply) {
         return i < 3 ? reply : QByteArray();
     };
-    QCOMPARE(r.run({"COM3", "FW", "FR", "PW", "PR", r.fw(), r.bin()}), exit_code::Firmware_Failed);
+    QCOMPARE(r.run({"COM3", "FW", "FR", "PW", "PR", r.fw(), r.bin()}), exit_code::firmwareFailed);
     QCOMPARE(r.status, (QList<int>{1, Error, Waiting}));
-    QCOMPARE(r.writes(), 3 + r.settings.Link.Max_Block_Failures);
+    QCOMPARE(r.writes(), 3 + r.settings.Link.maxBlockFailures);
     QVERIFY(!r.leftovers());
 }
 
 void TestSerAutoSequence::port_not_opened() {
     Rig r;
-    r.dev->refuse_open = true;
+    r.dev->refuseOpen = true;
     r.put(r.fw(), pattern(256, 2));
-    QCOMPARE(r.run({"COM3", "FW", "FR", "PW", "PR", r.fw(), r.bin()}), exit_code::Not_Found);
+    QCOMPARE(r.run({"COM3", "FW", "FR", "PW", "PR", r.fw(), r.bin()}), exit_code::NotFound);
     QCOMPARE(r.status, (QList<int>{2, Waiting, Waiting}));
-    QCOMPARE(Init_Status_Text(r.status[0]).text, QString("Device Not Found"));
+    QCOMPARE(initStatusText(r.status[0]).text, QString("Device Not Found"));
 }
 
 void TestSerAutoSequence::readback_goes_to_temp_when_folder_takes_no_file() {
     Rig r;
     r.put(r.fw(), pattern(300, 6));
     QCOMPARE(r.run({"COM3", "FW", "FR", "NO", "NO", r.fw(), r.bin()},
-                   [](Auto_Sequence &s) { s.Folder_Writable = [](const QString &) { return false; }; }),
+                   [](AutoSequence &s) { s.folderWritable = [](const QString &) { return false; }; }),
              exit_code::Ok);
     QCOMPARE(QFileInfo(r.lastReadback).absolutePath(), QFileInfo(r.tmp.path()).absoluteFilePath());
     QVERIFY(!r.leftovers());
@@ -451,8 +450,8 @@ void TestSerAutoSequence::cancel_while_waiting() {
         return reply;
     };
     QCOMPARE(r.run({"COM3", "FW", "FR", "NO", "NO", r.fw(), r.bin()},
-                   [](Auto_Sequence &s) {
-                       QObject::connect(&s, &Auto_Sequence::statusChanged, &s, [&s](int, int f, int) {
+                   [](AutoSequence &s) {
+                       QObject::connect(&s, &AutoSequence::statusChanged, &s, [&s](int, int f, int) {
                            if (f == Reading)
                                QTimer::singleShot(30, &s, [&s] { s.Cancel(); });
                        });

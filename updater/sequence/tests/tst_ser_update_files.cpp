@@ -41,7 +41,7 @@ void TestSerUpdateFiles::time_stamp_data() {
 void TestSerUpdateFiles::time_stamp() {
     QFETCH(QDateTime, t);
     QFETCH(QString, stamp);
-    QCOMPARE(Time_Stamp(t), stamp);
+    QCOMPARE(timeStamp(t), stamp);
 }
 
 void TestSerUpdateFiles::readback_names() {
@@ -49,19 +49,19 @@ void TestSerUpdateFiles::readback_names() {
     const QString image = fw.filePath("sim48260.sim");
     auto yes = [](const QString &) { return true; };
     auto no = [](const QString &) { return false; };
-    QCOMPARE(Firmware_Readback_Name(image, "1", yes, tmp.path()), fw.filePath("USB1.b79"));
-    QCOMPARE(Firmware_Readback_Name(image, "1", no, tmp.path()), tmp.filePath("USB1.b79"));
-    QCOMPARE(Project_Readback_Name("/p/bin/", "42"), QString("/p/bin/ParGen_42.b79"));
+    QCOMPARE(firmwareReadbackName(image, "1", yes, tmp.path()), fw.filePath("USB1.b79"));
+    QCOMPARE(firmwareReadbackName(image, "1", no, tmp.path()), tmp.filePath("USB1.b79"));
+    QCOMPARE(projectReadbackName("/p/bin/", "42"), QString("/p/bin/ParGen_42.b79"));
 }
 
 void TestSerUpdateFiles::folder_check_tries_a_file() {
     QTemporaryDir d;
-    QVERIFY(Folder_Takes_Files(d.path()));
+    QVERIFY(folderTakesFiles(d.path()));
     QFile f(d.filePath("plain"));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
-    QVERIFY(!Folder_Takes_Files(d.filePath("plain")));
-    QVERIFY(!Folder_Takes_Files(d.filePath("missing")));
+    QVERIFY(!folderTakesFiles(d.filePath("plain")));
+    QVERIFY(!folderTakesFiles(d.filePath("missing")));
     QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{"plain"});
 }
 
@@ -74,11 +74,11 @@ void TestSerUpdateFiles::create_readback_takes_the_next_free_name() {
     QVERIFY(other.open(QIODevice::WriteOnly));
     QCOMPARE(other.write("theirs"), 6);
     other.close();
-    Fifo_Guard fifo(nameFor("2026345679"));
+    FifoGuard fifo(nameFor("2026345679"));
     QVERIFY(fifo.made());
 
     QString why;
-    const QString mine = Create_Readback(nameFor, t, &why);
+    const QString mine = createReadback(nameFor, t, &why);
     QCOMPARE(mine, nameFor("20263456710"));
     QVERIFY(why.isEmpty());
     QCOMPARE(QFileInfo(mine).size(), 0);
@@ -86,7 +86,7 @@ void TestSerUpdateFiles::create_readback_takes_the_next_free_name() {
     QVERIFY(again.open(QIODevice::ReadOnly));
     QCOMPARE(again.readAll(), QByteArray("theirs"));
     // Two more at the same moment get names of their own.
-    const QString second = Create_Readback(nameFor, t, &why);
+    const QString second = createReadback(nameFor, t, &why);
     QCOMPARE(second, nameFor("20263456711"));
     QVERIFY(!fifo.fired());
 }
@@ -95,8 +95,8 @@ void TestSerUpdateFiles::create_readback_refused() {
     QTemporaryDir d;
     QString why;
     const QString got =
-        Create_Readback([&d](const QString &s) { return d.filePath("missing/ParGen_" + s + ".b79"); },
-                        QDateTime::currentDateTime(), &why);
+        createReadback([&d](const QString &s) { return d.filePath("missing/ParGen_" + s + ".b79"); },
+                       QDateTime::currentDateTime(), &why);
     QVERIFY(got.isEmpty());
     QVERIFY2(why.contains("missing/ParGen_"), qPrintable(why));
 }
@@ -108,25 +108,24 @@ void TestSerUpdateFiles::check_image_data() {
     QTest::addColumn<int>("check");
     QTest::addColumn<QString>("reason");
     const int fw = 0, proj = 1, var = 3;
-    auto c = [](Image_Check v) { return int(v); };
-    QTest::newRow("no file") << -1LL << fw << false << c(Image_Check::Missing) << "does not exist";
-    QTest::newRow("a folder") << -2LL << fw << false << c(Image_Check::Missing) << "not a regular file";
-    QTest::newRow("empty") << 0LL << fw << true << c(Image_Check::Empty) << "is empty";
-    QTest::newRow("whole range") << 131072LL << fw << false << c(Image_Check::Fits) << "";
+    auto c = [](ImageCheck v) { return int(v); };
+    QTest::newRow("no file") << -1LL << fw << false << c(ImageCheck::Missing) << "does not exist";
+    QTest::newRow("a folder") << -2LL << fw << false << c(ImageCheck::Missing) << "not a regular file";
+    QTest::newRow("empty") << 0LL << fw << true << c(ImageCheck::Empty) << "is empty";
+    QTest::newRow("whole range") << 131072LL << fw << false << c(ImageCheck::Fits) << "";
     QTest::newRow("one block past the range")
-        << 131200LL << fw << false << c(Image_Check::Past_Range) << "131200 bytes, more than the 131072";
+        << 131200LL << fw << false << c(ImageCheck::PastRange) << "131200 bytes, more than the 131072";
     QTest::newRow("project one byte past")
-        << 16385LL << proj << false << c(Image_Check::Past_Range) << "more than the 16384";
-    QTest::newRow("manual past the range") << 200000LL << fw << true << c(Image_Check::Fits) << "";
-    QTest::newRow("up to the last address") << 0xFFC000LL << fw << true << c(Image_Check::Fits) << "";
+        << 16385LL << proj << false << c(ImageCheck::PastRange) << "more than the 16384";
+    QTest::newRow("manual past the range") << 200000LL << fw << true << c(ImageCheck::Fits) << "";
+    QTest::newRow("up to the last address") << 0xFFC000LL << fw << true << c(ImageCheck::Fits) << "";
     QTest::newRow("one byte past the last address")
-        << 0xFFC001LL << fw << true << c(Image_Check::Past_Memory) << "at most 16760832";
+        << 0xFFC001LL << fw << true << c(ImageCheck::PastMemory) << "at most 16760832";
     QTest::newRow("var range, past the last address")
-        << 0xFF0001LL << var << true << c(Image_Check::Past_Memory) << "0x10000";
-    QTest::newRow("4 GiB") << 0x100000000LL << fw << true << c(Image_Check::Past_Memory)
-                           << "4294967296 bytes";
+        << 0xFF0001LL << var << true << c(ImageCheck::PastMemory) << "0x10000";
+    QTest::newRow("4 GiB") << 0x100000000LL << fw << true << c(ImageCheck::PastMemory) << "4294967296 bytes";
     QTest::newRow("4 GiB + one block, automatic")
-        << 0x100000080LL << fw << false << c(Image_Check::Past_Memory) << "nothing was written";
+        << 0x100000080LL << fw << false << c(ImageCheck::PastMemory) << "nothing was written";
 }
 
 void TestSerUpdateFiles::check_image() {
@@ -144,28 +143,27 @@ void TestSerUpdateFiles::check_image() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.resize(size)); // sparse: no real gigabytes
     }
-    const boot::Mem_Range ranges[] = {boot::Firmware_Range, boot::Project_Range, boot::PG_Range,
-                                      boot::Var_Range};
+    const boot::MemRange ranges[] = {boot::firmwareRange, boot::projectRange, boot::PG_Range, boot::varRange};
     qint64 got = -7;
-    const Image_Check result = Check_Image(path, ranges[range], pastRangeAllowed, &got);
+    const ImageCheck result = checkImage(path, ranges[range], pastRangeAllowed, &got);
     QCOMPARE(int(result), check);
     QCOMPARE(got, qMax<qint64>(size, 0));
-    const QString text = Image_Problem("Firmware image", path, ranges[range], result, got);
+    const QString text = imageProblem("Firmware image", path, ranges[range], result, got);
     QVERIFY2(text.contains(reason), qPrintable(text));
-    QCOMPARE(text.isEmpty(), result == Image_Check::Fits);
+    QCOMPARE(text.isEmpty(), result == ImageCheck::Fits);
 }
 
 void TestSerUpdateFiles::check_image_fifo_does_not_block() {
     QTemporaryDir d;
-    Fifo_Guard fifo(d.filePath("sim48260.sim"));
+    FifoGuard fifo(d.filePath("sim48260.sim"));
     QVERIFY(fifo.made());
-    QCOMPARE(Check_Image(d.filePath("sim48260.sim"), boot::Firmware_Range, false), Image_Check::Missing);
+    QCOMPARE(checkImage(d.filePath("sim48260.sim"), boot::firmwareRange, false), ImageCheck::Missing);
     QFile f;
     QString why;
-    QVERIFY(!Open_Regular_File(f, d.filePath("sim48260.sim"), QIODevice::ReadOnly, &why));
+    QVERIFY(!openRegularFile(f, d.filePath("sim48260.sim"), QIODevice::ReadOnly, &why));
     QCOMPARE(why, QString("not a regular file"));
     QVERIFY(
-        !Open_Regular_File(f, d.filePath("sim48260.sim"), QIODevice::WriteOnly | QIODevice::Truncate, &why));
+        !openRegularFile(f, d.filePath("sim48260.sim"), QIODevice::WriteOnly | QIODevice::Truncate, &why));
     QVERIFY(!f.isOpen());
     QVERIFY(!fifo.fired());
 }
@@ -228,7 +226,7 @@ void TestSerUpdateFiles::compare_cannot_open() {
     QVERIFY(rb.open(QIODevice::WriteOnly));
     rb.write(QByteArray(384, 7));
     rb.close();
-    Fifo_Guard fifo(d.filePath("fifo.sim"));
+    FifoGuard fifo(d.filePath("fifo.sim"));
     QVERIFY(!Compare_Files(d.filePath("fifo.sim"), rb.fileName(), &why));
     QVERIFY2(why.contains("not a regular file"), qPrintable(why));
     QVERIFY(!QFile::exists(rb.fileName()));
@@ -259,17 +257,17 @@ void TestSerUpdateFiles::progress() {
     QFETCH(quint32, end);
     QFETCH(quint32, cur);
     QFETCH(int, percent);
-    QCOMPARE(Progress_Percent(start, end, cur), percent);
+    QCOMPARE(progressPercent(start, end, cur), percent);
 }
 
 void TestSerUpdateFiles::status_texts() {
-    QCOMPARE(Init_Status_Text(2).text, QString("Device Not Found"));
-    QCOMPARE(Init_Status_Text(9).colour, Status_Colour::Grey);
-    QCOMPARE(Firm_Status_Text(7).text, QString("File Firmware not found"));
-    QCOMPARE(Proj_Status_Text(7).text, QString("File Project not found"));
-    QCOMPARE(Proj_Status_Text(6).text, QString("Error After Read"));
-    QCOMPARE(Proj_Status_Text(6).colour, Status_Colour::Red);
-    QCOMPARE(Firm_Status_Text(-1).colour, Status_Colour::Grey);
+    QCOMPARE(initStatusText(2).text, QString("Device Not Found"));
+    QCOMPARE(initStatusText(9).colour, StatusColour::Grey);
+    QCOMPARE(firmStatusText(7).text, QString("File Firmware not found"));
+    QCOMPARE(projStatusText(7).text, QString("File Project not found"));
+    QCOMPARE(projStatusText(6).text, QString("Error After Read"));
+    QCOMPARE(projStatusText(6).colour, StatusColour::Red);
+    QCOMPARE(firmStatusText(-1).colour, StatusColour::Grey);
 }
 
 QTEST_GUILESS_MAIN(TestSerUpdateFiles)

@@ -62,7 +62,7 @@ struct Run {
 };
 
 // Frames the simulator received so far.
-int framesSeen(Devsim_Process &sim) {
+int framesSeen(DevsimProcess &sim) {
     const QString answer = sim.command("stats");
     return answer.startsWith("stats frames ") ? answer.section(' ', 2, 2).toInt() : -1;
 }
@@ -108,7 +108,7 @@ void TestSerUpdateProgram::full_update() {
     putFile(dir.filePath("sim48260.sim"), fw);
     putFile(dir.filePath("bin/bank.bin"), bank);
 
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start(), qPrintable(sim.errorText()));
     const Run run(QStringList{"--unattended", sim.ptyPath()} + ops +
                   QStringList{dir.filePath("sim48260.sim"), dir.filePath("bin") + "/"});
@@ -176,9 +176,9 @@ void TestSerUpdateProgram::refused_before_sending() {
     QFETCH(QStringList, faults);
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("bin");
-    std::unique_ptr<Fifo_Guard> fifo;
+    std::unique_ptr<FifoGuard> fifo;
     if (fwSize == -3) {
-        fifo = std::make_unique<Fifo_Guard>(dir.filePath("sim48260.sim"));
+        fifo = std::make_unique<FifoGuard>(dir.filePath("sim48260.sim"));
         QVERIFY(fifo->made());
     } else {
         QFile f(dir.filePath("sim48260.sim"));
@@ -189,7 +189,7 @@ void TestSerUpdateProgram::refused_before_sending() {
     // What a left-off argument must not pick up.
     putFile(dir.filePath("bin/bank.bin").replace("/bin/", "/"), pattern(256, 5));
 
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start(faults), qPrintable(sim.errorText()));
     QStringList args =
         QStringList{"--unattended", sim.ptyPath()} + ops + QStringList{dir.filePath("sim48260.sim")};
@@ -212,11 +212,11 @@ void TestSerUpdateProgram::two_updaters_one_configuration() {
     const QByteArray fw = pattern(16 * 1024, 1);
     putFile(dir.filePath("sim48260.sim"), fw);
     putFile(dir.filePath("bin/bank.bin"), pattern(2600, 2));
-    Devsim_Process simA, simB;
+    DevsimProcess simA, simB;
     QVERIFY2(simA.start(), qPrintable(simA.errorText()));
     QVERIFY2(simB.start({"--bad-checksum", "5,40", "--split", "2"}), qPrintable(simB.errorText()));
     QList<QProcess *> runs;
-    for (Devsim_Process *sim : {&simA, &simB}) {
+    for (DevsimProcess *sim : {&simA, &simB}) {
         auto *p = new QProcess(this);
         p->start(updater(), {"--unattended", sim->ptyPath(), "FW", "FR", "PW", "PR",
                              dir.filePath("sim48260.sim"), dir.filePath("bin") + "/"});
@@ -239,13 +239,13 @@ void TestSerUpdateProgram::two_updaters_one_configuration() {
 // The device holds the image, but its read-back has nowhere to go: "Error" and why, never
 // "Error After Read".
 void TestSerUpdateProgram::full_disk() {
-    Full_Tmpfs disk;
+    FullTmpfs disk;
     if (!disk.mounted)
         QSKIP(qPrintable(disk.why));
     const QByteArray fw = pattern(8192, 4);
     putFile(disk.path("sim48260.sim"), fw);
     QVERIFY(disk.fill());
-    Devsim_Process sim;
+    DevsimProcess sim;
     QVERIFY2(sim.start({"--split", "2"}), qPrintable(sim.errorText()));
     const Run run({"--unattended", sim.ptyPath(), "FW", "FR", "NO", "NO", disk.path("sim48260.sim"),
                    disk.path("bin/")});
@@ -281,7 +281,7 @@ void TestSerUpdateProgram::late_reply_device() {
     const QByteArray bank = blocky(4, 2);
     putFile(dir.filePath("fw.sim"), fw);
     putFile(dir.filePath("bin/bank.bin"), bank);
-    Devsim_Process sim;
+    DevsimProcess sim;
     // Frames 1 to 24 write the firmware, 25 to 48 read it back.
     QVERIFY2(sim.start({"--wire", "--late-reply", "30:600"}), qPrintable(sim.errorText()));
     const Run run({"--unattended", sim.ptyPath(), "FW", "FR", "PW", "PR", dir.filePath("fw.sim"),

@@ -10,14 +10,14 @@
 #include <QTest>
 
 using namespace ser48260;
-using ser48260::testing::Fake_Device;
-using ser48260::testing::Fake_Device_Transport;
-using ser48260::testing::Quick_Auto_Settings;
+using ser48260::testing::FakeDevice;
+using ser48260::testing::FakeDeviceTransport;
+using ser48260::testing::quickAutoSettings;
 
 namespace {
 
 struct Rig {
-    std::shared_ptr<Fake_Device> dev = std::make_shared<Fake_Device>();
+    std::shared_ptr<FakeDevice> dev = std::make_shared<FakeDevice>();
     QTemporaryDir dir;
     std::unique_ptr<TFUpdate> w;
     int dialogs = 0;
@@ -33,11 +33,11 @@ struct Rig {
         services.askSaveFile = pick;
         services.askOpenFile = pick;
         services.showMessage = [this](QWidget *, const QString &text) { messages << text; };
-        w = std::make_unique<TFUpdate>(Parse_Update_Args(args), Quick_Auto_Settings(), services);
+        w = std::make_unique<TFUpdate>(parseUpdateArgs(args), quickAutoSettings(), services);
         auto d = dev;
-        w->Make_Link = [d](const QString &port, const Link_Settings &ls) {
+        w->makeLink = [d](const QString &port, const LinkSettings &ls) {
             return std::make_unique<Tarm_SER>(
-                port, [d] { return std::make_unique<Fake_Device_Transport>(d); }, ls);
+                port, [d] { return std::make_unique<FakeDeviceTransport>(d); }, ls);
         };
         w->show();
     }
@@ -85,7 +85,7 @@ void TestSerWindows::buttons_do_nothing_before_init() {
     for (const char *b : {"Button5", "Button6", "Button1", "Button3", "Button7", "Button8", "Button10"})
         r.click(b);
     QCOMPARE(r.dialogs, 0);
-    QVERIFY(!r.w->Link());
+    QVERIFY(!r.w->link());
     QVERIFY(!r.w->Progress()->isVisible());
 }
 
@@ -93,13 +93,13 @@ void TestSerWindows::init_reports_port() {
     Rig r({});
     r.find<QComboBox>("CB_ComPort")->setEditText("/dev/pts/99");
     r.click("Button2");
-    QCOMPARE(r.w->Link()->Port_Name, QString("/dev/pts/99"));
+    QCOMPARE(r.w->link()->Port_Name, QString("/dev/pts/99"));
     QCOMPARE(r.find<QLabel>("Label1")->text(), QString("Initialized"));
     QTRY_COMPARE_WITH_TIMEOUT(r.find<QLabel>("Label3")->text(), QString("0  0  0"), 3000);
     // A second Init replaces the link; a port that refuses shows the error.
-    r.dev->refuse_open = true;
+    r.dev->refuseOpen = true;
     r.click("Button2");
-    QCOMPARE(r.w->Link()->Port_Open.load(), 0);
+    QCOMPARE(r.w->link()->Port_Open.load(), 0);
     QCOMPARE(r.find<QLabel>("Label1")->text(), QString("Error in init"));
     r.chosen = r.dir.filePath("x.bin");
     r.click("Button5");
@@ -115,7 +115,7 @@ void TestSerWindows::manual_read_with_progress() {
     QCOMPARE(r.dialogs, 1);
     QVERIFY(r.w->Progress()->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!r.w->Progress()->isVisible(), 10000);
-    QCOMPARE(r.w->Link()->Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(r.w->link()->lastResult.load(), int(Tarm_SER::Done));
     QFile f(r.chosen);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray(65536, 0x3C));
@@ -151,7 +151,7 @@ void TestSerWindows::progress_centred_on_screen() {
         QVERIFY(!r.w->frameGeometry().contains(frame.center()));
         QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!p->isVisible(), 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(r.w->Link()->Last_Result.load(), int(Tarm_SER::Cancelled), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(r.w->link()->lastResult.load(), int(Tarm_SER::Cancelled), 3000);
         r.w->move(avail.topLeft() + QPoint(40, 30)); // moved again before the second transfer
     }
 }
@@ -166,10 +166,10 @@ void TestSerWindows::manual_cancel() {
     r.chosen = r.dir.filePath("fw.bin");
     r.click("Button5");
     QVERIFY(r.w->Progress()->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(r.w->Link()->Block_Count > 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(r.w->link()->Block_Count > 2, 5000);
     QTest::mouseClick(r.w->Progress()->BitBtn1, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!r.w->Progress()->isVisible(), 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(r.w->Link()->Last_Result.load(), int(Tarm_SER::Cancelled), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(r.w->link()->lastResult.load(), int(Tarm_SER::Cancelled), 3000);
     QVERIFY(QFileInfo(r.chosen).size() < 131072);
     // The link takes the next operation.
     r.chosen = r.dir.filePath("var.bin");
@@ -197,9 +197,9 @@ void TestSerWindows::manual_write_refused() {
     Rig r({});
     r.click("Button2");
     r.chosen = r.dir.filePath("image.bin");
-    std::unique_ptr<Fifo_Guard> fifo;
+    std::unique_ptr<FifoGuard> fifo;
     if (size == -3) {
-        fifo = std::make_unique<Fifo_Guard>(r.chosen);
+        fifo = std::make_unique<FifoGuard>(r.chosen);
         QVERIFY(fifo->made());
     } else {
         QFile f(r.chosen);
@@ -211,7 +211,7 @@ void TestSerWindows::manual_write_refused() {
     QCOMPARE(r.messages.size(), 1);
     QVERIFY2(r.messages.first().contains(reason), qPrintable(r.messages.first()));
     QVERIFY(!r.w->Progress()->isVisible());
-    QCOMPARE(r.w->Link()->State.load(), 0);
+    QCOMPARE(r.w->link()->State.load(), 0);
     std::lock_guard lock(r.dev->m);
     QVERIFY(r.dev->frames.isEmpty());
     QVERIFY(!fifo || !fifo->fired());
@@ -231,7 +231,7 @@ void TestSerWindows::manual_write_past_range_end() {
     r.click("Button7");
     QVERIFY(r.w->Progress()->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!r.w->Progress()->isVisible(), 10000);
-    QCOMPARE(r.w->Link()->Last_Result.load(), int(Tarm_SER::Done));
+    QCOMPARE(r.w->link()->lastResult.load(), int(Tarm_SER::Done));
     QVERIFY(r.messages.isEmpty());
     std::lock_guard lock(r.dev->m);
     QCOMPARE(r.dev->external.left(image.size()), image);
@@ -241,7 +241,7 @@ void TestSerWindows::manual_read_into_fifo_refused() {
     Rig r({});
     r.click("Button2");
     r.chosen = r.dir.filePath("pg.bin");
-    Fifo_Guard fifo(r.chosen);
+    FifoGuard fifo(r.chosen);
     QVERIFY(fifo.made());
     r.click("Button3");
     QCOMPARE(r.messages.size(), 1);
@@ -261,7 +261,7 @@ void TestSerWindows::automatic_panel_runs_sequence() {
     QCOMPARE(r.w->size(), QSize(402, 162));
     QVERIFY(r.find<QWidget>("P_Auto")->isVisible());
     QCOMPARE(r.find<QLabel>("StaticText1")->text(), QString("Ver. 1.000"));
-    QSignalSpy done(r.w->Sequence(), &Auto_Sequence::finished);
+    QSignalSpy done(r.w->sequence(), &AutoSequence::finished);
     QVERIFY(done.wait(10000));
     QCOMPARE(r.find<QComboBox>("CB_ComPort")->currentText(), QString("COM7"));
     QCOMPARE(r.find<QLabel>("LInit")->text(), QString("OK"));
@@ -269,7 +269,7 @@ void TestSerWindows::automatic_panel_runs_sequence() {
     QCOMPARE(r.find<QLabel>("LFirm")->text(), QString("OK"));
     QCOMPARE(r.find<QLabel>("LProj")->text(), QString("File Project not found"));
     QCOMPARE(r.find<QLabel>("LProj")->palette().color(QPalette::WindowText), QColor(Qt::red));
-    QCOMPARE(r.w->Exit_Code(), exit_code::Project_Failed);
+    QCOMPARE(r.w->exitCode(), exit_code::projectFailed);
     QVERIFY(r.w->isVisible()); // stays open showing the outcome
 }
 
@@ -279,13 +279,13 @@ void TestSerWindows::automatic_panel_gives_the_reason() {
     QVERIFY(fw.open(QIODevice::WriteOnly));
     fw.close();
     Rig r({"COM7", "FW", "FR", "PW", "PR", fw.fileName(), d.path() + "/"});
-    QSignalSpy done(r.w->Sequence(), &Auto_Sequence::finished);
+    QSignalSpy done(r.w->sequence(), &AutoSequence::finished);
     QVERIFY(done.wait(10000));
     QCOMPARE(r.find<QLabel>("LFirm")->text(), QString("Error"));
     QCOMPARE(r.find<QLabel>("LProj")->text(), QString("Waiting..."));
     QCOMPARE(r.messages.size(), 1);
     QVERIFY2(r.messages.first().contains("is empty"), qPrintable(r.messages.first()));
-    QCOMPARE(r.w->Exit_Code(), exit_code::Firmware_Failed);
+    QCOMPARE(r.w->exitCode(), exit_code::firmwareFailed);
     std::lock_guard lock(r.dev->m);
     QVERIFY(r.dev->frames.isEmpty());
 }
@@ -304,8 +304,8 @@ void TestSerWindows::closing_while_waiting_cancels() {
     QTRY_COMPARE_WITH_TIMEOUT(r.find<QLabel>("LFirm")->text(), QString("Write in Progress..."), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(r.find<QProgressBar>("GPB")->value() > 0, 5000);
     r.w->close();
-    QCOMPARE(r.w->Exit_Code(), exit_code::Closed);
-    QVERIFY(!r.w->Sequence()->Running());
+    QCOMPARE(r.w->exitCode(), exit_code::Closed);
+    QVERIFY(!r.w->sequence()->isRunning());
 }
 
 QTEST_MAIN(TestSerWindows)

@@ -404,8 +404,8 @@ void TstMainWindow::timerShowsDownloadLinkWhenNewer() {
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 60000);
     w->updateTimer()->setIntervals(20, 7200000);
-    w->updateTimer()->Set_Enabled(false);
-    w->updateTimer()->Set_Enabled(true);
+    w->updateTimer()->setEnabled(false);
+    w->updateTimer()->setEnabled(true);
     auto *link = w->findChild<QLabel *>(QStringLiteral("LL_Update"));
     QTRY_VERIFY(!link->isHidden());
     QVERIFY(link->text().contains(QStringLiteral("New Version Available. Click Here for more Details")));
@@ -416,8 +416,8 @@ void TstMainWindow::timerShowsDownloadLinkWhenNewer() {
 
     server.reply(200, "VER. 2.102");
     w->updateTimer()->setIntervals(20, 7200000);
-    w->updateTimer()->Set_Enabled(false);
-    w->updateTimer()->Set_Enabled(true);
+    w->updateTimer()->setEnabled(false);
+    w->updateTimer()->setEnabled(true);
     QTRY_VERIFY(link->isHidden());
 }
 

@@ -47,7 +47,7 @@ void TstMainWindowFaults::closingOnFullDiskAsks() {
     ShellFixture f;
     f.start();
     Configurator c(f.state, kPlaceholder, f.services());
-    f.state.Settings_Dir = disk.path();
+    f.state.settingsDir = disk.path();
     const QString settings = disk.filePath(QStringLiteral("Fabrikor.xml"));
     {
         QFile old(settings);
@@ -104,7 +104,7 @@ void TstMainWindowFaults::optionsOkOnFullDiskSaysWhy() {
     ShellFixture f;
     f.start();
     Configurator c(f.state, kPlaceholder, f.services());
-    f.state.Settings_Dir = disk.path();
+    f.state.settingsDir = disk.path();
     QVERIFY(disk.fill());
     handleNextModal([](QDialog *d) {
         d->findChild<QCheckBox *>(QStringLiteral("CB_En_Con"))->setChecked(true);

@@ -17,7 +17,7 @@
 
 namespace {
 
-class List_Ports : public Port_Lister {
+class ListPorts : public PortLister {
 public:
     QList<Port> ports;
     QList<Port> EnumPorts() override { return ports; }
@@ -30,7 +30,7 @@ struct Call {
 };
 
 // Answers after a pause, so the window has time to paint meanwhile.
-class Slow_Pinger : public Pinger {
+class SlowPinger : public Pinger {
 public:
     bool echo(const QString &, int, Reply &reply, QString &) override {
         QThread::msleep(150);
@@ -39,7 +39,7 @@ public:
     }
 };
 
-using Step = Fake_Pinger::Step;
+using Step = FakePinger::Step;
 using Reply = Pinger::Reply;
 
 } // namespace
@@ -72,15 +72,15 @@ private Q_SLOTS:
     void missingProgramShowsOwnBox();
 
 private:
-    AppState state_;
-    List_Ports ports_;
-    QList<Call> calls_;
+    AppState m_state;
+    ListPorts m_ports;
+    QList<Call> m_calls;
     // For the windows whose tests read no box.
-    RecordingMessageService messages_;
-    RecordingUrlOpener links_;
-    WindowServices services() { return {messages_, links_}; }
-    Start_Program_Fn recorder() {
-        return [this](const QString &p, const QStringList &a, int t) { calls_.append({p, a, t}); };
+    RecordingMessageService m_messages;
+    RecordingUrlOpener m_links;
+    WindowServices services() { return {m_messages, m_links}; }
+    StartProgramFn recorder() {
+        return [this](const QString &p, const QStringList &a, int t) { m_calls.append({p, a, t}); };
     }
     template <class T> static T *child(QWidget &w, const char *name) {
         T *c = w.findChild<T *>(QString::fromLatin1(name));
@@ -91,13 +91,13 @@ private:
 };
 
 void tst_boot_windows::init() {
-    state_ = AppState{};
-    Fill_Default_Lang(state_.SL_Lang, state_.Lang_Count);
-    state_.Exe_Dir = "/opt/sw/bin";
-    state_.Master_Dir = "/opt/sw/bin/MASTER";
-    state_.Project_Dir = "/opt/sw/bin/PROJECTS/Plant A";
-    ports_.ports = {{"ttyS0", "/dev/ttyS0"}, {"ttyUSB0", "/dev/ttyUSB0"}};
-    calls_.clear();
+    m_state = AppState{};
+    Fill_Default_Lang(m_state.SL_Lang, m_state.Lang_Count);
+    m_state.Exe_Dir = "/opt/sw/bin";
+    m_state.Master_Dir = "/opt/sw/bin/MASTER";
+    m_state.Project_Dir = "/opt/sw/bin/PROJECTS/Plant A";
+    m_ports.ports = {{"ttyS0", "/dev/ttyS0"}, {"ttyUSB0", "/dev/ttyUSB0"}};
+    m_calls.clear();
 }
 
 void tst_boot_windows::serialPage1_data() {
@@ -115,7 +115,7 @@ void tst_boot_windows::serialPage1_data() {
 void tst_boot_windows::serialPage1() {
     QFETCH(QString, name);
     QFETCH(QPoint, pos);
-    TFBootSer w(state_, services(), ports_, recorder());
+    TFBootSer w(m_state, services(), m_ports, recorder());
     w.show();
     QCOMPARE(w.size(), QSize(350, 233));
     QCOMPARE(w.windowTitle(), QString("Update Device by Serial"));
@@ -131,7 +131,7 @@ void tst_boot_windows::serialPage1() {
 }
 
 void tst_boot_windows::serialPage2() {
-    TFBootSer w(state_, services(), ports_, recorder());
+    TFBootSer w(m_state, services(), m_ports, recorder());
     w.show();
     QTest::mouseClick(child<QPushButton>(w, "Btn_Next"), Qt::LeftButton);
     const QList<QPair<const char *, QPoint>> shown{{"L_Options", {16, 75}},
@@ -153,8 +153,8 @@ void tst_boot_windows::serialPage2() {
 
 void tst_boot_windows::serialNoPort() {
     RecordingMessageService boxes;
-    ports_.ports.clear();
-    TFBootSer w(state_, {boxes, links_}, ports_, recorder());
+    m_ports.ports.clear();
+    TFBootSer w(m_state, {boxes, m_links}, m_ports, recorder());
     w.show();
     QCOMPARE(child<QComboBox>(w, "CB_Com")->count(), 0);
     QTest::mouseClick(child<QPushButton>(w, "Btn_Next"), Qt::LeftButton);
@@ -165,7 +165,7 @@ void tst_boot_windows::serialNoPort() {
 }
 
 void tst_boot_windows::serialCommandLineAndTicksKept() {
-    TFBootSer w(state_, services(), ports_, recorder());
+    TFBootSer w(m_state, services(), m_ports, recorder());
     w.show();
     QCOMPARE(child<QComboBox>(w, "CB_Com")->currentText(), QString("ttyS0"));
     child<QComboBox>(w, "CB_Com")->setCurrentIndex(1);
@@ -181,20 +181,20 @@ void tst_boot_windows::serialCommandLineAndTicksKept() {
     QTest::mouseClick(child<QPushButton>(w, "Btn_Next"), Qt::LeftButton);
     QVERIFY(!child<QCheckBox>(w, "CB_Firmware")->isChecked());
     QTest::mouseClick(child<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
-    QCOMPARE(calls_.size(), 1);
-    QCOMPARE(calls_[0].program, QString("/opt/sw/bin/Ser_48260_Update"));
-    QCOMPARE(calls_[0].arguments,
+    QCOMPARE(m_calls.size(), 1);
+    QCOMPARE(m_calls[0].program, QString("/opt/sw/bin/Ser_48260_Update"));
+    QCOMPARE(m_calls[0].arguments,
              (QStringList{"/dev/ttyUSB0", "NO", "FR", "PW", "PR", "/opt/sw/bin/MASTER/sim48260.sim",
                           "/opt/sw/bin/PROJECTS/Plant A/bin/"}));
-    QCOMPARE(calls_[0].tipo, 0);
+    QCOMPARE(m_calls[0].tipo, 0);
     // It stays on page 2.
     QVERIFY(child<QWidget>(w, "Btn_Update")->isVisible());
 }
 
 void tst_boot_windows::serialPortListRefreshes() {
-    TFBootSer w(state_, services(), ports_, recorder());
+    TFBootSer w(m_state, services(), m_ports, recorder());
     w.show();
-    ports_.ports = {{"ttyACM3", "/dev/ttyACM3"}};
+    m_ports.ports = {{"ttyACM3", "/dev/ttyACM3"}};
     QTest::mouseClick(child<QPushButton>(w, "Btn_COM_List"), Qt::LeftButton);
     auto *combo = child<QComboBox>(w, "CB_Com");
     QCOMPARE(combo->count(), 1);
@@ -202,9 +202,9 @@ void tst_boot_windows::serialPortListRefreshes() {
 }
 
 void tst_boot_windows::serialLanguageChange() {
-    TFBootSer w(state_, services(), ports_, recorder());
-    state_.SL_Lang[L::Ser_Next] = "Weiter";
-    state_.SL_Lang[L::Ser_Desc] = "Geraet seriell aktualisieren";
+    TFBootSer w(m_state, services(), m_ports, recorder());
+    m_state.SL_Lang[L::serNext] = "Weiter";
+    m_state.SL_Lang[L::serDesc] = "Geraet seriell aktualisieren";
     w.Set_Lang();
     QCOMPARE(child<QPushButton>(w, "Btn_Next")->text(), QString("Weiter"));
     QCOMPARE(child<QLabel>(w, "L_SW_Desc")->text(), QString("Geraet seriell aktualisieren"));
@@ -212,8 +212,8 @@ void tst_boot_windows::serialLanguageChange() {
 }
 
 void tst_boot_windows::tcpPages() {
-    Fake_Pinger pinger({{true, Reply::Data}});
-    TFBootTCP w(state_, services(), pinger, recorder());
+    FakePinger pinger({{true, Reply::Data}});
+    TFBootTCP w(m_state, services(), pinger, recorder());
     w.checkSettings() = {5, 2, 100};
     w.show();
     QCOMPARE(w.size(), QSize(350, 233));
@@ -266,9 +266,9 @@ void tst_boot_windows::tcpLastIpFills_data() {
 void tst_boot_windows::tcpLastIpFills() {
     QFETCH(QString, lastIp);
     QFETCH(QStringList, edits);
-    state_.Last_IP = lastIp;
-    Fake_Pinger pinger;
-    TFBootTCP w(state_, services(), pinger, recorder());
+    m_state.Last_IP = lastIp;
+    FakePinger pinger;
+    TFBootTCP w(m_state, services(), pinger, recorder());
     w.show();
     QStringList got;
     for (const char *e : {"E_IP1", "E_IP2", "E_IP3", "E_IP4"})
@@ -277,8 +277,8 @@ void tst_boot_windows::tcpLastIpFills() {
 }
 
 void tst_boot_windows::tcpDotMovesToNextOctet() {
-    Fake_Pinger pinger;
-    TFBootTCP w(state_, services(), pinger, recorder());
+    FakePinger pinger;
+    TFBootTCP w(m_state, services(), pinger, recorder());
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     auto *e1 = child<QLineEdit>(w, "E_IP1");
@@ -308,9 +308,9 @@ void tst_boot_windows::tcpTypingOverRememberedAddress_data() {
 void tst_boot_windows::tcpTypingOverRememberedAddress() {
     QFETCH(QString, typed);
     QFETCH(QStringList, edits);
-    state_.Last_IP = "10.168.20.205";
-    Fake_Pinger pinger;
-    TFBootTCP w(state_, services(), pinger, recorder());
+    m_state.Last_IP = "10.168.20.205";
+    FakePinger pinger;
+    TFBootTCP w(m_state, services(), pinger, recorder());
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QVERIFY(child<QLineEdit>(w, "E_IP1")->hasFocus());
@@ -338,9 +338,9 @@ void tst_boot_windows::tcpCheck() {
     QFETCH(QString, shown);
     QFETCH(bool, found);
     RecordingMessageService boxes;
-    state_.Last_IP = "127.0.0.1";
-    Fake_Pinger pinger(script);
-    TFBootTCP w(state_, {boxes, links_}, pinger, recorder());
+    m_state.Last_IP = "127.0.0.1";
+    FakePinger pinger(script);
+    TFBootTCP w(m_state, {boxes, m_links}, pinger, recorder());
     w.checkSettings() = {5, 2, 60};
     w.show();
     QTest::mouseClick(child<QPushButton>(w, "Btn_Ping"), Qt::LeftButton);
@@ -354,21 +354,21 @@ void tst_boot_windows::tcpCheck() {
 }
 
 void tst_boot_windows::tcpNextStoresAddressAsTyped() {
-    state_.Last_IP = "127.0.0.1";
-    Fake_Pinger pinger({{true, Reply::Data}});
-    TFBootTCP w(state_, services(), pinger, recorder());
+    m_state.Last_IP = "127.0.0.1";
+    FakePinger pinger({{true, Reply::Data}});
+    TFBootTCP w(m_state, services(), pinger, recorder());
     w.show();
     child<QLineEdit>(w, "E_IP4")->setText("010");
     QTest::mouseClick(child<QPushButton>(w, "Btn_Ping"), Qt::LeftButton);
     QCOMPARE(pinger.asked().first(), QString("127.0.0.010"));
-    QCOMPARE(state_.Last_IP, QString("127.0.0.1"));
+    QCOMPARE(m_state.Last_IP, QString("127.0.0.1"));
     QTest::mouseClick(child<QPushButton>(w, "Btn_Next"), Qt::LeftButton);
-    QCOMPARE(state_.Last_IP, QString("127.0.0.010"));
+    QCOMPARE(m_state.Last_IP, QString("127.0.0.010"));
 }
 
 void tst_boot_windows::tcpCheckKeepsWindowPainting() {
-    Slow_Pinger pinger;
-    TFBootTCP w(state_, services(), pinger, recorder());
+    SlowPinger pinger;
+    TFBootTCP w(m_state, services(), pinger, recorder());
     w.show();
     int ticks = 0;
     QTimer ticker;
@@ -381,18 +381,18 @@ void tst_boot_windows::tcpCheckKeepsWindowPainting() {
 }
 
 void tst_boot_windows::tcpUpdateWithNothingTicked() {
-    state_.Last_IP = "127.0.0.1";
-    Fake_Pinger pinger({{true, Reply::Data}});
-    TFBootTCP w(state_, services(), pinger, recorder());
+    m_state.Last_IP = "127.0.0.1";
+    FakePinger pinger({{true, Reply::Data}});
+    TFBootTCP w(m_state, services(), pinger, recorder());
     w.show();
     QTest::mouseClick(child<QPushButton>(w, "Btn_Ping"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(w, "Btn_Next"), Qt::LeftButton);
     for (const char *box : {"CB_Firmware", "CB_Read_Firm", "CB_Conf", "CB_Read_Conf"})
         child<QCheckBox>(w, box)->setChecked(false);
     QTest::mouseClick(child<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
-    QCOMPARE(calls_.size(), 1);
-    QCOMPARE(calls_[0].program, QString("/opt/sw/bin/TCP_48260_Update"));
-    QCOMPARE(calls_[0].arguments,
+    QCOMPARE(m_calls.size(), 1);
+    QCOMPARE(m_calls[0].program, QString("/opt/sw/bin/TCP_48260_Update"));
+    QCOMPARE(m_calls[0].arguments,
              (QStringList{"127.0.0.1", "2007", "NO", "NO", "NO", "NO", "/opt/sw/bin/MASTER/sim48260K.sim",
                           "/opt/sw/bin/PROJECTS/Plant A/bin/bank2.bin"}));
     QVERIFY(child<QWidget>(w, "Btn_Update")->isVisible());
@@ -401,9 +401,9 @@ void tst_boot_windows::tcpUpdateWithNothingTicked() {
 void tst_boot_windows::missingProgramShowsOwnBox() {
     RecordingMessageService boxes;
     QTemporaryDir dir;
-    Program_Launcher launcher;
+    ProgramLauncher launcher;
     const QString missing = dir.filePath("Ser_48260_Update");
-    Start_Program_With_Box(launcher, boxes, nullptr, missing, {"x", "FW"}, 0);
+    startProgramWithBox(launcher, boxes, nullptr, missing, {"x", "FW"}, 0);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].icon, MessageService::Icon::Error);
     QVERIFY2(boxes.boxes[0].text.contains(missing), qPrintable(boxes.boxes[0].text));
