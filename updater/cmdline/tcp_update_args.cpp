@@ -8,11 +8,15 @@
 namespace tcp48260 {
 
 QString TcpUpdateArgs::problemText() const {
+    const QString usage =
+        QStringLiteral("Usage: TCP_48260_Update %1 <IP address> <TCP port> FW|NO FR|NO PW|NO "
+                       "PR|NO <firmware image> <parameter image>")
+            .arg(ser48260::leadingOptionsUsage(ser48260::OptionSet::Ethernet));
+    if (!Update.options.problem.isEmpty())
+        return Update.options.problem + QLatin1Char('\n') + usage;
     // Every argument, always: a file left off must not be taken from the working folder.
     if (Update.Arg_Count != 8)
-        return QStringLiteral(
-            "Usage: TCP_48260_Update [--unattended] <IP address> <TCP port> FW|NO FR|NO PW|NO "
-            "PR|NO <firmware image> <parameter image>");
+        return usage;
     if (Update.mode() != ser48260::UpdateArgs::Mode::Automatic)
         return QStringLiteral("Error!!! No update must do into device.");
     if (!addressOk)
@@ -25,10 +29,7 @@ QString TcpUpdateArgs::problemText() const {
 TcpUpdateArgs parseTcpUpdateArgs(const QStringList &argsIn) {
     QStringList args = argsIn;
     TcpUpdateArgs a;
-    QStringList forSequence;
-    if (!args.isEmpty() && args.first() == QLatin1String(ser48260::unattendedOption)) {
-        forSequence << args.takeFirst();
-    }
+    const ser48260::LeadingOptions options = takeLeadingOptions(args, ser48260::OptionSet::Ethernet);
     a.Address = args.value(0);
     a.addressOk = parseNumericIPv4(a.Address, a.addressValue);
     a.portText = args.value(1);
@@ -40,8 +41,7 @@ TcpUpdateArgs parseTcpUpdateArgs(const QStringList &argsIn) {
     QStringList rest = args;
     if (rest.size() > 1)
         rest.removeAt(1);
-    forSequence += rest;
-    a.Update = ser48260::parseUpdateArgs(forSequence);
+    a.Update = ser48260::parsePositionalUpdateArgs(rest, options);
     a.Update.Arg_Count = int(args.size());
     a.Update.projectImage = args.value(7);
     if (!a.Update.projectImage.isEmpty()) {

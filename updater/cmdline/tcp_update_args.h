@@ -8,7 +8,7 @@
 namespace tcp48260 {
 
 // What the Ethernet updater's command line asks for:
-//   [--unattended] <address> <port> FW|NO FR|NO PW|NO PR|NO <firmware image> <parameter image>
+//   [options] <address> <port> FW|NO FR|NO PW|NO PR|NO <firmware image> <parameter image>
 struct TcpUpdateArgs {
     QString Address; // as given
     quint32 addressValue = 0;

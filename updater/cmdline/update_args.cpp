@@ -3,6 +3,9 @@
 namespace ser48260 {
 
 UpdateArgs::Mode UpdateArgs::mode() const {
+    // An option the program does not know means the line was not meant for it.
+    if (!options.problem.isEmpty())
+        return Mode::Nothing;
     if (Do_FW || Do_PW)
         return Mode::Automatic;
     // "--unattended" alone asks for nothing; it must not open the manual panel.
@@ -11,13 +14,10 @@ UpdateArgs::Mode UpdateArgs::mode() const {
     return Mode::Nothing;
 }
 
-UpdateArgs parseUpdateArgs(const QStringList &argsIn) {
-    QStringList args = argsIn;
+UpdateArgs parsePositionalUpdateArgs(const QStringList &args, const LeadingOptions &options) {
     UpdateArgs a;
-    if (!args.isEmpty() && args.first() == QLatin1String(unattendedOption)) {
-        a.Unattended = true;
-        args.removeFirst();
-    }
+    a.options = options;
+    a.Unattended = options.unattended;
     a.Arg_Count = int(args.size());
     auto at = [&args](int i) { return i < args.size() ? args.at(i) : QString(); };
     auto is = [&at](int i, const char *token) { return at(i).toUpper() == QLatin1String(token); };
@@ -30,6 +30,18 @@ UpdateArgs parseUpdateArgs(const QStringList &argsIn) {
     a.Firmware_File = at(5);
     a.Project_Folder = at(6);
     return a;
+}
+
+UpdateArgs parseUpdateArgs(const QStringList &argsIn) {
+    QStringList args = argsIn;
+    const LeadingOptions options = takeLeadingOptions(args, OptionSet::Serial);
+    return parsePositionalUpdateArgs(args, options);
+}
+
+QString serialUsage() {
+    return QStringLiteral("Usage: Ser_48260_Update %1 <port> FW|NO FR|NO PW|NO PR|NO <firmware image> "
+                          "<project folder>")
+        .arg(leadingOptionsUsage(OptionSet::Serial));
 }
 
 } // namespace ser48260

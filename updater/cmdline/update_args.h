@@ -1,5 +1,7 @@
 #pragma once
 
+#include "updater/cmdline/leading_options.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,8 @@ struct UpdateArgs {
     QString Firmware_File;
     QString Project_Folder;
     bool Unattended = false;
+    // Everything given before the positional arguments (Unattended is taken from it).
+    LeadingOptions options;
 
     Mode mode() const;
     // The Ethernet updater names its image file itself; empty here.
@@ -39,7 +43,14 @@ struct UpdateArgs {
 
 inline constexpr const char *unattendedOption = "--unattended";
 
-// Reads already split arguments (without the program name).
+// Reads already split arguments (without the program name): the serial updater's options, then
+// <port> FW|NO FR|NO PW|NO PR|NO <firmware image> <project folder>.
 UpdateArgs parseUpdateArgs(const QStringList &args);
+
+// The positional part alone, for a caller that has taken the options off itself.
+UpdateArgs parsePositionalUpdateArgs(const QStringList &args, const LeadingOptions &options);
+
+// The serial updater's usage line.
+QString serialUsage();
 
 } // namespace ser48260

@@ -12,5 +12,9 @@ int main(int argc, char **argv) {
         setup.unattendedProblem = noUpdate;
     if (setup.update.mode() == UpdateArgs::Mode::Nothing)
         setup.windowProblem = noUpdate;
+    if (!setup.update.options.problem.isEmpty()) {
+        setup.unattendedProblem = setup.update.options.problem + QLatin1Char('\n') + serialUsage();
+        setup.windowProblem = setup.unattendedProblem;
+    }
     return Run_Updater(argc, argv, setup);
 }

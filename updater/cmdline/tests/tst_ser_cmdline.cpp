@@ -14,6 +14,8 @@ private Q_SLOTS:
     void parses_data();
     void parses();
     void project_file_is_plain_concatenation();
+    void options_data();
+    void options();
 };
 
 void TestSerCmdline::splits_data() {
@@ -77,8 +79,17 @@ void TestSerCmdline::parses_data() {
         << QStringList{"--unattended", "COM3", "FW", "FR", "PW", "NO", "f", "p/"} << automatic << "1110"
         << true << 7;
     QTest::newRow("unattended alone") << QStringList{"--unattended"} << nothing << "0000" << true << 0;
-    QTest::newRow("unattended later is a port name")
-        << QStringList{"--unattended2", "FW"} << automatic << "1000" << false << 2;
+    QTest::newRow("unattended after the port is positional")
+        << QStringList{"COM3", "FW", "--unattended"} << automatic << "1000" << false << 3;
+    QTest::newRow("a near miss is no option")
+        << QStringList{"--unattended2", "FW"} << nothing << "0000" << false << 1;
+    QTest::newRow("a port named like an option after --")
+        << QStringList{"--unattended", "--", "--odd", "FW"} << automatic << "1000" << true << 2;
+    QTest::newRow("log before unattended")
+        << QStringList{"--log", "u.log", "--unattended", "COM3", "FW", "FR", "PW", "NO", "f", "p/"}
+        << automatic << "1110" << true << 7;
+    QTest::newRow("log alone opens the manual panel")
+        << QStringList{"--log", "u.log"} << manual << "0000" << false << 0;
 }
 
 void TestSerCmdline::parses() {
@@ -110,6 +121,75 @@ void TestSerCmdline::project_file_is_plain_concatenation() {
     QCOMPARE(a.projectFile(), QString("/p/binbank.bin"));
     a.Project_Folder = "/p/bin/";
     QCOMPARE(a.projectFile(), QString("/p/bin/bank.bin"));
+}
+
+void TestSerCmdline::options_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("ethernet");
+    QTest::addColumn<QString>("problem"); // a part of it, or empty
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<bool>("frames");
+    QTest::addColumn<QStringList>("rest");
+
+    const QStringList line{"COM3", "FW", "FR", "PW", "PR", "f", "p/"};
+    QTest::newRow("none") << line << false << ""
+                          << "" << false << line;
+    QTest::newRow("all three") << (QStringList{"--unattended", "--log", "a b/ü.log", "--log-frames"} + line)
+                               << false << ""
+                               << "a b/ü.log" << true << line;
+    QTest::newRow("frames first") << (QStringList{"--log-frames", "--log", "x", "--unattended"} + line)
+                                  << false << ""
+                                  << "x" << true << line;
+    QTest::newRow("a log file named like an option")
+        << (QStringList{"--log", "--unattended"} + line) << false << ""
+        << "--unattended" << false << line;
+    QTest::newRow("unknown option") << (QStringList{"--unattended", "--verbose"} + line) << false
+                                    << "Unknown option: --verbose"
+                                    << "" << false << line;
+    QTest::newRow("log without a file") << QStringList{"--log"} << false << "needs a value"
+                                        << "" << false << QStringList{};
+    QTest::newRow("log with an empty name") << (QStringList{"--log", ""} + line) << false << "needs a value"
+                                            << "" << false << (QStringList{""} + line);
+    QTest::newRow("log twice") << (QStringList{"--log", "a", "--log", "b"} + line) << false << "given twice"
+                               << "b" << false << line;
+    QTest::newRow("frames with no log") << (QStringList{"--log-frames"} + line) << false << "needs --log"
+                                        << "" << true << line;
+    QTest::newRow("fleet is the Ethernet updater's")
+        << (QStringList{"--fleet", "list"} + line) << false << "Unknown option: --fleet"
+        << "" << false << (QStringList{"list"} + line);
+    QTest::newRow("fleet options")
+        << (QStringList{"--report", "r.csv", "--parallel", "3", "--fleet", "d.txt"} + line) << true << ""
+        << "" << false << line;
+    QTest::newRow("parallel not a number")
+        << (QStringList{"--parallel", "many"} + line) << true << "Not a number"
+        << "" << false << line;
+    QTest::newRow("parallel zero") << (QStringList{"--parallel", "0"} + line) << true << "Not a number"
+                                   << "" << false << line;
+    QTest::newRow("options end at --") << (QStringList{"--", "--log", "x"}) << false << ""
+                                       << "" << false << QStringList{"--log", "x"};
+}
+
+void TestSerCmdline::options() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, ethernet);
+    QFETCH(QString, problem);
+    QFETCH(QString, log);
+    QFETCH(bool, frames);
+    QFETCH(QStringList, rest);
+
+    const LeadingOptions o = takeLeadingOptions(args, ethernet ? OptionSet::Ethernet : OptionSet::Serial);
+    if (problem.isEmpty())
+        QVERIFY2(o.problem.isEmpty(), qPrintable(o.problem));
+    else
+        QVERIFY2(o.problem.contains(problem), qPrintable(o.problem));
+    QCOMPARE(o.logPath, log);
+    QCOMPARE(o.logFrames, frames);
+    QCOMPARE(args, rest);
+    if (ethernet && problem.isEmpty() && o.parallel) {
+        QCOMPARE(o.parallel, 3);
+        QCOMPARE(o.fleetFile, QString("d.txt"));
+        QCOMPARE(o.reportFile, QString("r.csv"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSerCmdline)

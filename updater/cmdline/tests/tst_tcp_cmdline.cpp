@@ -72,6 +72,10 @@ void tst_tcp_cmdline::flags_data() {
     QTest::newRow("unattended") << QStringList{"--unattended", "10.0.0.1", "2007", "FW", "NO",
                                                "NO",           "NO",       "f",    "p"}
                                 << QList<bool>{true, false, false, false, true};
+    QTest::newRow("options in any order")
+        << QStringList{"--log-frames", "--log", "u.log", "--unattended", "10.0.0.1", "2007",
+                       "FW",           "FR",    "NO",    "NO",           "f",        "p"}
+        << QList<bool>{true, true, false, false, true};
 }
 
 void tst_tcp_cmdline::flags() {
@@ -105,6 +109,11 @@ void tst_tcp_cmdline::refused_data() {
                             << "Not a TCP port";
     QTest::newRow("port too big") << QStringList{"10.0.0.1", "70000", "FW", "FR", "PW", "PR", "f", "p"}
                                   << "Not a TCP port";
+    QTest::newRow("unknown option") << QStringList{"--quiet", "10.0.0.1", "2007", "FW", "FR",
+                                                   "PW",      "PR",       "f",    "p"}
+                                    << "Unknown option: --quiet";
+    QTest::newRow("option after the address")
+        << QStringList{"10.0.0.1", "--unattended", "2007", "FW", "FR", "PW", "PR", "f", "p"} << "Usage";
 }
 
 void tst_tcp_cmdline::refused() {

@@ -1,0 +1,88 @@
+#include "updater/cmdline/leading_options.h"
+
+namespace ser48260 {
+
+namespace {
+
+struct OptionSpec {
+    const char *name;
+    bool takesValue;
+    bool fleetOnly;
+};
+
+constexpr OptionSpec optionSpecs[] = {
+    {"--unattended", false, false}, {"--log", true, false},     {"--log-frames", false, false},
+    {"--fleet", true, true},        {"--parallel", true, true}, {"--report", true, true},
+};
+
+const OptionSpec *findOption(const QString &arg, OptionSet accepted) {
+    for (const OptionSpec &spec : optionSpecs) {
+        if (arg == QLatin1String(spec.name))
+            return spec.fleetOnly && accepted != OptionSet::Ethernet ? nullptr : &spec;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+LeadingOptions takeLeadingOptions(QStringList &args, OptionSet accepted) {
+    LeadingOptions o;
+    QStringList seen;
+    auto fail = [&o](const QString &text) {
+        if (o.problem.isEmpty())
+            o.problem = text;
+    };
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString name = args.takeFirst();
+        if (name == QLatin1String("--"))
+            break;
+        const OptionSpec *spec = findOption(name, accepted);
+        if (!spec) {
+            fail(QStringLiteral("Error!!! Unknown option: %1").arg(name));
+            continue;
+        }
+        if (seen.contains(name))
+            fail(QStringLiteral("Error!!! Option given twice: %1").arg(name));
+        seen.append(name);
+        QString value;
+        if (spec->takesValue) {
+            // A value is whatever follows, even when it starts with "--": a file may be named so.
+            if (args.isEmpty() || args.first().isEmpty()) {
+                fail(QStringLiteral("Error!!! Option %1 needs a value").arg(name));
+                continue;
+            }
+            value = args.takeFirst();
+        }
+        if (name == QLatin1String("--unattended")) {
+            o.unattended = true;
+        } else if (name == QLatin1String("--log")) {
+            o.logPath = value;
+        } else if (name == QLatin1String("--log-frames")) {
+            o.logFrames = true;
+        } else if (name == QLatin1String("--fleet")) {
+            o.fleetFile = value;
+        } else if (name == QLatin1String("--report")) {
+            o.reportFile = value;
+        } else if (name == QLatin1String("--parallel")) {
+            bool ok = false;
+            const int n = value.toInt(&ok, 10);
+            if (!ok || n < 1 || value.startsWith(u'+'))
+                fail(QStringLiteral("Error!!! Not a number of devices at once: %1").arg(value));
+            else
+                o.parallel = n;
+        }
+    }
+    // Frames alone would be written nowhere.
+    if (o.logFrames && o.logPath.isEmpty())
+        fail(QStringLiteral("Error!!! --log-frames needs --log FILE"));
+    return o;
+}
+
+QString leadingOptionsUsage(OptionSet accepted) {
+    QString text = QStringLiteral("[--unattended] [--log FILE] [--log-frames]");
+    if (accepted == OptionSet::Ethernet)
+        text += QStringLiteral(" [--fleet FILE] [--parallel N] [--report FILE]");
+    return text;
+}
+
+} // namespace ser48260

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ser48260 {
+
+// The options both updaters take before their positional arguments, in any order. The fleet
+// options belong to the Ethernet updater only; the serial updater refuses them as unknown.
+struct LeadingOptions {
+    bool unattended = false;
+    QString logPath; // empty: no log
+    bool logFrames = false;
+    QString fleetFile;
+    int parallel = 0; // 0: not given
+    QString reportFile;
+    // Why the options cannot be used, or empty. A usage error: nothing is opened or sent.
+    QString problem;
+};
+
+enum class OptionSet { Serial, Ethernet };
+
+// Takes the options off the front of args and leaves the positional arguments. Options end at
+// the first argument that does not start with "--", or after a bare "--" (so a port whose name
+// starts with "--" can still be given).
+LeadingOptions takeLeadingOptions(QStringList &args, OptionSet accepted);
+
+// The options part of a usage line, e.g. "[--unattended] [--log FILE] [--log-frames]".
+QString leadingOptionsUsage(OptionSet accepted);
+
+} // namespace ser48260
