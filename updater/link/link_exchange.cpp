@@ -50,6 +50,11 @@ LinkExchange::Outcome LinkExchange::answered(Outcome out) {
     return out;
 }
 
+LinkExchange::Outcome LinkExchange::failed(LinkFailure why, Outcome out) {
+    m_failure = why;
+    return out;
+}
+
 // An earlier frame's answer was given up for lost, so a good answer now may be that one, with
 // this frame's own right behind it: a second answer on its heels makes the exchange count for
 // nothing. Checked once, on the first good answer after the loss.
@@ -63,7 +68,7 @@ LinkExchange::Outcome LinkExchange::confirm(Outcome out) {
     if (!hasText(more))
         return out;
     m_last += more;
-    return Outcome::Bad;
+    return failed(LinkFailure::LateReplyDiscarded);
 }
 
 // Reads and forgets until the line has been quiet long enough: an answer that has begun is over
@@ -76,11 +81,13 @@ LinkExchange::Outcome LinkExchange::settle() {
         if (left <= 0)
             break;
         if (total.elapsed() >= m_settings.settleMaxMs)
-            return Outcome::Bad;
-        if (hasText(Take(int(std::min<qint64>(left, m_settings.waitSliceMs)))))
+            return failed(LinkFailure::LineNeverQuiet);
+        const QByteArray late = Take(int(std::min<qint64>(left, m_settings.waitSliceMs)));
+        if (hasText(late))
             m_heard = true;
+        m_discarded += late;
         if (m_transport.failed())
-            return Outcome::LineLost;
+            return failed(LinkFailure::LineLost, Outcome::LineLost);
         if (m_stop())
             return Outcome::Stopped;
     }
@@ -91,6 +98,7 @@ LinkExchange::Outcome LinkExchange::settle() {
 }
 
 LinkExchange::Outcome LinkExchange::sendFrame(const QByteArray &frame) {
+    m_discarded.clear();
     if (m_owed) {
         const Outcome settled = settle();
         if (settled != Outcome::Good)
@@ -102,7 +110,7 @@ LinkExchange::Outcome LinkExchange::sendFrame(const QByteArray &frame) {
     m_heard = false;
     if (!m_transport.send(frame, m_settings.sendTimeoutMs)) {
         m_quiet.restart();
-        return Outcome::LineLost;
+        return failed(LinkFailure::LineLost, Outcome::LineLost);
     }
     return Outcome::Good;
 }
@@ -117,16 +125,20 @@ LinkExchange::Outcome LinkExchange::Receive_Block(QByteArray *block) {
             const boot::DataReply r = boot::decodeDataReply(m_last);
             if (r.good && block)
                 *block = r.data;
-            out = r.good ? Outcome::Good : Outcome::Bad;
+            out = r.good ? Outcome::Good
+                         : failed(r.data.size() == boot::blockSize ? LinkFailure::BadChecksum
+                                                                   : LinkFailure::GarbledReply);
             break;
         }
         const qint64 left = m_settings.replyTimeoutMs - t.elapsed();
-        if (left <= 0)
+        if (left <= 0) {
+            failed(hasText(m_last) ? LinkFailure::ShortReply : LinkFailure::TimeOut);
             break;
+        }
         m_last += Take(int(std::min<qint64>(left, m_settings.waitSliceMs)));
         dropLeadingLineEnds(m_last);
         if (m_transport.failed()) {
-            out = Outcome::LineLost;
+            out = failed(LinkFailure::LineLost, Outcome::LineLost);
             break;
         }
         if (m_stop()) {
@@ -148,32 +160,32 @@ LinkExchange::Outcome LinkExchange::Wait_Ack() {
     while (m_last.isEmpty()) {
         const qint64 left = std::min<qint64>(m_settings.ackSilenceMs, m_settings.ackTotalMs) - t.elapsed();
         if (left <= 0)
-            return answered(Outcome::Bad);
+            return answered(failed(LinkFailure::TimeOut));
         m_last += Take(int(std::min<qint64>(left, m_settings.waitSliceMs)));
         dropLeadingLineEnds(m_last);
         if (m_transport.failed())
-            return answered(Outcome::LineLost);
+            return answered(failed(LinkFailure::LineLost, Outcome::LineLost));
         if (m_stop())
             return answered(Outcome::Stopped);
     }
     // Then take the answer once the line stays quiet, or at its CR when allowed.
     for (;;) {
         if (m_last.size() > m_settings.ackMaxChars)
-            return answered(Outcome::Bad);
+            return answered(failed(LinkFailure::GarbledReply));
         if (m_settings.ackEndsOnCR && (m_last.endsWith('\r') || m_last.endsWith("\r\n")))
             break;
         const QByteArray more = Take(m_settings.quietGapMs);
         if (m_transport.failed())
-            return answered(Outcome::LineLost);
+            return answered(failed(LinkFailure::LineLost, Outcome::LineLost));
         if (more.isEmpty())
             break;
         m_last += more;
         if (m_stop())
             return answered(Outcome::Stopped);
         if (t.elapsed() > m_settings.ackTotalMs)
-            return answered(Outcome::Bad);
+            return answered(failed(LinkFailure::GarbledReply));
     }
-    return answered(confirm(boot::isAcknowledgement(m_last) ? Outcome::Good : Outcome::Bad));
+    return answered(confirm(boot::isAcknowledgement(m_last) ? Outcome::Good : failed(LinkFailure::Refusal)));
 }
 
 } // namespace ser48260

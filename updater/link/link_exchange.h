@@ -1,11 +1,13 @@
 #pragma once
 
+#include "updater/link/link_observer.h"
 #include "updater/link/link_settings.h"
 #include "updater/link/link_transport.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <functional>
+#include <utility>
 
 namespace ser48260 {
 
@@ -41,12 +43,18 @@ public:
     bool answerOwed() const { return m_owed; }
     // The raw text of the last answer, for diagnostics.
     const QByteArray &lastReply() const { return m_last; }
+    // Why the last exchange was not Good.
+    LinkFailure failure() const { return m_failure; }
+    // A late answer the last sendFrame had to wait out and threw away; empty when none came.
+    QByteArray takeDiscarded() { return std::exchange(m_discarded, QByteArray()); }
 
 private:
     LinkTransport &m_transport;
     const LinkSettings &m_settings;
     std::function<bool()> m_stop;
     QByteArray m_last;
+    QByteArray m_discarded;
+    LinkFailure m_failure = LinkFailure::TimeOut;
     bool m_owed = false;    // the answer to the last frame, or its rest, may still be on its way
     bool m_heard = false;   // some of that answer has arrived
     bool m_suspect = false; // an answer given up for lost may still turn up ahead of the next one
@@ -56,6 +64,7 @@ private:
     Outcome settle();
     Outcome confirm(Outcome out);
     Outcome answered(Outcome out);
+    Outcome failed(LinkFailure why, Outcome out = Outcome::Bad);
 };
 
 } // namespace ser48260

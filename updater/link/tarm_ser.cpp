@@ -1,7 +1,6 @@
 #include "updater/link/tarm_ser.h"
 
 #include "boot_protocol/host_frames.h"
-#include "updater/link/link_exchange.h"
 #include "updater/link/regular_file.h"
 #include "updater/link/serial_transport.h"
 
@@ -38,6 +37,11 @@ bool Tarm_SER::waitOpened(int timeoutMs) {
 QString Tarm_SER::openError() const {
     std::lock_guard lock(m_);
     return m_openError;
+}
+
+void Tarm_SER::setObserver(std::shared_ptr<LinkObserver> observer) {
+    std::lock_guard lock(m_);
+    m_observer = std::move(observer);
 }
 
 int Tarm_SER::Read_Prog_Mem(const boot::MemRange &range, quint32 length) {
@@ -184,6 +188,7 @@ Tarm_SER::Reply Tarm_SER::Begin(const Request &r) {
         Cur_Addr = r.start;
     }
     Block_Count = 0;
+    m_watching = m_observer;
     lastResult = Running;
     m_active = true;
     State = r.code;
@@ -193,6 +198,11 @@ Tarm_SER::Reply Tarm_SER::Begin(const Request &r) {
 
 void Tarm_SER::serve(const Request &r) {
     m_serving = r.code;
+    if (m_watching) {
+        const bool erase = r.code == boot::ReqErase;
+        m_watching->operationStarted({r.code, r.area, Start_Addr, End_Addr, erase ? QString() : r.file,
+                                      r.code == boot::ReqWrite ? m_file.size() : 0});
+    }
     LinkExchange &x = *m_exchange;
     Result result = Failed;
     switch (r.code) {
@@ -208,6 +218,9 @@ void Tarm_SER::serve(const Request &r) {
     default:
         break;
     }
+    // Before the link falls idle, so the account of the operation comes before what follows it.
+    if (m_watching)
+        m_watching->operationEnded(r.code, result, Block_Count);
     finish(r.code, result);
 }
 
@@ -221,19 +234,50 @@ void Tarm_SER::pause(int ms, qint32 code) {
                   [this, code] { return State.load() != code || m_quit; });
 }
 
+// Sends a frame; what the link had to wait out and throw away first goes to the observer.
+LinkExchange::Outcome Tarm_SER::send(LinkExchange &x, const QByteArray &frame) {
+    const quint32 earlier = m_lastFrameAddress;
+    const auto sent = x.sendFrame(frame);
+    const QByteArray late = x.takeDiscarded();
+    if (m_watching && !late.trimmed().isEmpty())
+        m_watching->lateReplyDiscarded(earlier, late);
+    if (sent == LinkExchange::Outcome::Good) {
+        m_lastFrameAddress = Cur_Addr;
+        if (m_watching && m_watching->framesWanted())
+            m_watching->frameSent(Cur_Addr, frame);
+    } else if (sent != LinkExchange::Outcome::Stopped) {
+        failedExchange(x, 1, false);
+    }
+    return sent;
+}
+
+void Tarm_SER::tookReply(LinkExchange &x) {
+    if (m_watching && m_watching->framesWanted())
+        m_watching->replyTaken(Cur_Addr, x.lastReply());
+}
+
+void Tarm_SER::failedExchange(LinkExchange &x, int failuresInRow, bool retrying) {
+    if (m_watching)
+        m_watching->exchangeFailed(
+            {m_serving, Area, Cur_Addr, x.failure(), failuresInRow, retrying, x.lastReply()});
+}
+
 Tarm_SER::Result Tarm_SER::readLoop(LinkExchange &x) {
     const qint32 code = boot::ReqRead;
     int failures = 0;
     while (!stopAsked(code)) {
-        const auto sent = x.sendFrame(boot::encodeReadCommand(Area, Cur_Addr));
+        const auto sent = send(x, boot::encodeReadCommand(Area, Cur_Addr));
         if (sent == LinkExchange::Outcome::Stopped)
             break;
         if (sent != LinkExchange::Outcome::Good)
             return Failed;
         QByteArray block;
         const auto out = x.Receive_Block(&block);
-        if (out == LinkExchange::Outcome::LineLost)
+        tookReply(x);
+        if (out == LinkExchange::Outcome::LineLost) {
+            failedExchange(x, failures + 1, false);
             return Failed;
+        }
         if (out == LinkExchange::Outcome::Stopped)
             break;
         if (out == LinkExchange::Outcome::Good) {
@@ -246,7 +290,9 @@ Tarm_SER::Result Tarm_SER::readLoop(LinkExchange &x) {
                 return Done;
         } else {
             Error_Flag = 1;
-            if (++failures >= m_settings.maxBlockFailures)
+            ++failures;
+            failedExchange(x, failures, failures < m_settings.maxBlockFailures);
+            if (failures >= m_settings.maxBlockFailures)
                 return Failed;
             pause(m_settings.retryPauseMs, code);
         }
@@ -267,7 +313,7 @@ Tarm_SER::Result Tarm_SER::writeLoop(LinkExchange &x) {
             block.append(boot::blockSize - block.size(), '\0');
             needNext = false;
         }
-        const auto sent = x.sendFrame(boot::encodeWriteFrame(Area, Cur_Addr, block));
+        const auto sent = send(x, boot::encodeWriteFrame(Area, Cur_Addr, block));
         if (sent == LinkExchange::Outcome::Stopped)
             break;
         if (sent != LinkExchange::Outcome::Good)
@@ -275,8 +321,11 @@ Tarm_SER::Result Tarm_SER::writeLoop(LinkExchange &x) {
         // Only an answer that began after this frame went out, with nothing owed before it,
         // is this block's own acknowledgement.
         const auto out = x.Wait_Ack();
-        if (out == LinkExchange::Outcome::LineLost)
+        tookReply(x);
+        if (out == LinkExchange::Outcome::LineLost) {
+            failedExchange(x, failures + 1, false);
             return Failed;
+        }
         if (out == LinkExchange::Outcome::Stopped)
             break;
         if (out == LinkExchange::Outcome::Good) {
@@ -286,7 +335,9 @@ Tarm_SER::Result Tarm_SER::writeLoop(LinkExchange &x) {
             Cur_Addr += boot::blockSize;
         } else {
             Error_Flag = 1;
-            if (++failures >= m_settings.maxBlockFailures)
+            ++failures;
+            failedExchange(x, failures, failures < m_settings.maxBlockFailures);
+            if (failures >= m_settings.maxBlockFailures)
                 return Failed;
         }
         if (Cur_Addr > End_Addr)
@@ -298,13 +349,16 @@ Tarm_SER::Result Tarm_SER::writeLoop(LinkExchange &x) {
 Tarm_SER::Result Tarm_SER::Erase(LinkExchange &x) {
     const qint32 code = boot::ReqErase;
     Result result = Failed;
-    const auto sent = x.sendFrame(boot::encodeEraseCommand());
+    const auto sent = send(x, boot::encodeEraseCommand());
     if (sent == LinkExchange::Outcome::Good) {
         const auto out = x.Wait_Ack();
+        tookReply(x);
         if (out == LinkExchange::Outcome::Good)
             result = Done;
         else if (out == LinkExchange::Outcome::Stopped)
             result = Cancelled;
+        else
+            failedExchange(x, 1, false);
     } else if (sent == LinkExchange::Outcome::Stopped) {
         result = Cancelled;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "boot_protocol/boot_protocol.h"
+#include "updater/link/link_exchange.h"
+#include "updater/link/link_observer.h"
 #include "updater/link/link_settings.h"
 #include "updater/link/link_transport.h"
 
@@ -16,8 +18,6 @@
 #include <optional>
 
 namespace ser48260 {
-
-class LinkExchange;
 
 // The boot-loader link: a thread that owns its transport and carries out one operation at a
 // time, block by block. The window posts requests and follows the atomic fields.
@@ -74,6 +74,10 @@ public:
     // Why the port did not open, once waitOpened returned.
     QString openError() const;
 
+    // Who hears of each operation and every failed exchange; taken at the start of each operation,
+    // so it may be set or changed at any time.
+    void setObserver(std::shared_ptr<LinkObserver> observer);
+
 private:
     struct Request {
         qint32 code = 0;
@@ -95,6 +99,8 @@ private:
                                                 // answer still owed delays the next one's frame
     qint32 m_serving = 0;                       // link thread only: the request being served
     QFile m_file;                               // link thread only
+    std::shared_ptr<LinkObserver> m_watching;   // link thread only: the observer of this operation
+    quint32 m_lastFrameAddress = 0;             // link thread only: whose answer may still come
 
     mutable std::mutex m_;
     std::condition_variable m_cv;
@@ -104,6 +110,7 @@ private:
     QString m_openError;
     std::optional<Request> m_pending;
     std::optional<Reply> m_reply;
+    std::shared_ptr<LinkObserver> m_observer;
     std::unique_ptr<QThread> m_thread;
 
     int post(const Request &r, qint64 *size);
@@ -117,6 +124,9 @@ private:
     void finish(qint32 code, Result result);
     bool stopAsked(qint32 code) const;
     void pause(int ms, qint32 code);
+    LinkExchange::Outcome send(LinkExchange &x, const QByteArray &frame);
+    void tookReply(LinkExchange &x);
+    void failedExchange(LinkExchange &x, int failuresInRow, bool retrying);
 };
 
 } // namespace ser48260
