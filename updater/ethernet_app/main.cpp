@@ -7,8 +7,11 @@ using namespace ser48260;
 using namespace tcp48260;
 
 int main(int argc, char **argv) {
-    const TcpUpdateArgs args = parseTcpUpdateArgs(rawArguments(argc, argv));
     UpdaterSetup setup;
+    setup.arguments = rawArguments(argc, argv);
+    setup.programName = QStringLiteral("TCP_48260_Update");
+    setup.programVersion = QStringLiteral(SW_PROJECT_VERSION);
+    const TcpUpdateArgs args = parseTcpUpdateArgs(setup.arguments);
     setup.update = args.Update;
     setup.unattendedProblem = args.problemText();
     setup.windowProblem = setup.unattendedProblem;

@@ -80,8 +80,15 @@ void AutoSequence::Auto_Update() {
     m_firmwareStatus = m_args.Do_FW ? Waiting : notUsed;
     m_projectStatus = m_args.Do_PW ? Waiting : notUsed;
     Show_Status();
+    note(QStringLiteral("Automatic update on %1: firmware %2%3, project %4%5")
+             .arg(m_args.Port_Arg, m_args.Do_FW ? QStringLiteral("write") : QStringLiteral("no"),
+                  m_args.Do_FR ? QStringLiteral(" and read back") : QString(),
+                  m_args.Do_PW ? QStringLiteral("write") : QStringLiteral("no"),
+                  m_args.Do_PR ? QStringLiteral(" and read back") : QString()));
     m_link.reset(); // a port is held by one link at a time
     m_link = makeLink(m_args.Port_Arg, m_settings.Link);
+    if (m_link && account)
+        m_link->setObserver(account);
     waitForPortInit(
         this, m_settings.initWaitMs, m_settings.openWaitMs,
         [this] { return m_cancelled ? nullptr : m_link.get(); }, [this](bool opened) { afterInit(opened); });
@@ -98,13 +105,20 @@ void AutoSequence::afterInit(bool opened) {
         return;
     }
     m_initStatus = init_status::Ok;
+    note(QStringLiteral("Port %1 opened; INIT : %2").arg(m_args.Port_Arg, initStatusText(m_initStatus).text));
     Show_Status();
     After(m_settings.pauseMs, &AutoSequence::startFirmwarePhase);
 }
 
 void AutoSequence::tell(const QString &text) {
     m_problem = m_problem.isEmpty() ? text : m_problem + QLatin1Char('\n') + text;
+    note(QStringLiteral("Problem: ") + text);
     Q_EMIT problem(text);
+}
+
+void AutoSequence::note(const QString &text) {
+    if (account)
+        account->write(text);
 }
 
 // Looks at the image before anything of it is sent; a refused one sets the phase's status.
@@ -156,6 +170,7 @@ bool AutoSequence::startReadback(const std::function<QString(const QString &)> &
         Show_Status();
         return false;
     }
+    note(QStringLiteral("Read-back file %1 created").arg(QDir::toNativeSeparators(m_readback)));
     m_link->File_Name = m_readback;
     if (m_link->Read_Prog_Mem(range, quint32(size)) != Tarm_SER::Started) {
         QFile::remove(std::exchange(m_readback, QString()));
@@ -189,12 +204,20 @@ int AutoSequence::judgeReadback(const QString &source) {
         return Error;
     }
     QString why;
-    if (Compare_Files(source, readback, &why))
+    qint64 differs = -1;
+    if (Compare_Files(source, readback, &why, &differs)) {
+        note(QStringLiteral("Comparison: %1 equals the read-back (%2 bytes)")
+                 .arg(QDir::toNativeSeparators(source))
+                 .arg(QFileInfo(source).size()));
         return Ok;
+    }
     if (!why.isEmpty()) {
         tell(QStringLiteral("The read-back could not be compared: %1").arg(why));
         return Error;
     }
+    note(QStringLiteral("Comparison: %1 differs from the read-back first at offset %2 (%3)")
+             .arg(QDir::toNativeSeparators(source), hexAddress(quint32(differs)))
+             .arg(differs));
     tell(QStringLiteral("The device's memory differs from %1").arg(QDir::toNativeSeparators(source)));
     return errorAfterRead;
 }
@@ -207,6 +230,8 @@ AutoSequence::Phase AutoSequence::firmwarePlan() {
     phase.readBack = m_args.Do_FR;
     phase.image = m_args.Firmware_File;
     phase.range = boot::firmwareRange;
+    phase.name = QStringLiteral("Firmware");
+    phase.statusText = firmStatusText;
     phase.imageWhat = QStringLiteral("Firmware image");
     phase.blocksOf = QStringLiteral("the firmware");
     phase.readbackName = [this](const QString &stamp) {
@@ -224,6 +249,8 @@ AutoSequence::Phase AutoSequence::projectPlan() {
     phase.readBack = m_args.Do_PR;
     phase.image = m_args.projectFile();
     phase.range = boot::projectRange;
+    phase.name = QStringLiteral("Project");
+    phase.statusText = projStatusText;
     phase.imageWhat = QStringLiteral("Configuration image");
     phase.blocksOf = QStringLiteral("the configuration image");
     phase.readbackName = [this](const QString &stamp) {
@@ -246,6 +273,7 @@ void AutoSequence::startPhase(Phase phase) {
         phaseDone();
         return;
     }
+    note(QStringLiteral("%1 phase starts: %2").arg(m_phase.name, QDir::toNativeSeparators(m_phase.image)));
     if (m_phase.progressFromZero)
         Q_EMIT progressChanged(0);
     qint64 checked = 0;
@@ -290,6 +318,13 @@ void AutoSequence::afterPhaseRead() {
 }
 
 void AutoSequence::phaseDone() {
+    if (m_phase.write)
+        note(QStringLiteral("%1 phase ends: %2").arg(m_phase.name, m_phase.statusText(*m_phase.status).text));
+    else
+        note(QStringLiteral("%1 phase not asked").arg(m_phase.name));
+    // A killed run keeps its account up to here.
+    if (account)
+        account->flush();
     (this->*m_phase.done)();
 }
 
@@ -320,6 +355,12 @@ void AutoSequence::resetAndEnd() {
 
 void AutoSequence::End() {
     m_running = false;
+    note(QStringLiteral("Automatic update ends: INIT : %1  FIRMWARE : %2  PROJECT : %3  (exit code %4)")
+             .arg(initStatusText(m_initStatus).text, firmStatusText(m_firmwareStatus).text,
+                  projStatusText(m_projectStatus).text)
+             .arg(exitCode()));
+    if (account)
+        account->flush();
     Q_EMIT finished(exitCode());
 }
 
@@ -336,6 +377,9 @@ void AutoSequence::Cancel() {
     if (!m_readback.isEmpty())
         QFile::remove(m_readback);
     m_readback.clear();
+    note(QStringLiteral("Automatic update cancelled (exit code %1)").arg(exitCode()));
+    if (account)
+        account->flush();
     Q_EMIT finished(exitCode());
 }
 

@@ -2,6 +2,8 @@
 
 #include "updater/cmdline/update_args.h"
 #include "updater/link/tarm_ser.h"
+#include "updater/sequence/status_texts.h"
+#include "updater/sequence/update_account.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -39,6 +41,8 @@ public:
     std::function<QDateTime()> Now;
     std::function<bool(const QString &)> folderWritable;
     QString tempFolder;
+    // The run's log, when one is kept; every link the sequence makes reports to it.
+    std::shared_ptr<UpdateAccount> account;
 
     // Starts the sequence; it runs once.
     void Auto_Update();
@@ -77,6 +81,7 @@ private:
 
     void Show_Status();
     void tell(const QString &text);
+    void note(const QString &text);
     bool imageRefused(const QString &what, const QString &path, const boot::MemRange &range, int &status,
                       qint64 *size);
     bool startWrite(const QString &path, const boot::MemRange &range, qint64 checkedSize, int &status,
@@ -97,6 +102,8 @@ private:
         bool readBack = false;
         QString image;
         boot::MemRange range{};
+        QString name; // names the phase in the log
+        StatusText (*statusText)(int) = nullptr;
         QString imageWhat; // names the image when it is refused
         QString blocksOf;  // names it when the device did not take all of it
         std::function<QString(const QString &stamp)> readbackName;

@@ -105,8 +105,10 @@ QString imageProblem(const QString &what, const QString &path, const boot::MemRa
     return {};
 }
 
-bool Compare_Files(const QString &source, const QString &readback, QString *why) {
+bool Compare_Files(const QString &source, const QString &readback, QString *why, qint64 *firstDifference) {
     bool same = false;
+    qint64 at = 0;
+    qint64 differs = -1;
     {
         QFile a;
         QFile b;
@@ -126,13 +128,20 @@ bool Compare_Files(const QString &source, const QString &readback, QString *why)
                     same = false;
                 } else if (x != y) {
                     same = false;
+                    qsizetype i = 0;
+                    while (i < y.size() && x[i] == y[i])
+                        ++i;
+                    differs = at + i; // a read-back that ends early differs where it ends
                 }
                 left -= x.size();
+                at += x.size();
             }
         }
         if (why)
             *why = error;
     }
+    if (firstDifference)
+        *firstDifference = differs;
     QFile::remove(readback);
     return same;
 }

@@ -46,8 +46,10 @@ QString imageProblem(const QString &what, const QString &path, const boot::MemRa
 
 // Compares the read-back with the source over the source's length; a byte missing from the
 // read-back counts as different. The read-back is deleted in every outcome. When a file cannot
-// be opened, which tells nothing about the device, why gets the reason.
-bool Compare_Files(const QString &source, const QString &readback, QString *why = nullptr);
+// be opened, which tells nothing about the device, why gets the reason. firstDifference, when
+// given, gets the offset of the first byte that differs, or -1.
+bool Compare_Files(const QString &source, const QString &readback, QString *why = nullptr,
+                   qint64 *firstDifference = nullptr);
 
 // Position of the progress bar: (Cur - Start) / (End - Start) x 100, 0 when either difference is
 // 0, at most 100.

@@ -6,7 +6,10 @@ using namespace ser48260;
 int main(int argc, char **argv) {
     const QString noUpdate = QStringLiteral("Error!!! No update must do into device.");
     UpdaterSetup setup;
-    setup.update = parseUpdateArgs(rawArguments(argc, argv));
+    setup.arguments = rawArguments(argc, argv);
+    setup.programName = QStringLiteral("Ser_48260_Update");
+    setup.programVersion = QStringLiteral("1.000");
+    setup.update = parseUpdateArgs(setup.arguments);
     // Unattended, only the automatic mode can run; the window also offers the manual buttons.
     if (setup.update.mode() != UpdateArgs::Mode::Automatic)
         setup.unattendedProblem = noUpdate;

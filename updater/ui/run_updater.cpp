@@ -1,5 +1,7 @@
 #include "updater/ui/run_updater.h"
 
+#include "updater/cmdline/split_command_line.h"
+#include "updater/log/update_log.h"
 #include "updater/sequence/unattended_run.h"
 #include "updater/ui/tf_update.h"
 
@@ -9,34 +11,75 @@
 
 namespace ser48260 {
 
+namespace {
+
+// The log asked for on the command line, begun with what was asked and by whom; empty when none.
+struct RunLog {
+    std::unique_ptr<UpdateLog> log;
+    std::shared_ptr<UpdateAccount> account;
+
+    explicit RunLog(const UpdaterSetup &setup) {
+        const LeadingOptions &options = setup.update.options;
+        if (options.logPath.isEmpty())
+            return;
+        log = std::make_unique<UpdateLog>();
+        log->setFramesWanted(options.logFrames);
+        log->open(options.logPath); // warns by itself; the update goes on either way
+        account = std::make_shared<UpdateAccount>(*log);
+        account->write(QStringLiteral("Command line: %1").arg(joinCommandLine(setup.arguments)));
+        account->write(QStringLiteral("Program: %1 %2").arg(setup.programName, setup.programVersion));
+        account->flush();
+    }
+    int end(int code) {
+        if (account) {
+            account->writeSummary();
+            account->write(QStringLiteral("Exit code %1").arg(code));
+            account->flush();
+        }
+        return code;
+    }
+    void problem(const QString &text) {
+        if (account)
+            account->write(QStringLiteral("Problem: ") + text);
+    }
+};
+
+} // namespace
+
 int Run_Updater(int &argc, char **argv, const UpdaterSetup &setup) {
     if (setup.update.Unattended) {
         QCoreApplication app(argc, argv);
+        RunLog runLog(setup);
         if (!setup.unattendedProblem.isEmpty()) {
             QTextStream(stderr) << setup.unattendedProblem << '\n';
-            return exit_code::nothingAsked;
+            runLog.problem(setup.unattendedProblem);
+            return runLog.end(exit_code::nothingAsked);
         }
         AutoSequence sequence(setup.update);
         if (setup.makeLink)
             sequence.makeLink = setup.makeLink;
+        sequence.account = runLog.account;
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return runUnattended(sequence, out, err);
+        return runLog.end(runUnattended(sequence, out, err));
     }
 
     QApplication app(argc, argv);
+    RunLog runLog(setup);
     if (!setup.windowProblem.isEmpty()) {
+        runLog.problem(setup.windowProblem);
         QMessageBox::critical(nullptr, QStringLiteral("Error"), setup.windowProblem);
-        return exit_code::nothingAsked;
+        return runLog.end(exit_code::nothingAsked);
     }
     TFUpdate FUpdate(setup.update, AutoSettings{}, UpdateWindowServices::system());
     if (setup.makeLink)
         FUpdate.makeLink = setup.makeLink;
     if (!setup.windowTitle.isEmpty())
         FUpdate.setWindowTitle(setup.windowTitle);
+    FUpdate.setAccount(runLog.account);
     FUpdate.show();
     app.exec();
-    return FUpdate.exitCode();
+    return runLog.end(FUpdate.exitCode());
 }
 
 } // namespace ser48260

@@ -4,6 +4,7 @@
 #include "updater/sequence/auto_sequence.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace ser48260 {
 
@@ -16,6 +17,10 @@ struct UpdaterSetup {
     QString windowProblem;
     AutoSequence::LinkFactory makeLink; // empty: the serial port the command line names
     QString windowTitle;                // empty: the window's own
+    // For the log's first lines: the arguments as the program read them, its name and version.
+    QStringList arguments;
+    QString programName;
+    QString programVersion;
 };
 
 // The program after its command line is read: unattended on the console, or the update window.

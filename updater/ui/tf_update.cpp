@@ -206,6 +206,20 @@ void TFUpdate::FormCreate() {
     }
 }
 
+void TFUpdate::setAccount(std::shared_ptr<UpdateAccount> account) {
+    m_account = std::move(account);
+    if (m_sequence)
+        m_sequence->account = m_account;
+    if (m_link)
+        m_link->setObserver(m_account);
+}
+
+void TFUpdate::tellUser(const QString &text) {
+    if (m_account)
+        m_account->write(QStringLiteral("Problem: ") + text);
+    m_services.showMessage(this, text);
+}
+
 void TFUpdate::T_Avvio_AutoTimer() {
     T_Avvio_Auto->stop();
     CB_ComPort->setEditText(m_args.Port_Arg);
@@ -223,6 +237,8 @@ void TFUpdate::Button2Click() {
     Fprogress->release();
     m_link.reset();
     m_link = makeLink(CB_ComPort->currentText(), m_settings.Link);
+    if (m_link && m_account)
+        m_link->setObserver(m_account);
     // The button answers once the port has settled, as the manual panel has always done.
     QEventLoop wait;
     bool opened = false;
@@ -233,6 +249,14 @@ void TFUpdate::Button2Click() {
             wait.quit();
         });
     wait.exec(QEventLoop::ExcludeUserInputEvents);
+    if (m_account) {
+        const QString why = opened || !m_link ? QString() : m_link->openError();
+        m_account->write(opened ? QStringLiteral("Port %1 opened").arg(CB_ComPort->currentText())
+                                : QStringLiteral("Port %1 could not be opened%2")
+                                      .arg(CB_ComPort->currentText(),
+                                           why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+        m_account->flush();
+    }
     if (P_Manual->isVisible() || m_args.mode() == UpdateArgs::Mode::Manual)
         Label1->setText(opened ? QStringLiteral("Initialized") : QStringLiteral("Error in init"));
 }
@@ -255,9 +279,8 @@ void TFUpdate::startRead(bool program, const boot::MemRange &range) {
     if (r == Tarm_SER::Started)
         Fprogress->watch(m_link.get());
     else if (r == Tarm_SER::fileError)
-        m_services.showMessage(
-            this, QStringLiteral("%1 cannot be written: it must be a regular file in a folder that takes it")
-                      .arg(QDir::toNativeSeparators(path)));
+        tellUser(QStringLiteral("%1 cannot be written: it must be a regular file in a folder that takes it")
+                     .arg(QDir::toNativeSeparators(path)));
 }
 
 // A write may run on past its range's end, but never past the last address, and an empty file
@@ -271,7 +294,7 @@ void TFUpdate::startWrite(bool program, const boot::MemRange &range) {
     qint64 size = 0;
     const ImageCheck check = checkImage(path, range, true, &size);
     if (check != ImageCheck::Fits) {
-        m_services.showMessage(this, imageProblem(QStringLiteral("The file"), path, range, check, size));
+        tellUser(imageProblem(QStringLiteral("The file"), path, range, check, size));
         return;
     }
     m_link->File_Name = path;
@@ -279,12 +302,11 @@ void TFUpdate::startWrite(bool program, const boot::MemRange &range) {
     if (r == Tarm_SER::Started)
         Fprogress->watch(m_link.get());
     else if (r == Tarm_SER::fileError)
-        m_services.showMessage(
-            this,
+        tellUser(
             QStringLiteral("%1 cannot be opened; nothing was written").arg(QDir::toNativeSeparators(path)));
     else if (r == Tarm_SER::tooLarge) // grew since it was looked at
-        m_services.showMessage(this, imageProblem(QStringLiteral("The file"), path, range,
-                                                  ImageCheck::PastMemory, QFileInfo(path).size()));
+        tellUser(imageProblem(QStringLiteral("The file"), path, range, ImageCheck::PastMemory,
+                              QFileInfo(path).size()));
 }
 
 void TFUpdate::Button1Click() {

@@ -39,6 +39,8 @@ public:
 
     // Seam for tests: how links are made.
     AutoSequence::LinkFactory makeLink;
+    // Keeps the run's log: the automatic sequence's, or the manual panel's port and transfers.
+    void setAccount(std::shared_ptr<UpdateAccount> account);
 
     Tarm_SER *link() const { return m_link.get(); }
     AutoSequence *sequence() const { return m_sequence; }
@@ -78,6 +80,7 @@ private:
     AutoSequence *m_sequence = nullptr;
     TFprogress *Fprogress;
     int m_exitCode = 0;
+    std::shared_ptr<UpdateAccount> m_account;
 
     void FormCreate();
     void buildManual();
@@ -87,6 +90,7 @@ private:
     void startRead(bool program, const boot::MemRange &range);
     void startWrite(bool program, const boot::MemRange &range);
     void Button1Click();
+    void tellUser(const QString &text);
 };
 
 } // namespace ser48260

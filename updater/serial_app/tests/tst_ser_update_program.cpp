@@ -3,6 +3,7 @@
 #include "updater/sequence/testing/full_tmpfs.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,6 +87,9 @@ private Q_SLOTS:
     void nothing_asked_data();
     void nothing_asked();
     void late_reply_device();
+    void log_of_a_run();
+    void unwritable_log_data();
+    void unwritable_log();
 };
 
 void TestSerUpdateProgram::full_update_data() {
@@ -289,6 +293,85 @@ void TestSerUpdateProgram::late_reply_device() {
     QCOMPARE(run.out, lines("OK", "OK", "OK"));
     QCOMPARE(run.code, 0);
     QVERIFY(sim.dump("program", dir.filePath("fw.dump"), 0x4000, 0x4000 + fw.size() - 1));
+    QCOMPARE(fileBytes(dir.filePath("fw.dump")), fw);
+    QCOMPARE(sim.stop(), 0);
+}
+
+// The account a support case needs, from the program's own options, given in any order.
+void TestSerUpdateProgram::log_of_a_run() {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("bin");
+    const QByteArray fw = pattern(1000, 6);
+    putFile(dir.filePath("fw.sim"), fw);
+    DevsimProcess sim;
+    // Frames 1 to 8 write the image, 9 on read it back: the second block's reply is spoiled twice.
+    QVERIFY2(sim.start({"--bad-checksum", "10,11"}), qPrintable(sim.errorText()));
+    const QString log = dir.filePath("my 'log' ü.txt");
+    const Run run({"--log", log, "--unattended", sim.ptyPath(), "FW", "FR", "NO", "NO",
+                   dir.filePath("fw.sim"), dir.filePath("bin") + "/"});
+    QCOMPARE(run.out, lines("OK", "OK", "Not Used"));
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(sim.stop(), 0);
+
+    const QStringList got = QString::fromUtf8(fileBytes(log)).split('\n', Qt::SkipEmptyParts);
+    const auto q = [](const QString &text) { return QRegularExpression::escape(text); };
+    const QStringList expected{
+        "Command line: --log \"" + q(log) + "\" --unattended " + q(sim.ptyPath()) + " FW FR NO NO",
+        "Program: Ser_48260_Update 1\\.000$",
+        "Port " + q(sim.ptyPath()) + " opened",
+        "Link: write of the program memory 0x04000 to 0x043E7 from " + q(dir.filePath("fw.sim")) +
+            " \\(opened, 1000 bytes\\) starts",
+        "Link: write ends: done, 8 good blocks",
+        "read of block 0x04080 failed: bad checksum, received 2\\d\\d bytes; failure 1 in a row, retrying",
+        "read of block 0x04080 failed: bad checksum, received 2\\d\\d bytes; failure 2 in a row, retrying",
+        "Link: read ends: done, 8 good blocks",
+        "Comparison: " + q(dir.filePath("fw.sim")) + " equals the read-back \\(1000 bytes\\)",
+        "Firmware phase ends: OK",
+        "Summary: 16 blocks, 2 retries, 2048 bytes, [0-9.]+ seconds, \\d+ bytes per second$",
+        "Exit code 0$"};
+    int at = 0;
+    for (const QString &want : expected) {
+        const QRegularExpression re(want);
+        while (at < got.size() && !re.match(got[at]).hasMatch())
+            ++at;
+        QVERIFY2(at < got.size(), qPrintable("missing or out of order: " + want + "\n" + got.join('\n')));
+    }
+    for (const QString &line : got)
+        QVERIFY2(QDateTime::fromString(line.left(23), "yyyy-MM-ddTHH:mm:ss.zzz").isValid(), qPrintable(line));
+}
+
+void TestSerUpdateProgram::unwritable_log_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder in its place") << "folder";
+    QTest::newRow("a full file system") << "full";
+}
+
+// A log that cannot be written costs a warning, never the update.
+void TestSerUpdateProgram::unwritable_log() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("bin");
+    const QByteArray fw = pattern(3000, 7);
+    putFile(dir.filePath("fw.sim"), fw);
+    QString log = dir.filePath("update.log");
+    FullTmpfs disk;
+    if (kind == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir("update.log"));
+    } else {
+        if (!disk.mounted)
+            QSKIP(qPrintable(disk.why));
+        QVERIFY(disk.fill());
+        log = disk.path("update.log");
+    }
+    DevsimProcess sim;
+    QVERIFY2(sim.start(), qPrintable(sim.errorText()));
+    const Run run({"--unattended", "--log-frames", "--log", log, sim.ptyPath(), "FW", "FR", "NO", "NO",
+                   dir.filePath("fw.sim"), dir.filePath("bin") + "/"});
+    QCOMPARE(run.out, lines("OK", "OK", "Not Used"));
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.err.count("Warning: the log"), 1);
+    QVERIFY(sim.dump("program", dir.filePath("fw.dump"), 0x4000, 0x4000 + 2999));
     QCOMPARE(fileBytes(dir.filePath("fw.dump")), fw);
     QCOMPARE(sim.stop(), 0);
 }

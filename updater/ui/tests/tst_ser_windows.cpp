@@ -5,6 +5,7 @@
 #include "updater/ui/tf_update.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void automatic_panel_runs_sequence();
     void automatic_panel_gives_the_reason();
     void closing_while_waiting_cancels();
+    void both_panels_keep_a_log();
 };
 
 void TestSerWindows::manual_panel() {
@@ -306,6 +308,63 @@ void TestSerWindows::closing_while_waiting_cancels() {
     r.w->close();
     QCOMPARE(r.w->exitCode(), exit_code::Closed);
     QVERIFY(!r.w->sequence()->isRunning());
+}
+
+// The window writes the same account as the unattended run, and keeps its size for it.
+void TestSerWindows::both_panels_keep_a_log() {
+    QTemporaryDir d;
+    const QString path = d.filePath("window.log");
+    {
+        UpdateLog log;
+        QVERIFY(log.open(path));
+        auto account = std::make_shared<UpdateAccount>(log);
+        Rig manual({});
+        manual.w->setAccount(account);
+        manual.dev->refuseOpen = true;
+        manual.find<QComboBox>("CB_ComPort")->setEditText("/dev/pts/98");
+        manual.click("Button2");
+        manual.dev->refuseOpen = false;
+        manual.click("Button2");
+        auto spoiled = std::make_shared<bool>(false);
+        manual.dev->shape = [spoiled](int, const QByteArray &frame, const QByteArray &reply) {
+            if (frame.size() != boot::commandFrameLen || std::exchange(*spoiled, true))
+                return reply;
+            QByteArray bad = reply;
+            bad[bad.size() - 1] = bad[bad.size() - 1] == '0' ? '1' : '0';
+            return bad;
+        };
+        manual.chosen = d.filePath("pg.bin");
+        manual.click("Button3");
+        QTRY_VERIFY_WITH_TIMEOUT(!manual.w->Progress()->isVisible(), 10000);
+        QCOMPARE(manual.w->size(), QSize(442, 237));
+
+        QFile fw(d.filePath("fw.sim"));
+        QVERIFY(fw.open(QIODevice::WriteOnly));
+        fw.write(QByteArray(300, 0x22));
+        fw.close();
+        Rig automatic({"COM7", "FW", "FR", "NO", "NO", fw.fileName(), d.path() + "/"});
+        automatic.w->setAccount(account);
+        QSignalSpy done(automatic.w->sequence(), &AutoSequence::finished);
+        QVERIFY(done.wait(10000));
+        QCOMPARE(automatic.w->size(), QSize(402, 162));
+    }
+    QFile in(path);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(in.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList expected{"Port /dev/pts/98 could not be opened: no such device",
+                               "Port /dev/pts/98 opened",
+                               "Link: read of the external memory 0x00000 to 0x0FFFF into .*pg\\.bin",
+                               "read of block 0x00000 failed: bad checksum, .*retrying",
+                               "Link: read ends: done, 512 good blocks",
+                               "Port COM7 opened",
+                               "Firmware phase ends: OK"};
+    int at = 0;
+    for (const QString &want : expected) {
+        const QRegularExpression re(want);
+        while (at < lines.size() && !re.match(lines[at]).hasMatch())
+            ++at;
+        QVERIFY2(at < lines.size(), qPrintable("missing or out of order: " + want + "\n" + lines.join('\n')));
+    }
 }
 
 QTEST_MAIN(TestSerWindows)
