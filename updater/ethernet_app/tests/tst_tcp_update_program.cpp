@@ -2,6 +2,8 @@
 #include "updater/sequence/testing/fifo_guard.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +28,8 @@ private Q_SLOTS:
     void short_or_long_line();
     void unfit_images_data();
     void unfit_images();
+    void log_of_a_run_data();
+    void log_of_a_run();
 };
 
 void TestTcpUpdateProgram::short_or_long_line_data() {
@@ -100,6 +104,71 @@ void TestTcpUpdateProgram::unfit_images() {
     QCOMPARE(sim.command("stats"), QString("stats frames 0 refused 0"));
     QCOMPARE(sim.stop(), 0);
     QVERIFY(!fifo.fired());
+}
+
+void TestTcpUpdateProgram::log_of_a_run_data() {
+    QTest::addColumn<bool>("deviceThere");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("expected"); // in this order
+    QTest::newRow("a faulty device, every frame")
+        << true << 0
+        << QStringList{"Program: TCP_48260_Update \\d+\\.\\d+$",
+                       "Port 127\\.0\\.0\\.1 opened",
+                       "Frame 0x04000 > 00004000020080[0-9A-F]{258}\\\\r$",
+                       "Reply 0x04000 < 02 O\\.K\\.",
+                       "Frame 0x04080 > 00004080030080\\\\r$",
+                       "read of block 0x04080 failed: bad checksum, received 2\\d\\d bytes; failure 1 in "
+                       "a row, retrying",
+                       "Summary: 6 blocks, 1 retries, 768 bytes",
+                       "Exit code 0$"};
+    QTest::newRow("nobody at the address")
+        << false << 1
+        << QStringList{"Program: TCP_48260_Update",
+                       "Problem: The port 127\\.0\\.0\\.1 could not be opened: .+",
+                       "Summary: 0 blocks, 0 retries, 0 bytes", "Exit code 1$"};
+}
+
+// The options in yet another order; the account names the address and what failed on the wire.
+void TestTcpUpdateProgram::log_of_a_run() {
+    QFETCH(bool, deviceThere);
+    QFETCH(int, code);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    putFile(dir.filePath("sim48260K.sim"), QByteArray(300, 0x5A));
+    putFile(dir.filePath("bank2.bin"), QByteArray(256, 0x3C));
+    DevsimProcess sim;
+    quint16 port = 0;
+    if (deviceThere) {
+        // Frames 1 to 3 write the image, 4 to 6 read it back.
+        QVERIFY2(sim.start({"--tcp", "0", "--bad-checksum", "5"}), qPrintable(sim.errorText()));
+        port = sim.tcpPort();
+    } else {
+        QTcpServer gone; // a loopback port that was free a moment ago
+        QVERIFY(gone.listen(QHostAddress::LocalHost));
+        port = gone.serverPort();
+    }
+    const QString log = dir.filePath("tcp update.log");
+    QProcess p;
+    p.start(updater(), {"--log-frames", "--unattended", "--log", log, "127.0.0.1", QString::number(port),
+                        "FW", "FR", "NO", "NO", dir.filePath("sim48260K.sim"), dir.filePath("bank2.bin")});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), code);
+    QVERIFY(!p.readAllStandardError().contains("Warning"));
+    if (deviceThere)
+        QCOMPARE(sim.stop(), 0);
+
+    QFile in(log);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(in.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    int at = 0;
+    for (const QString &want : expected) {
+        const QRegularExpression re(want);
+        while (at < lines.size() && !re.match(lines[at]).hasMatch())
+            ++at;
+        QVERIFY2(at < lines.size(), qPrintable("missing or out of order: " + want + "\n" + lines.join('\n')));
+    }
+    for (const QString &line : lines)
+        QVERIFY2(QDateTime::fromString(line.left(23), "yyyy-MM-ddTHH:mm:ss.zzz").isValid(), qPrintable(line));
 }
 
 QTEST_GUILESS_MAIN(TestTcpUpdateProgram)

@@ -304,8 +304,9 @@ void TestSerUpdateProgram::log_of_a_run() {
     const QByteArray fw = pattern(1000, 6);
     putFile(dir.filePath("fw.sim"), fw);
     DevsimProcess sim;
-    // Frames 1 to 8 write the image, 9 on read it back: the second block's reply is spoiled twice.
-    QVERIFY2(sim.start({"--bad-checksum", "10,11"}), qPrintable(sim.errorText()));
+    // Frames 1 to 8 write the image, 9 on read it back: the second block's reply is spoiled twice,
+    // the third's first answer comes after the link gave up on it.
+    QVERIFY2(sim.start({"--bad-checksum", "10,11", "--late-reply", "13:700"}), qPrintable(sim.errorText()));
     const QString log = dir.filePath("my 'log' ü.txt");
     const Run run({"--log", log, "--unattended", sim.ptyPath(), "FW", "FR", "NO", "NO",
                    dir.filePath("fw.sim"), dir.filePath("bin") + "/"});
@@ -325,10 +326,12 @@ void TestSerUpdateProgram::log_of_a_run() {
         "Link: write ends: done, 8 good blocks",
         "read of block 0x04080 failed: bad checksum, received 2\\d\\d bytes; failure 1 in a row, retrying",
         "read of block 0x04080 failed: bad checksum, received 2\\d\\d bytes; failure 2 in a row, retrying",
+        "read of block 0x04100 failed: time-out, nothing received; failure 1 in a row, retrying",
+        "Link: late reply discarded for block 0x04100, received 2\\d\\d bytes",
         "Link: read ends: done, 8 good blocks",
         "Comparison: " + q(dir.filePath("fw.sim")) + " equals the read-back \\(1000 bytes\\)",
         "Firmware phase ends: OK",
-        "Summary: 16 blocks, 2 retries, 2048 bytes, [0-9.]+ seconds, \\d+ bytes per second$",
+        "Summary: 16 blocks, 3 retries, 2048 bytes, [0-9.]+ seconds, \\d+ bytes per second$",
         "Exit code 0$"};
     int at = 0;
     for (const QString &want : expected) {
