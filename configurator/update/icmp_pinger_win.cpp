@@ -2,10 +2,14 @@
 
 #include "updater/cmdline/numeric_ipv4.h"
 
-#include <icmpapi.h>
-#include <iphlpapi.h>
-#include <windows.h>
+// Each of these needs the ones above it and does not include them itself.
 #include <winsock2.h>
+
+#include <windows.h>
+
+#include <iphlpapi.h>
+
+#include <icmpapi.h>
 
 #include <vector>
 
