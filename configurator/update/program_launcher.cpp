@@ -15,10 +15,16 @@ ProgramLauncher::Result ProgramLauncher::Start_Program(const QString &NomeSW, co
     Result r;
     const QStringList arguments = m_settings.leadingArguments + Arguments;
 #ifdef Q_OS_WIN
-    const QString line = boot_command_line::windowsCommandLine(arguments, &r.error);
-    if (!r.error.isEmpty())
-        return r;
+    const bool windowsRule = true;
+#else
+    const bool windowsRule = m_settings.windowsRule;
 #endif
+    QString line;
+    if (windowsRule) {
+        line = boot_command_line::windowsCommandLine(arguments, &r.error);
+        if (!r.error.isEmpty())
+            return r;
+    }
     // No parent: a QProcess destroyed while its program runs would kill it.
     auto *proc = new QProcess;
     proc->setProcessEnvironment(m_settings.Environment);

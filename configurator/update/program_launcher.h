@@ -23,6 +23,9 @@ public:
         // Put before the arguments; tests use it to make the updaters unattended.
         QStringList leadingArguments;
         QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        // Hold the arguments to the Windows command-line rule and refuse what it cannot carry.
+        // Always so on Windows; tests turn it on elsewhere, where the list still goes as a list.
+        bool windowsRule = false;
     };
 
     explicit ProgramLauncher(QObject *parent = nullptr) : QObject(parent) {}

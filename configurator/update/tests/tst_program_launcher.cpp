@@ -49,6 +49,8 @@ private Q_SLOTS:
     void leavesALongProgramRunning();
     void notStarted_data();
     void notStarted();
+    void windowsRule_data();
+    void windowsRule();
     void waitTakesNoInputButKeepsRunningEvents();
 
 private:
@@ -145,6 +147,38 @@ void tst_program_launcher::notStarted() {
     const auto r = m_launcher.Start_Program(m_dir.filePath(program), {"x"}, 0);
     QCOMPARE(r.outcome, ProgramLauncher::Outcome::NotStarted);
     QVERIFY(!r.error.isEmpty());
+}
+
+void tst_program_launcher::windowsRule_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("refusal"); // empty: started
+    QTest::newRow("blanks, trailing backslashes, non-ASCII")
+        << QStringList{"\\\\.\\COM3", "FW", "C:\\M y\\sim48260.sim", "C:\\P\\bin\\",
+                       QString::fromUtf8("C:\\K\xC3\xA4se \xE2\x82\xAC\\bin\\")}
+        << QString();
+    QTest::newRow("double quote in the project folder")
+        << QStringList{"COM3", "FW", "C:\\M\\sim48260.sim", "C:\\my \"cfg\"\\P\\bin\\"}
+        << "C:\\my \"cfg\"\\P\\bin\\ holds a double quote";
+    QTest::newRow("empty argument") << QStringList{"COM3", ""} << "empty argument";
+}
+
+// The check comes before the start: a refused list starts nothing at all, and an accepted one
+// still reaches the program here as the same list.
+void tst_program_launcher::windowsRule() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, refusal);
+    m_launcher.settings().Environment = env(0);
+    m_launcher.settings().windowsRule = true;
+    const auto r = m_launcher.Start_Program(probe(), arguments, 0);
+    if (refusal.isEmpty()) {
+        QCOMPARE(r.outcome, ProgramLauncher::Outcome::Ended);
+        QCOMPARE(recordedArgs(), arguments);
+        return;
+    }
+    QCOMPARE(r.outcome, ProgramLauncher::Outcome::NotStarted);
+    QCOMPARE(r.pid, 0);
+    QVERIFY2(r.error.contains(refusal), qPrintable(r.error));
+    QCOMPARE(recordedArgs(), QStringList{"<none>"});
 }
 
 void tst_program_launcher::waitTakesNoInputButKeepsRunningEvents() {

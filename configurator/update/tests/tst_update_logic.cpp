@@ -103,6 +103,13 @@ void tst_update_logic::windowsLineAsTheUpdaterSplitsIt_data() {
         QString::fromUtf8("C:\\Konfiguration \xC3\xA4\xC3\xB6\xC3\xBC\\bin\\"),
         QString::fromUtf8("\xE6\xB5\x8B\xE8\xAF\x95"), QString::fromUtf8("\xF0\x9F\x94\xA7 tool")};
     QTest::newRow("tab and semicolon") << QStringList{"a\tb", ";", "&", "%PATH%", "'x y'"};
+    QTest::newRow("leading, trailing and lone blanks") << QStringList{" a", "b ", " ", "\t", "C:\\d \\"};
+    QTest::newRow("control characters and no-break space")
+        << QStringList{"a\x01"
+                       "b",
+                       "c\x7F"
+                       "d",
+                       "e\r\nf", QString::fromUtf8("g\xC2\xA0h")};
 }
 
 void tst_update_logic::windowsLineAsTheUpdaterSplitsIt() {

@@ -3,6 +3,7 @@
 #include "lang/lang_ids.h"
 #include "look/testing/recording_message_service.h"
 #include "look/testing/recording_url_opener.h"
+#include "update/boot_command_line.h"
 #include "update/program_launcher.h"
 #include "update/testing/fake_pinger.h"
 #include "update/ui/tf_boot_ser.h"
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void tcpUpdateWithNothingTicked();
 
     void missingProgramShowsOwnBox();
+    void quoteTheWindowsLineCannotCarryShowsBox();
 
 private:
     AppState m_state;
@@ -407,6 +409,27 @@ void tst_boot_windows::missingProgramShowsOwnBox() {
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].icon, MessageService::Icon::Error);
     QVERIFY2(boxes.boxes[0].text.contains(missing), qPrintable(boxes.boxes[0].text));
+}
+
+// A folder name with a double quote cannot reach the updater through a Windows command line: the
+// user learns which path and why, and the updater is not started with a mangled path.
+void tst_boot_windows::quoteTheWindowsLineCannotCarryShowsBox() {
+    RecordingMessageService boxes;
+    QTemporaryDir dir;
+    ProgramLauncher launcher;
+    launcher.settings().windowsRule = true;
+    const QString record = dir.filePath("args.txt");
+    launcher.settings().Environment.insert("PROBE_ARGS", record);
+    const QString probe = QCoreApplication::applicationDirPath() + "/launch_probe";
+    const QStringList arguments =
+        boot_command_line::Serial("COM3", {}, "C:/Cfg/MASTER", "C:/Cfg/PROJECTS/my \"best\" plant");
+    startProgramWithBox(launcher, boxes, nullptr, probe, arguments, 0);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].icon, MessageService::Icon::Error);
+    const QString text = boxes.boxes[0].text;
+    QVERIFY2(text.contains("could not be started"), qPrintable(text));
+    QVERIFY2(text.contains(arguments.last() + " holds a double quote"), qPrintable(text));
+    QVERIFY(!QFile::exists(record));
 }
 
 QTEST_MAIN(tst_boot_windows)
