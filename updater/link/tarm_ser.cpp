@@ -294,6 +294,7 @@ Tarm_SER::Result Tarm_SER::readLoop(LinkExchange &x) {
             failedExchange(x, failures, failures < m_settings.maxBlockFailures);
             if (failures >= m_settings.maxBlockFailures)
                 return Failed;
+            retries += 1;
             pause(m_settings.retryPauseMs, code);
         }
     }
@@ -339,6 +340,7 @@ Tarm_SER::Result Tarm_SER::writeLoop(LinkExchange &x) {
             failedExchange(x, failures, failures < m_settings.maxBlockFailures);
             if (failures >= m_settings.maxBlockFailures)
                 return Failed;
+            retries += 1;
         }
         if (Cur_Addr > End_Addr)
             return Done;

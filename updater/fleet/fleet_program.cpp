@@ -1,0 +1,92 @@
+#include "updater/fleet/fleet_program.h"
+
+#include "updater/fleet/device_list.h"
+#include "updater/fleet/fleet_report.h"
+#include "updater/fleet/fleet_run.h"
+#include "updater/fleet/stop_signals.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace tcp48260 {
+
+namespace {
+
+QString fleetUsage() {
+    return QStringLiteral("Usage: TCP_48260_Update --fleet FILE [--parallel N] [--report FILE] FW|NO FR|NO "
+                          "PW|NO PR|NO <firmware image> <parameter image>");
+}
+
+// The single run's reading of the tokens and images, with the device left to the list.
+ser48260::UpdateArgs fleetUpdateArgs(const QStringList &positional) {
+    ser48260::UpdateArgs update =
+        ser48260::parseUpdateArgs(QStringList{QStringLiteral("fleet")} + positional);
+    update.Unattended = true;
+    update.Arg_Count = int(positional.size());
+    update.projectImage = positional.value(5);
+    if (!update.projectImage.isEmpty())
+        update.Project_Folder =
+            QDir::toNativeSeparators(QFileInfo(update.projectImage).absolutePath() + QLatin1Char('/'));
+    return update;
+}
+
+} // namespace
+
+int runFleet(const FleetCommand &command, QTextStream &out, QTextStream &err,
+             const ser48260::AutoSettings &settings) {
+    auto usageError = [&err](const QString &text) {
+        err << text << '\n';
+        err.flush();
+        return ser48260::exit_code::nothingAsked;
+    };
+    // Every argument, always: a file left off must not be taken from the working folder.
+    if (command.positional.size() != 6 || command.parallel < 0)
+        return usageError(fleetUsage());
+    const ser48260::UpdateArgs update = fleetUpdateArgs(command.positional);
+    if (update.mode() != ser48260::UpdateArgs::Mode::Automatic)
+        return usageError(QStringLiteral("Error!!! No update must do into device."));
+    const DeviceList list = readDeviceList(command.listFile);
+    if (!list.problem.isEmpty())
+        return usageError(list.problem);
+    FleetReport report;
+    QString why;
+    if (!command.reportFile.isEmpty() && !report.open(command.reportFile, &why))
+        return usageError(QStringLiteral("Error!!! The report cannot be written: %1").arg(why));
+
+    FleetRun fleet(list.devices, update, command.parallel > 0 ? command.parallel : defaultParallel, settings);
+    StopSignals stop;
+    QObject::connect(&stop, &StopSignals::stopRequested, &fleet, &FleetRun::cancel);
+    QObject::connect(&fleet, &FleetRun::deviceEnded, &fleet, [&](int index) {
+        out << outcomeLine(fleet.outcomes().at(index)) << '\n';
+        out.flush();
+    });
+    QObject::connect(&fleet, &FleetRun::problem, &fleet, [&](int index, const QString &text) {
+        err << fleet.outcomes().at(index).device.name() << "  " << text << '\n';
+        err.flush();
+    });
+    QEventLoop loop;
+    int code = fleet_exit::Cancelled;
+    QObject::connect(&fleet, &FleetRun::finished, &loop, [&](int c) {
+        code = c;
+        loop.quit();
+    });
+    fleet.start();
+    loop.exec();
+
+    if (command.reportFile.isEmpty())
+        return code;
+    if (code == fleet_exit::Cancelled) {
+        report.discard(); // a cut-off account would read as a whole one
+        return code;
+    }
+    if (!report.commit(fleet.outcomes(), &why)) {
+        err << "Error!!! The report could not be written: " << why << '\n';
+        err.flush();
+        return fleet_exit::someFailed;
+    }
+    return code;
+}
+
+} // namespace tcp48260

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "updater/fleet/fleet_run.h"
+
+#include <QSaveFile>
+
+namespace tcp48260 {
+
+// The fleet's CSV: a header, then one row per device that ended.
+QByteArray reportCsv(const QList<DeviceOutcome> &outcomes);
+
+// The --report file, taken before anything is sent (so a folder that takes no file is a usage
+// error, not a surprise at the end) and put in place whole, or not at all, at the end.
+class FleetReport {
+public:
+    // Refuses a path that exists and is no regular file: a FIFO or a device is never replaced.
+    bool open(const QString &path, QString *why);
+    bool commit(const QList<DeviceOutcome> &outcomes, QString *why);
+    // Leaves whatever was at the path untouched.
+    void discard();
+
+private:
+    QSaveFile m_file;
+};
+
+} // namespace tcp48260

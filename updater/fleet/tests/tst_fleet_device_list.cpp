@@ -1,0 +1,112 @@
+#include "updater/fleet/device_list.h"
+
+#include <QTemporaryDir>
+
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace tcp48260;
+
+class TestFleetDeviceList : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parses_data();
+    void parses();
+    void refuses_data();
+    void refuses();
+    void unreadable_list();
+};
+
+void TestFleetDeviceList::parses_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("devices");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::newRow("address alone takes 2007") << "192.168.1.10\n"
+                                              << QStringList{"192.168.1.10:2007"} << QList<int>{1};
+    QTest::newRow("address and port, no last newline")
+        << "10.0.0.1:5000" << QStringList{"10.0.0.1:5000"} << QList<int>{1};
+    QTest::newRow("comments, blanks, CR LF, blanks around")
+        << "# plant A\r\n\r\n  10.0.0.1 \r\n\t# hall 2\r\n10.0.0.2:2008\r\n   \r\n"
+        << QStringList{"10.0.0.1:2007", "10.0.0.2:2008"} << QList<int>{3, 5};
+    QTest::newRow("byte-order mark") << QString(QChar(0xFEFF)) + "127.0.0.1:1" << QStringList{"127.0.0.1:1"}
+                                     << QList<int>{1};
+    QTest::newRow("leading zeros are decimal and shown plain")
+        << "010.000.000.001:02007" << QStringList{"10.0.0.1:2007"} << QList<int>{1};
+    QTest::newRow("one address, two ports")
+        << "127.0.0.1:2007\n127.0.0.1:2008" << QStringList{"127.0.0.1:2007", "127.0.0.1:2008"}
+        << QList<int>{1, 2};
+    QTest::newRow("highest port") << "1.2.3.4:65535" << QStringList{"1.2.3.4:65535"} << QList<int>{1};
+}
+
+void TestFleetDeviceList::parses() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, devices);
+    QFETCH(QList<int>, lines);
+    const DeviceList list = parseDeviceList(text, "plant.txt");
+    QCOMPARE(list.problem, QString());
+    QStringList names;
+    QList<int> at;
+    for (const FleetDevice &d : list.devices) {
+        names << d.name();
+        at << d.line;
+    }
+    QCOMPARE(names, devices);
+    QCOMPARE(at, lines);
+}
+
+void TestFleetDeviceList::refuses_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem"); // a part of it
+    QTest::newRow("a name is never resolved") << "10.0.0.1\nplc-hall2\n"
+                                              << "line 2: not ADDRESS";
+    QTest::newRow("three groups") << "10.0.0\n"
+                                  << "line 1:";
+    QTest::newRow("group past 255") << "10.0.0.256\n"
+                                    << "line 1:";
+    QTest::newRow("port zero") << "10.0.0.1:0"
+                               << "line 1:";
+    QTest::newRow("port past 65535") << "10.0.0.1:65536"
+                                     << "line 1:";
+    QTest::newRow("empty port") << "10.0.0.1:"
+                                << "line 1:";
+    QTest::newRow("signed port") << "10.0.0.1:+80"
+                                 << "line 1:";
+    QTest::newRow("two ports") << "10.0.0.1:80:81"
+                               << "line 1:";
+    QTest::newRow("blank inside") << "10.0.0.1 :80"
+                                  << "line 1:";
+    QTest::newRow("comment after the address") << "10.0.0.1 # hall"
+                                               << "line 1:";
+    QTest::newRow("IPv6") << "::1"
+                          << "line 1:";
+    QTest::newRow("the same device twice") << "10.0.0.1\n# spare\n10.0.0.2\n10.0.0.1:2007\n"
+                                           << "line 4: 10.0.0.1:2007 is listed already on line 1";
+    QTest::newRow("the same device in two spellings") << "10.0.0.1:80\n010.0.0.01:080"
+                                                      << "line 2: 10.0.0.1:80 is listed already on line 1";
+    QTest::newRow("nothing") << ""
+                             << "lists no device";
+    QTest::newRow("only comments and blanks") << "# none yet\n\n   \n"
+                                              << "lists no device";
+}
+
+void TestFleetDeviceList::refuses() {
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    const DeviceList list = parseDeviceList(text, "plant.txt");
+    QVERIFY2(list.problem.contains(problem), qPrintable(list.problem));
+    QVERIFY(list.problem.contains("plant.txt"));
+    QVERIFY(list.devices.isEmpty());
+}
+
+// A FIFO where the list should be is refused at once, never waited on.
+void TestFleetDeviceList::unreadable_list() {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("list ü");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(readDeviceList(fifo).problem.contains("not a regular file"));
+    QVERIFY(readDeviceList(dir.filePath("missing")).problem.contains("cannot be read"));
+    QVERIFY(readDeviceList(dir.path()).problem.contains("cannot be read"));
+}
+
+QTEST_GUILESS_MAIN(TestFleetDeviceList)
+#include "tst_fleet_device_list.moc"
