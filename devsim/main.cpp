@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 int main(int argc, char *argv[]) {
     SignalWatch::block();
@@ -16,29 +18,43 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
-    SimServer server(options);
-    if (!server.start(&error)) {
-        std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
-        return 1;
+    // Several devices share one event loop; each has its own memory, faults and wire time.
+    std::vector<std::unique_ptr<SimServer>> servers;
+    for (int i = 0; i < options.devices; ++i) {
+        servers.push_back(std::make_unique<SimServer>(options.forDevice(i)));
+        if (!servers.back()->start(&error)) {
+            std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
+            return 1;
+        }
     }
+    SimServer &server = *servers.front();
+    auto dumpAll = [&servers](QString *e) {
+        bool ok = true;
+        for (const auto &s : servers)
+            ok &= s->dumpConfigured(e);
+        return ok;
+    };
+    server.dumpAll = dumpAll;
     std::printf("%s\n", qPrintable(server.ptyPath()));
     if (options.tcpPort >= 0)
-        std::printf("tcp %u\n", server.tcpPort());
+        for (const auto &s : servers)
+            std::printf("tcp %u\n", s->tcpPort());
     std::fflush(stdout);
 
     SignalWatch watch;
     QObject::connect(&watch, &SignalWatch::stopRequested, &app, &QCoreApplication::quit);
-    QObject::connect(&server, &SimServer::quitRequested, &app, &QCoreApplication::quit);
-    QObject::connect(&watch, &SignalWatch::dumpRequested, &server, [&server] {
+    for (const auto &s : servers)
+        QObject::connect(s.get(), &SimServer::quitRequested, &app, &QCoreApplication::quit);
+    QObject::connect(&watch, &SignalWatch::dumpRequested, &server, [&dumpAll] {
         QString e;
-        std::puts(server.dumpConfigured(&e) ? "dumped" : qPrintable(QStringLiteral("error ") + e));
+        std::puts(dumpAll(&e) ? "dumped" : qPrintable(QStringLiteral("error ") + e));
         std::fflush(stdout);
     });
     if (options.readStdin)
         server.watchStdin();
 
     const int rc = app.exec();
-    if (!server.dumpConfigured(&error)) {
+    if (!dumpAll(&error)) {
         std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
         return 1;
     }

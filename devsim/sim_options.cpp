@@ -26,6 +26,12 @@ bool SimOptions::parse(const QStringList &arguments, QString *error) {
     const QCommandLineOption tcp(QStringLiteral("tcp"),
                                  QStringLiteral("Also listen on TCP PORT (0: any free)."),
                                  QStringLiteral("PORT"));
+    const QCommandLineOption devicesOpt(
+        QStringLiteral("devices"),
+        QStringLiteral("Serve N devices, each with its own memory and wire, on TCP PORT, PORT+1 ... (any "
+                       "free ports with --tcp 0; one \"tcp PORT\" line each); the pseudo-terminal is the "
+                       "first one's and dump files get \".1\", \".2\" ... appended."),
+        QStringLiteral("N"));
     const QCommandLineOption bind(QStringLiteral("bind"), QStringLiteral("Address to listen on (127.0.0.1)."),
                                   QStringLiteral("ADDR"));
     const QCommandLineOption wire(QStringLiteral("wire"),
@@ -85,9 +91,9 @@ bool SimOptions::parse(const QStringList &arguments, QString *error) {
                                      QStringLiteral("Do not read commands from standard input."));
     const QCommandLineOption verboseOpt(QStringLiteral("verbose"),
                                         QStringLiteral("Log every frame on stderr."));
-    p.addOptions({tcp,     bind,       wire,      baudOpt,  ackEndOpt, loadProg, loadExt,   dumpProg,
-                  dumpExt, badSum,     drop,      garble,   random,    seedOpt,  silent,    closeAt,
-                  split,   splitPause, lateReply, lateAcks, lose,      noStdin,  verboseOpt});
+    p.addOptions({tcp,      devicesOpt, bind,       wire,      baudOpt,  ackEndOpt, loadProg, loadExt,
+                  dumpProg, dumpExt,    badSum,     drop,      garble,   random,    seedOpt,  silent,
+                  closeAt,  split,      splitPause, lateReply, lateAcks, lose,      noStdin,  verboseOpt});
 
     if (!p.parse(arguments)) {
         *error = p.errorText();
@@ -119,12 +125,12 @@ bool SimOptions::parse(const QStringList &arguments, QString *error) {
     if (p.isSet(wire))
         baud = 115200;
     int seedValue = int(seed);
-    if (!intOpt(tcp, 0, &tcpPort) || !intOpt(baudOpt, 1, &baud) || !intOpt(silent, 1, &faults.silentFrom) ||
-        !intOpt(closeAt, 1, &faults.closeAt) || !intOpt(split, 1, &faults.splitPieces) ||
-        !intOpt(splitPause, 0, &faults.splitPauseMs) || !intOpt(seedOpt, 0, &seedValue) ||
-        !listOpt(badSum, &faults.badChecksum) || !listOpt(drop, &faults.dropByte) ||
-        !listOpt(garble, &faults.garbleByte) || !intOpt(lateAcks, 0, &faults.lateAcksMs) ||
-        !listOpt(lose, &faults.loseFrame))
+    if (!intOpt(tcp, 0, &tcpPort) || !intOpt(devicesOpt, 1, &devices) || !intOpt(baudOpt, 1, &baud) ||
+        !intOpt(silent, 1, &faults.silentFrom) || !intOpt(closeAt, 1, &faults.closeAt) ||
+        !intOpt(split, 1, &faults.splitPieces) || !intOpt(splitPause, 0, &faults.splitPauseMs) ||
+        !intOpt(seedOpt, 0, &seedValue) || !listOpt(badSum, &faults.badChecksum) ||
+        !listOpt(drop, &faults.dropByte) || !listOpt(garble, &faults.garbleByte) ||
+        !intOpt(lateAcks, 0, &faults.lateAcksMs) || !listOpt(lose, &faults.loseFrame))
         return false;
     if (p.isSet(lateReply) && !FaultPlan::parseDelays(p.value(lateReply), &faults.lateReply)) {
         *error = QStringLiteral("bad list for --late-reply: %1").arg(p.value(lateReply));
@@ -132,6 +138,14 @@ bool SimOptions::parse(const QStringList &arguments, QString *error) {
     }
     if (tcpPort > 65535) {
         *error = QStringLiteral("bad TCP port");
+        return false;
+    }
+    if (devices > 1 && tcpPort < 0) {
+        *error = QStringLiteral("--devices needs --tcp");
+        return false;
+    }
+    if (devices > 1 && tcpPort > 0 && tcpPort + devices - 1 > 65535) {
+        *error = QStringLiteral("bad TCP port: %1 devices do not fit from %2").arg(devices).arg(tcpPort);
         return false;
     }
     seed = quint32(seedValue);
@@ -166,4 +180,19 @@ bool SimOptions::parse(const QStringList &arguments, QString *error) {
     readStdin = !p.isSet(noStdin);
     verbose = p.isSet(verboseOpt);
     return true;
+}
+
+SimOptions SimOptions::forDevice(int index) const {
+    SimOptions one = *this;
+    if (devices == 1)
+        return one;
+    one.devices = 1;
+    one.pty = index == 0;
+    if (tcpPort > 0)
+        one.tcpPort = tcpPort + index;
+    const QString suffix = QStringLiteral(".%1").arg(index + 1);
+    for (QString *dump : {&one.dumpProgram, &one.dumpExternal})
+        if (!dump->isEmpty())
+            *dump += suffix;
+    return one;
 }

@@ -8,6 +8,8 @@
 
 struct SimOptions {
     int tcpPort = -1; // -1: no TCP; 0: any free port
+    int devices = 1;  // devices on consecutive TCP ports, each with its own memory
+    bool pty = true;  // the pseudo-terminal; only the first of several devices has one
     QString bindAddress = QStringLiteral("127.0.0.1");
     int baud = 0; // 0: no wire emulation
     boot::LineEnd ackEnd = boot::LineEnd::CR;
@@ -20,4 +22,6 @@ struct SimOptions {
 
     // Fills the options from the arguments (program name first); false with a message on error.
     bool parse(const QStringList &arguments, QString *error);
+    // The options of device `index` (from 0) of `devices`: its TCP port and its own dump files.
+    SimOptions forDevice(int index) const;
 };

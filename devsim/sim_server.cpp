@@ -27,9 +27,11 @@ bool SimServer::start(QString *error) {
     if (!m_options.loadExternal.isEmpty() &&
         !m_memory.load(boot::AreaExternal, m_options.loadExternal, error))
         return false;
-    m_pty = new PtyChannel(m_device, m_bytesPerSecond, this);
-    if (!m_pty->open(error))
-        return false;
+    if (m_options.pty) {
+        m_pty = new PtyChannel(m_device, m_bytesPerSecond, this);
+        if (!m_pty->open(error))
+            return false;
+    }
     if (m_options.tcpPort >= 0) {
         m_tcp = new QTcpServer(this);
         connect(m_tcp, &QTcpServer::newConnection, this, &SimServer::acceptClients);
@@ -82,7 +84,8 @@ QString SimServer::command(const QString &line) {
             .arg(m_device.framesReceived())
             .arg(m_device.framesRefused());
     if (w[0] == u"dump" && w.size() == 1)
-        return dumpConfigured(&error) ? QStringLiteral("dumped") : QStringLiteral("error ") + error;
+        return (dumpAll ? dumpAll(&error) : dumpConfigured(&error)) ? QStringLiteral("dumped")
+                                                                    : QStringLiteral("error ") + error;
     if (w[0] == u"dump" && (w.size() == 3 || w.size() == 5) && (w[1] == u"program" || w[1] == u"external")) {
         const quint8 area = w[1] == u"program" ? boot::AreaProgram : boot::AreaExternal;
         quint32 start = 0;

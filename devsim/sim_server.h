@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class PtyChannel;
 class QSocketNotifier;
@@ -27,6 +28,9 @@ public:
     QString command(const QString &line);
     // Writes the memories named by --dump-program / --dump-external.
     bool dumpConfigured(QString *error) const;
+
+    // The "dump" command's work when this server speaks for several devices.
+    std::function<bool(QString *)> dumpAll;
 
     // Starts reading control lines from standard input; its end asks to quit.
     void watchStdin();

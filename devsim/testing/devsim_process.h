@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@
 //   DevsimProcess sim;
 //   QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
 //   port.setPortName(sim.ptyPath());                      // or connect to 127.0.0.1:sim.tcpPort()
+//                                                         // (sim.tcpPorts() with --devices N)
 //   ...
 //   QVERIFY(sim.dump("program", file, 0x4000, 0x23FFF));  // bytes start..end, inclusive
 //   QCOMPARE(sim.stop(), 0);                              // clean end; --dump-* files are written
@@ -46,17 +48,25 @@ public:
         m_ptyPath = readLine(timeoutMs);
         if (m_ptyPath.isEmpty())
             return fail(QStringLiteral("no pty path"));
+        m_tcpPorts.clear();
         if (arguments.contains(QStringLiteral("--tcp"))) {
-            const QString line = readLine(timeoutMs);
-            if (!line.startsWith(QStringLiteral("tcp ")))
-                return fail(QStringLiteral("no TCP port"));
-            m_tcpPort = quint16(line.mid(4).toUInt());
+            const qsizetype devicesAt = arguments.indexOf(QStringLiteral("--devices"));
+            const int devices = devicesAt < 0 ? 1 : arguments.value(devicesAt + 1).toInt();
+            for (int i = 0; i < devices; ++i) {
+                const QString line = readLine(timeoutMs);
+                if (!line.startsWith(QStringLiteral("tcp ")))
+                    return fail(QStringLiteral("no TCP port"));
+                m_tcpPorts.append(quint16(line.mid(4).toUInt()));
+            }
+            m_tcpPort = m_tcpPorts.value(0);
         }
         return true;
     }
 
     QString ptyPath() const { return m_ptyPath; }
     quint16 tcpPort() const { return m_tcpPort; }
+    // One a device with --devices N, in order.
+    QList<quint16> tcpPorts() const { return m_tcpPorts; }
     bool isRunning() const { return m_proc.state() != QProcess::NotRunning; }
 
     // One control command; returns the simulator's answer line (empty on time-out).
@@ -137,5 +147,6 @@ private:
     QProcess m_proc;
     QString m_ptyPath;
     quint16 m_tcpPort = 0;
+    QList<quint16> m_tcpPorts;
     QString m_error;
 };

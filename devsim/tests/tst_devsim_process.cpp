@@ -93,6 +93,7 @@ private Q_SLOTS:
     void faults();
     void closesThePortMidTransfer();
     void servesTcp();
+    void servesSeveralDevices();
     void refusesBadOptions_data();
     void refusesBadOptions();
 };
@@ -253,6 +254,37 @@ void TestDevsimProcess::servesTcp() {
     QCOMPARE(sim.stop(), 0);
 }
 
+// Each device has its own memory: a block written to one is not in the others, and each dumps
+// to its own file.
+void TestDevsimProcess::servesSeveralDevices() {
+    QTemporaryDir dir;
+    const QString dump = dir.filePath("prog ü.bin");
+    DevsimProcess sim;
+    QVERIFY2(sim.start({"--tcp", "0", "--devices", "3", "--dump-program", dump}),
+             qPrintable(sim.errorText()));
+    const QList<quint16> ports = sim.tcpPorts();
+    QCOMPARE(ports.size(), 3);
+    QCOMPARE(QSet<quint16>(ports.begin(), ports.end()).size(), 3);
+
+    for (int i : {0, 2}) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, ports[i]);
+        QVERIFY(socket.waitForConnected(3000));
+        socket.write(encodeWriteFrame(AreaProgram, 0x4000, pattern(128, 20 + i)));
+        QByteArray ack;
+        while (!ack.endsWith('\r') && socket.waitForReadyRead(3000))
+            ack += socket.readAll();
+        QCOMPARE(ack, QByteArray("02 O.K.\r"));
+    }
+    QCOMPARE(sim.stop(), 0);
+    QVERIFY(!QFile::exists(dump));
+    for (int i : {0, 1, 2}) {
+        const QByteArray memory = fileBytes(dump + QStringLiteral(".%1").arg(i + 1));
+        QVERIFY(memory.size() > 0x4080);
+        QCOMPARE(memory.mid(0x4000, 128), i == 1 ? QByteArray(128, char(0xFF)) : pattern(128, 20 + i));
+    }
+}
+
 void TestDevsimProcess::refusesBadOptions_data() {
     QTest::addColumn<QStringList>("options");
     QTest::newRow("bad checksum list") << QStringList{"--bad-checksum", "two"};
@@ -260,6 +292,9 @@ void TestDevsimProcess::refusesBadOptions_data() {
     QTest::newRow("late reply of frame 0") << QStringList{"--late-reply", "0:600"};
     QTest::newRow("negative late acks") << QStringList{"--late-acks", "-1"};
     QTest::newRow("lost frame list") << QStringList{"--lose-frame", "5,x"};
+    QTest::newRow("several devices without TCP") << QStringList{"--devices", "2"};
+    QTest::newRow("no device") << QStringList{"--tcp", "0", "--devices", "0"};
+    QTest::newRow("ports past 65535") << QStringList{"--tcp", "65535", "--devices", "2"};
 }
 
 void TestDevsimProcess::refusesBadOptions() {
