@@ -1,14 +1,36 @@
+#include "updater/cmdline/leading_options.h"
 #include "updater/cmdline/raw_arguments.h"
 #include "updater/cmdline/tcp_update_args.h"
 #include "updater/ethernet_app/tcp_link.h"
+#include "updater/fleet/fleet_program.h"
+#include "updater/fleet/stop_signals.h"
 #include "updater/ui/run_updater.h"
+
+#include <QCoreApplication>
 
 using namespace ser48260;
 using namespace tcp48260;
 
 int main(int argc, char **argv) {
+    const QStringList raw = rawArguments(argc, argv);
+    QStringList positional = raw;
+    const LeadingOptions options = takeLeadingOptions(positional, OptionSet::Ethernet);
+    if (!options.fleetFile.isEmpty() || options.parallel > 0 || !options.reportFile.isEmpty()) {
+        StopSignals::block(); // before any link thread exists
+        QCoreApplication app(argc, argv);
+        FleetCommand fleet;
+        fleet.listFile = options.fleetFile;
+        fleet.parallel = options.parallel;
+        fleet.reportFile = options.reportFile;
+        fleet.positional = positional;
+        fleet.optionsProblem = options.problem;
+        fleet.logAsked = !options.logPath.isEmpty();
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return runFleet(fleet, out, err);
+    }
     UpdaterSetup setup;
-    setup.arguments = rawArguments(argc, argv);
+    setup.arguments = raw;
     setup.programName = QStringLiteral("TCP_48260_Update");
     setup.programVersion = QStringLiteral(SW_PROJECT_VERSION);
     const TcpUpdateArgs args = parseTcpUpdateArgs(setup.arguments);

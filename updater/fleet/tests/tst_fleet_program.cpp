@@ -1,0 +1,222 @@
+#include "devsim/testing/devsim_process.h"
+#include "updater/sequence/testing/fifo_guard.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QSet>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+QString updater() {
+    return QDir(qEnvironmentVariable("SW48260_BIN_DIR")).filePath("TCP_48260_Update");
+}
+
+QByteArray pattern(int n, int seed) {
+    QByteArray b(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        b[i] = char((i * 7 + seed * 13 + 1) & 0xFF);
+    return b;
+}
+
+bool putFile(const QString &path, const QByteArray &data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.flush();
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A loopback port where nothing listens: taken, then let go.
+quint16 closedPort() {
+    QTcpServer server;
+    return server.listen(QHostAddress::LocalHost, 0) ? server.serverPort() : 0;
+}
+
+QStringList readbacks(const QString &folder) {
+    return QDir(folder).entryList({"*.b79"}, QDir::Files);
+}
+
+// Images in a folder whose name has blanks, quotes and non-ASCII, like a plant's shares do.
+struct Images {
+    QTemporaryDir dir;
+    QString folder = dir.filePath("plant 'A' \"hall\" ü");
+    QString firmware = folder + "/sim48260K.sim";
+    QString parameters = folder + "/bank2.bin";
+    bool make(int firmwareSize) {
+        return QDir().mkpath(folder) && putFile(firmware, pattern(firmwareSize, 1)) &&
+               putFile(parameters, pattern(256, 2));
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+};
+
+} // namespace
+
+class TestFleetProgram : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void mixed_fleet();
+    void refused_lines_data();
+    void refused_lines();
+    void cancelled_fleet();
+};
+
+// Three good devices, one that spoils its read-back and an address where nothing listens: each
+// gets its own line and row, the good ones hold the images, and the run says some failed.
+void TestFleetProgram::mixed_fleet() {
+    Images images;
+    QVERIFY(images.make(300));
+    DevsimProcess good;
+    const QString memory = images.path("memory");
+    QVERIFY2(good.start({"--tcp", "0", "--devices", "3", "--dump-program", memory}),
+             qPrintable(good.errorText()));
+    DevsimProcess faulty;
+    // Frames 1 to 3 write the firmware; the read-back's first five replies are spoiled, so its
+    // first block fails as often as the link allows.
+    QVERIFY2(faulty.start({"--tcp", "0", "--bad-checksum", "4,5,6,7,8"}), qPrintable(faulty.errorText()));
+    const quint16 dead = closedPort();
+    QVERIFY(dead != 0);
+
+    const QList<quint16> ports = good.tcpPorts();
+    const QStringList names{QString("127.0.0.1:%1").arg(ports[0]),
+                            QString("127.0.0.1:%1").arg(faulty.tcpPort()),
+                            QString("127.0.0.1:%1").arg(ports[1]), QString("127.0.0.1:%1").arg(dead),
+                            QString("127.0.0.1:%1").arg(ports[2])};
+    const QString list = images.path("plant list.txt");
+    QVERIFY(putFile(list, ("# hall 2\n\n" + names.join("\n") + "\n").toUtf8()));
+    const QString report = images.path("report ü.csv");
+
+    QProcess p;
+    p.start(updater(), {"--report", report, "--fleet", list, "FW", "FR", "PW", "PR", images.firmware,
+                        images.parameters});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 6);
+
+    const QString ok = "INIT : OK  FIRMWARE : OK  PROJECT : OK";
+    const QStringList expected{names[0] + "  " + ok,
+                               names[1] + "  INIT : OK  FIRMWARE : Error  PROJECT : Waiting...",
+                               names[2] + "  " + ok,
+                               names[3] + "  INIT : Device Not Found  FIRMWARE : Waiting...  "
+                                          "PROJECT : Waiting...",
+                               names[4] + "  " + ok};
+    QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    // In the order the devices ended, which is not the list's.
+    QCOMPARE(QSet<QString>(lines.begin(), lines.end()), QSet<QString>(expected.begin(), expected.end()));
+    QCOMPARE(lines.size(), 5);
+    QVERIFY2(err.contains(names[1] + "  The device did not finish the read-back"), qPrintable(err));
+    QVERIFY2(err.contains(names[3] + "  The port " + names[3] + " could not be opened"), qPrintable(err));
+
+    // One row per device in the list's order; the seconds are whatever they were.
+    QStringList rows = QString::fromUtf8(fileBytes(report)).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 6);
+    QCOMPARE(rows[0], QString("device,init,firmware,project,exit code,seconds,retries"));
+    const QStringList wanted{
+        names[0] + ",OK,OK,OK,0,", names[1] + ",OK,Error,Waiting...,2,", names[2] + ",OK,OK,OK,0,",
+        names[3] + ",Device Not Found,Waiting...,Waiting...,1,", names[4] + ",OK,OK,OK,0,"};
+    const QStringList retries{"0", "4", "0", "0", "0"};
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY2(rows[i + 1].startsWith(wanted[i]), qPrintable(rows[i + 1]));
+        const QStringList fields = rows[i + 1].split(',');
+        QCOMPARE(fields.size(), 7);
+        bool isNumber = false;
+        QVERIFY(fields[5].toDouble(&isNumber) >= 0.0 && isNumber);
+        QCOMPARE(fields[6], retries[i]);
+    }
+    QCOMPARE(readbacks(images.folder), QStringList());
+
+    QCOMPARE(good.stop(), 0);
+    for (int i = 1; i <= 3; ++i) {
+        const QByteArray device = fileBytes(memory + QString(".%1").arg(i));
+        QCOMPARE(device.mid(0x4000, 300), fileBytes(images.firmware));
+        QCOMPARE(device.mid(0x24000, 256), fileBytes(images.parameters));
+    }
+    QCOMPARE(faulty.stop(), 0);
+}
+
+void TestFleetProgram::refused_lines_data() {
+    QTest::addColumn<QString>("list");        // %1: the simulator's port
+    QTest::addColumn<QStringList>("options"); // %L: the list, %R: a FIFO
+    QTest::addColumn<QString>("reason");
+    const QStringList plain{"--fleet", "%L"};
+    QTest::newRow("malformed line") << "127.0.0.1:%1\n\n127.0.0.1:x\n" << plain << "line 3: not ADDRESS";
+    QTest::newRow("the same device twice") << "127.0.0.1:%1\n127.0.0.1:%1\n"
+                                           << plain << "line 2: 127.0.0.1:%1 is listed already on line 1";
+    QTest::newRow("no device") << "# none\n" << plain << "lists no device";
+    QTest::newRow("report into a FIFO")
+        << "127.0.0.1:%1\n"
+        << QStringList{"--fleet", "%L", "--report", "%R"} << "not a regular file";
+    QTest::newRow("no parallel count") << "127.0.0.1:%1\n"
+                                       << QStringList{"--fleet", "%L", "--parallel", "0"} << "Usage";
+}
+
+// A line that cannot be used sends nothing to any device listed.
+void TestFleetProgram::refused_lines() {
+    QFETCH(QString, list);
+    QFETCH(QStringList, options);
+    QFETCH(QString, reason);
+    Images images;
+    QVERIFY(images.make(300));
+    DevsimProcess sim;
+    QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
+    const QString port = QString::number(sim.tcpPort());
+    QVERIFY(putFile(images.path("list"), QString(list).replace("%1", port).toUtf8()));
+    FifoGuard fifo(images.path("report.csv"));
+    QVERIFY(fifo.made());
+    options.replaceInStrings("%L", images.path("list")).replaceInStrings("%R", images.path("report.csv"));
+
+    QProcess p;
+    p.start(updater(), options + QStringList{"FW", "FR", "PW", "PR", images.firmware, images.parameters});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 4);
+    QVERIFY(p.readAllStandardOutput().isEmpty());
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QVERIFY2(err.contains(reason.replace("%1", port)), qPrintable(err));
+    QCOMPARE(sim.command("stats"), QString("stats frames 0 refused 0"));
+    QCOMPARE(sim.stop(), 0);
+    QVERIFY(!fifo.fired());
+}
+
+// SIGTERM in the middle of the read-backs: every link ends, their files go, no report is left.
+void TestFleetProgram::cancelled_fleet() {
+    Images images;
+    QVERIFY(images.make(16 * 1024));
+    DevsimProcess sim;
+    QVERIFY2(sim.start({"--tcp", "0", "--devices", "2", "--wire"}), qPrintable(sim.errorText()));
+    const QList<quint16> ports = sim.tcpPorts();
+    QVERIFY(putFile(images.path("list"),
+                    QString("127.0.0.1:%1\n127.0.0.1:%2\n").arg(ports[0]).arg(ports[1]).toUtf8()));
+    const QString report = images.path("report.csv");
+    QVERIFY(putFile(report, "an older report\n"));
+
+    QProcess p;
+    p.start(updater(), {"--fleet", images.path("list"), "--report", report, "FW", "FR", "NO", "NO",
+                        images.firmware, images.parameters});
+    QVERIFY(p.waitForStarted());
+    QDeadlineTimer deadline(30000);
+    while (readbacks(images.folder).size() < 2 && !deadline.hasExpired() && p.state() == QProcess::Running)
+        QThread::msleep(20);
+    QCOMPARE(readbacks(images.folder).size(), 2);
+    QCOMPARE(::kill(pid_t(p.processId()), SIGTERM), 0);
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 5);
+    QVERIFY(p.readAllStandardOutput().isEmpty());
+    QCOMPARE(readbacks(images.folder), QStringList());
+    QCOMPARE(fileBytes(report), QByteArray("an older report\n"));
+    QCOMPARE(QDir(images.dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"list", "report.csv"}));
+    QCOMPARE(sim.stop(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestFleetProgram)
+#include "tst_fleet_program.moc"
