@@ -1,0 +1,186 @@
+// Times TCP_48260_Update --fleet against 1, 8, 32 and 64 simulated devices, each with the wire
+// time of 115200 baud, with --parallel equal to the number of devices: the whole run against the
+// run of one, the updater's processor time and its peak resident memory and threads.
+// Usage: bench_fleet [--quick]   (--quick: 1 and 8 devices only)
+#include "devsim/testing/devsim_process.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr int firmwareSize = 16 * 1024;
+constexpr int parameterSize = 2 * 1024;
+
+QByteArray randomImage(int size, unsigned seed) {
+    std::mt19937 rng(seed);
+    QByteArray b(size, Qt::Uninitialized);
+    for (char &c : b)
+        c = char(rng() & 0xFF);
+    return b;
+}
+
+bool writeFile(const QString &path, const QByteArray &data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.flush();
+}
+
+QByteArray readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+double cpuSeconds(const rusage &r) {
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+// Processor seconds of a running process, from /proc.
+double processCpu(qint64 pid) {
+    const QList<QByteArray> fields =
+        readFile(QStringLiteral("/proc/%1/stat").arg(pid)).split(')').value(1).trimmed().split(' ');
+    // After the name: state is field 3, utime 14 and stime 15.
+    return double(fields.value(11).toLongLong() + fields.value(12).toLongLong()) /
+           double(sysconf(_SC_CLK_TCK));
+}
+
+int threadsOf(pid_t pid) {
+    for (const QByteArray &line : readFile(QStringLiteral("/proc/%1/status").arg(pid)).split('\n'))
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
+    return 0;
+}
+
+struct Run {
+    int devices = 0;
+    int exitCode = -1;
+    int lines = 0;
+    bool memoriesEqual = false;
+    double seconds = 0, cpu = 0, simulatorCpu = 0;
+    long maxRssKb = 0;
+    int maxThreads = 0;
+};
+
+Run runFleet(int devices, const QString &binDir) {
+    Run run;
+    run.devices = devices;
+    QTemporaryDir dir;
+    const QString firmware = dir.filePath("sim48260K.sim");
+    const QString parameters = dir.filePath("bank2.bin");
+    if (!writeFile(firmware, randomImage(firmwareSize, 1)) ||
+        !writeFile(parameters, randomImage(parameterSize, 2)))
+        return run;
+    DevsimProcess sim;
+    const QString memory = dir.filePath("memory");
+    if (!sim.start(
+            {"--tcp", "0", "--devices", QString::number(devices), "--wire", "--dump-program", memory})) {
+        std::fprintf(stderr, "devsim: %s\n", qPrintable(sim.errorText()));
+        return run;
+    }
+    QStringList list;
+    for (quint16 port : sim.tcpPorts())
+        list << QStringLiteral("127.0.0.1:%1").arg(port);
+    const QString listFile = dir.filePath("list");
+    const QString outFile = dir.filePath("out");
+    if (!writeFile(listFile, list.join('\n').toUtf8()))
+        return run;
+
+    const QByteArray program = QFile::encodeName(QDir(binDir).filePath("TCP_48260_Update"));
+    QList<QByteArray> args{program,
+                           "--fleet",
+                           QFile::encodeName(listFile),
+                           "--parallel",
+                           QByteArray::number(devices),
+                           "FW",
+                           "FR",
+                           "PW",
+                           "PR",
+                           QFile::encodeName(firmware),
+                           QFile::encodeName(parameters)};
+    std::vector<char *> argv;
+    for (QByteArray &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray outPath = QFile::encodeName(outFile);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.constData(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QElapsedTimer clock;
+    clock.start();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ) != 0)
+        return run;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid)
+            break;
+        run.maxThreads = qMax(run.maxThreads, threadsOf(pid));
+        QThread::msleep(20);
+    }
+    run.seconds = double(clock.nsecsElapsed()) / 1e9;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.cpu = cpuSeconds(usage);
+    run.maxRssKb = usage.ru_maxrss;
+    run.lines = int(readFile(outFile).count('\n'));
+    run.simulatorCpu = processCpu(sim.processId());
+    if (sim.stop() != 0)
+        return run;
+    run.memoriesEqual = true;
+    const QByteArray fw = readFile(firmware), pg = readFile(parameters);
+    for (int i = 1; i <= devices; ++i) {
+        // One device keeps the plain name; several are numbered.
+        const QByteArray device = readFile(devices == 1 ? memory : memory + QStringLiteral(".%1").arg(i));
+        run.memoriesEqual &= device.mid(0x4000, fw.size()) == fw && device.mid(0x24000, pg.size()) == pg;
+    }
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    QString binDir = qEnvironmentVariable("SW48260_BIN_DIR");
+    if (binDir.isEmpty())
+        binDir = QStringLiteral(SW48260_DEFAULT_BIN_DIR);
+    qputenv("SW48260_BIN_DIR", binDir.toLocal8Bit());
+
+    std::printf("firmware %d bytes, parameter image %d bytes, FW FR PW PR, devsim --wire (115200 baud)\n\n",
+                firmwareSize, parameterSize);
+    std::printf(
+        "| devices | exit | lines | memories equal | s | x one | updater CPU s | CPU %% of one core "
+        "| peak RSS MB | peak threads | devsim CPU s |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::fflush(stdout);
+    double one = 0;
+    bool allGood = true;
+    for (int devices : quick ? QList<int>{1, 8} : QList<int>{1, 8, 32, 64}) {
+        const Run r = runFleet(devices, binDir);
+        if (devices == 1)
+            one = r.seconds;
+        allGood &= r.exitCode == 0 && r.lines == devices && r.memoriesEqual;
+        std::printf("| %d | %d | %d | %s | %.2f | %.3f | %.2f | %.1f | %.1f | %d | %.2f |\n", r.devices,
+                    r.exitCode, r.lines, r.memoriesEqual ? "yes" : "NO", r.seconds,
+                    one > 0 ? r.seconds / one : 0.0, r.cpu, r.seconds > 0 ? 100.0 * r.cpu / r.seconds : 0.0,
+                    double(r.maxRssKb) / 1024.0, r.maxThreads, r.simulatorCpu);
+        std::fflush(stdout);
+    }
+    return allGood ? 0 : 1;
+}
