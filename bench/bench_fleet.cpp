@@ -1,7 +1,8 @@
 // Times TCP_48260_Update --fleet against 1, 8, 32 and 64 simulated devices, each with the wire
 // time of 115200 baud, with --parallel equal to the number of devices: the whole run against the
 // run of one, the updater's processor time and its peak resident memory and threads.
-// Usage: bench_fleet [--quick]   (--quick: 1 and 8 devices only)
+// Usage: bench_fleet [--quick] [--wire-slice MS]   (--quick: 1 and 8 devices only; --wire-slice:
+// devsim sends each reply in pieces of MS ms of line instead of 1 ms)
 #include "devsim/testing/devsim_process.h"
 
 #include <QCoreApplication>
@@ -75,7 +76,7 @@ struct Run {
     int maxThreads = 0;
 };
 
-Run runFleet(int devices, const QString &binDir) {
+Run runFleet(int devices, const QString &binDir, const QString &sliceMs) {
     Run run;
     run.devices = devices;
     QTemporaryDir dir;
@@ -86,8 +87,8 @@ Run runFleet(int devices, const QString &binDir) {
         return run;
     DevsimProcess sim;
     const QString memory = dir.filePath("memory");
-    if (!sim.start(
-            {"--tcp", "0", "--devices", QString::number(devices), "--wire", "--dump-program", memory})) {
+    if (!sim.start({"--tcp", "0", "--devices", QString::number(devices), "--wire", "--wire-slice", sliceMs,
+                    "--dump-program", memory})) {
         std::fprintf(stderr, "devsim: %s\n", qPrintable(sim.errorText()));
         return run;
     }
@@ -157,14 +158,18 @@ Run runFleet(int devices, const QString &binDir) {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    const QStringList arguments = app.arguments();
+    const bool quick = arguments.contains(QStringLiteral("--quick"));
+    const qsizetype sliceAt = arguments.indexOf(QStringLiteral("--wire-slice"));
+    const QString sliceMs = sliceAt < 0 ? QStringLiteral("1") : arguments.value(sliceAt + 1);
     QString binDir = qEnvironmentVariable("SW48260_BIN_DIR");
     if (binDir.isEmpty())
         binDir = QStringLiteral(SW48260_DEFAULT_BIN_DIR);
     qputenv("SW48260_BIN_DIR", binDir.toLocal8Bit());
 
-    std::printf("firmware %d bytes, parameter image %d bytes, FW FR PW PR, devsim --wire (115200 baud)\n\n",
-                firmwareSize, parameterSize);
+    std::printf("firmware %d bytes, parameter image %d bytes, FW FR PW PR, devsim --wire (115200 baud) "
+                "--wire-slice %s\n\n",
+                firmwareSize, parameterSize, qPrintable(sliceMs));
     std::printf(
         "| devices | exit | lines | memories equal | s | x one | updater CPU s | CPU %% of one core "
         "| peak RSS MB | peak threads | devsim CPU s |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
@@ -172,7 +177,7 @@ int main(int argc, char **argv) {
     double one = 0;
     bool allGood = true;
     for (int devices : quick ? QList<int>{1, 8} : QList<int>{1, 8, 32, 64}) {
-        const Run r = runFleet(devices, binDir);
+        const Run r = runFleet(devices, binDir, sliceMs);
         if (devices == 1)
             one = r.seconds;
         allGood &= r.exitCode == 0 && r.lines == devices && r.memoriesEqual;

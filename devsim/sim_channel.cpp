@@ -4,12 +4,18 @@
 
 SimChannel::SimChannel(BootDevice &device, int bytesPerSecond, QObject *parent)
     : QObject(parent), m_device(device), m_timer(new PreciseTimer(this)) {
+    m_bytesPerSecond = bytesPerSecond;
     if (bytesPerSecond > 0) {
         m_nsPerByte = 1000000000LL / bytesPerSecond;
         // About a millisecond of line per write: fine enough for the host's 10 ms polls.
         m_sliceBytes = qMax(1, bytesPerSecond / 1000);
     }
     connect(m_timer, &PreciseTimer::timeout, this, &SimChannel::pump);
+}
+
+void SimChannel::setSliceMs(int ms) {
+    if (m_bytesPerSecond > 0)
+        m_sliceBytes = qMax(1, int(qint64(m_bytesPerSecond) * ms / 1000));
 }
 
 void SimChannel::bytesArrived(const QByteArray &bytes) {

@@ -18,6 +18,8 @@ public:
     SimChannel(BootDevice &device, int bytesPerSecond, QObject *parent = nullptr);
 
     bool isClosed() const { return m_closed; }
+    // How much line time each write carries, with a wire speed set (1 ms unless told).
+    void setSliceMs(int ms);
 
 Q_SIGNALS:
     void closed();
@@ -45,6 +47,7 @@ private:
     BootDevice &m_device;
     qint64 m_nsPerByte = 0;
     int m_sliceBytes = 0;
+    int m_bytesPerSecond = 0;
     PreciseTimer *m_timer = nullptr;
     std::deque<Timed> m_in;
     std::deque<Timed> m_out;

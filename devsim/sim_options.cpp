@@ -38,6 +38,10 @@ bool SimOptions::parse(const QStringList &arguments, QString *error) {
                                   QStringLiteral("Emulate the wire time of 115200 baud."));
     const QCommandLineOption baudOpt(QStringLiteral("baud"), QStringLiteral("Emulate the wire time of BAUD."),
                                      QStringLiteral("BAUD"));
+    const QCommandLineOption sliceOpt(
+        QStringLiteral("wire-slice"),
+        QStringLiteral("With the wire time, send replies in pieces of MS milliseconds of line (1)."),
+        QStringLiteral("MS"));
     const QCommandLineOption ackEndOpt(QStringLiteral("ack-end"),
                                        QStringLiteral("End of short replies: cr, crlf or none (cr)."),
                                        QStringLiteral("END"));
@@ -91,9 +95,9 @@ bool SimOptions::parse(const QStringList &arguments, QString *error) {
                                      QStringLiteral("Do not read commands from standard input."));
     const QCommandLineOption verboseOpt(QStringLiteral("verbose"),
                                         QStringLiteral("Log every frame on stderr."));
-    p.addOptions({tcp,      devicesOpt, bind,       wire,      baudOpt,  ackEndOpt, loadProg, loadExt,
-                  dumpProg, dumpExt,    badSum,     drop,      garble,   random,    seedOpt,  silent,
-                  closeAt,  split,      splitPause, lateReply, lateAcks, lose,      noStdin,  verboseOpt});
+    p.addOptions({tcp,      devicesOpt, sliceOpt,  bind,     wire,   baudOpt, ackEndOpt, loadProg, loadExt,
+                  dumpProg, dumpExt,    badSum,    drop,     garble, random,  seedOpt,   silent,   closeAt,
+                  split,    splitPause, lateReply, lateAcks, lose,   noStdin, verboseOpt});
 
     if (!p.parse(arguments)) {
         *error = p.errorText();
@@ -125,12 +129,13 @@ bool SimOptions::parse(const QStringList &arguments, QString *error) {
     if (p.isSet(wire))
         baud = 115200;
     int seedValue = int(seed);
-    if (!intOpt(tcp, 0, &tcpPort) || !intOpt(devicesOpt, 1, &devices) || !intOpt(baudOpt, 1, &baud) ||
-        !intOpt(silent, 1, &faults.silentFrom) || !intOpt(closeAt, 1, &faults.closeAt) ||
-        !intOpt(split, 1, &faults.splitPieces) || !intOpt(splitPause, 0, &faults.splitPauseMs) ||
-        !intOpt(seedOpt, 0, &seedValue) || !listOpt(badSum, &faults.badChecksum) ||
-        !listOpt(drop, &faults.dropByte) || !listOpt(garble, &faults.garbleByte) ||
-        !intOpt(lateAcks, 0, &faults.lateAcksMs) || !listOpt(lose, &faults.loseFrame))
+    if (!intOpt(tcp, 0, &tcpPort) || !intOpt(devicesOpt, 1, &devices) || !intOpt(sliceOpt, 1, &sliceMs) ||
+        !intOpt(baudOpt, 1, &baud) || !intOpt(silent, 1, &faults.silentFrom) ||
+        !intOpt(closeAt, 1, &faults.closeAt) || !intOpt(split, 1, &faults.splitPieces) ||
+        !intOpt(splitPause, 0, &faults.splitPauseMs) || !intOpt(seedOpt, 0, &seedValue) ||
+        !listOpt(badSum, &faults.badChecksum) || !listOpt(drop, &faults.dropByte) ||
+        !listOpt(garble, &faults.garbleByte) || !intOpt(lateAcks, 0, &faults.lateAcksMs) ||
+        !listOpt(lose, &faults.loseFrame))
         return false;
     if (p.isSet(lateReply) && !FaultPlan::parseDelays(p.value(lateReply), &faults.lateReply)) {
         *error = QStringLiteral("bad list for --late-reply: %1").arg(p.value(lateReply));

@@ -11,7 +11,8 @@ struct SimOptions {
     int devices = 1;  // devices on consecutive TCP ports, each with its own memory
     bool pty = true;  // the pseudo-terminal; only the first of several devices has one
     QString bindAddress = QStringLiteral("127.0.0.1");
-    int baud = 0; // 0: no wire emulation
+    int baud = 0;    // 0: no wire emulation
+    int sliceMs = 1; // line time carried by each write
     boot::LineEnd ackEnd = boot::LineEnd::CR;
     QString loadProgram, loadExternal;
     QString dumpProgram, dumpExternal;

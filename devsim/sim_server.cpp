@@ -29,6 +29,7 @@ bool SimServer::start(QString *error) {
         return false;
     if (m_options.pty) {
         m_pty = new PtyChannel(m_device, m_bytesPerSecond, this);
+        m_pty->setSliceMs(m_options.sliceMs);
         if (!m_pty->open(error))
             return false;
     }
@@ -57,6 +58,7 @@ quint16 SimServer::tcpPort() const {
 void SimServer::acceptClients() {
     while (QTcpSocket *s = m_tcp->nextPendingConnection()) {
         auto *channel = new TcpChannel(m_device, m_bytesPerSecond, s, this);
+        channel->setSliceMs(m_options.sliceMs);
         connect(channel, &SimChannel::closed, channel, &QObject::deleteLater);
         // Closing "the port" also stops listening, as a device that went away would.
         if (m_options.faults.closeAt > 0)
