@@ -15,8 +15,9 @@ namespace tcp48260 {
 namespace {
 
 QString fleetUsage() {
-    return QStringLiteral("Usage: TCP_48260_Update --fleet FILE [--parallel N] [--report FILE] FW|NO FR|NO "
-                          "PW|NO PR|NO <firmware image> <parameter image>");
+    return QStringLiteral(
+        "Usage: TCP_48260_Update [--unattended] --fleet FILE [--parallel N] [--report FILE] "
+        "FW|NO FR|NO PW|NO PR|NO <firmware image> <parameter image>");
 }
 
 // The single run's reading of the tokens and images, with the device left to the list.
@@ -41,6 +42,14 @@ int runFleet(const FleetCommand &command, QTextStream &out, QTextStream &err,
         err.flush();
         return ser48260::exit_code::nothingAsked;
     };
+    if (!command.optionsProblem.isEmpty())
+        return usageError(command.optionsProblem + QLatin1Char('\n') + fleetUsage());
+    if (command.listFile.isEmpty())
+        return usageError(QStringLiteral("Error!!! --parallel and --report need --fleet FILE\n") +
+                          fleetUsage());
+    // One log file per device is not there yet; a log asked for and not written would mislead.
+    if (command.logAsked)
+        return usageError(QStringLiteral("Error!!! --log cannot be used with --fleet"));
     // Every argument, always: a file left off must not be taken from the working folder.
     if (command.positional.size() != 6 || command.parallel < 0)
         return usageError(fleetUsage());

@@ -15,6 +15,8 @@ struct FleetCommand {
     int parallel = 0; // 0: the default
     QString reportFile;
     QStringList positional; // what follows the options
+    QString optionsProblem; // why the options cannot be used, or empty
+    bool logAsked = false;
 };
 
 // Runs a fleet on the running application: checks the whole line and the list before anything

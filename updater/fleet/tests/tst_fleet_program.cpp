@@ -154,8 +154,15 @@ void TestFleetProgram::refused_lines_data() {
     QTest::newRow("report into a FIFO")
         << "127.0.0.1:%1\n"
         << QStringList{"--fleet", "%L", "--report", "%R"} << "not a regular file";
-    QTest::newRow("no parallel count") << "127.0.0.1:%1\n"
-                                       << QStringList{"--fleet", "%L", "--parallel", "0"} << "Usage";
+    QTest::newRow("no parallel count")
+        << "127.0.0.1:%1\n"
+        << QStringList{"--fleet", "%L", "--parallel", "0"} << "Not a number of devices at once";
+    QTest::newRow("a report with no fleet") << "127.0.0.1:%1\n"
+                                            << QStringList{"--report", "%L"} << "need --fleet FILE";
+    QTest::newRow("a log with the fleet")
+        << "127.0.0.1:%1\n"
+        << QStringList{"--log", "%L", "--fleet", "%L"} << "--log cannot be used with --fleet";
+    QTest::newRow("an image left off") << "127.0.0.1:%1\n" << QStringList{"--fleet", "%L", "FW"} << "Usage";
 }
 
 // A line that cannot be used sends nothing to any device listed.
