@@ -33,16 +33,28 @@ constexpr Check kChecks[] = {
 
 } // namespace
 
-std::optional<int> firstParGenFault(const QStringList &elements) {
+QList<int> parGenFaults(const QStringList &elements) {
+    QList<int> faults;
     int n = 0;
     for (const Check &c : kChecks) {
         const bool applies = c.condition < 0 || elements.value(c.condition) == QLatin1String("1");
         if (applies) {
             const qint32 v = intTextOr(elements.value(c.element), -1);
             if (v < c.min || v > c.max)
-                return n;
+                faults << n;
         }
         ++n;
     }
-    return std::nullopt;
+    return faults;
+}
+
+std::optional<int> firstParGenFault(const QStringList &elements) {
+    const QList<int> faults = parGenFaults(elements);
+    if (faults.isEmpty())
+        return std::nullopt;
+    return faults.first();
+}
+
+int parGenCheckElement(int check) {
+    return check >= 0 && check < int(std::size(kChecks)) ? kChecks[check].element : -1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <optional>
 
@@ -8,3 +9,9 @@
 // (only when network start is "1"), SDO time-out, the four address octets, the four mask
 // octets, the four gateway octets (only when the gateway flag is "1"), port.
 std::optional<int> firstParGenFault(const QStringList &elements);
+
+// Every failing check, by number, in check order.
+QList<int> parGenFaults(const QStringList &elements);
+
+// The element (ParGen::Index) that check number `check` looks at.
+int parGenCheckElement(int check);

@@ -2,8 +2,15 @@
 
 #include "lang/default_lang.h"
 #include "lang/lang_file.h"
+#include "lang/lang_ids.h"
+#include "project/configuration_check.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -17,17 +24,124 @@ void printHelp(QTextStream &out) {
            "\n"
            "  --build-images DIR      compile the configuration folder DIR and write\n"
            "                          DIR/bin/bank.bin and DIR/bin/bank2.bin\n"
+           "  --check DIR [--lang FILE]\n"
+           "                          report every problem of the configuration folder DIR,\n"
+           "                          one line each, changing nothing; the editors' messages\n"
+           "                          in the language of FILE\n"
            "  --print-strings [FILE]  print the string table (index, tab, text), after applying\n"
            "                          the language file FILE; lines of FILE beginning with \"STR\"\n"
            "                          that change nothing are reported on standard error\n"
            "  --help                  show this help\n"
            "\n"
-           "Exit status: 0 done, 1 failed, 2 wrong command line.\n";
+           "Exit status: 0 done, 1 failed or problems found, 2 wrong command line.\n";
 }
 
 int usageError(QTextStream &err, const QString &message) {
     err << "SW48260: " << message << "\nTry 'SW48260 --help'.\n";
     return exitUsage;
+}
+
+// An option's operands and its own options (each taking one value), as given.
+struct Operands {
+    QStringList positional;
+    QHash<QString, QString> options;
+};
+
+std::optional<Operands> splitOperands(const QString &option, const QStringList &params,
+                                      const QStringList &known, QTextStream &err, int *code) {
+    Operands o;
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QString &p = params.at(i);
+        if (!p.startsWith(u'-') || p == QLatin1String("-")) {
+            o.positional << p;
+            continue;
+        }
+        if (!known.contains(p)) {
+            *code = usageError(err, QStringLiteral("%1: unknown option '%2'").arg(option, p));
+            return std::nullopt;
+        }
+        if (i + 1 >= params.size()) {
+            *code = usageError(err, QStringLiteral("%1 needs a value").arg(p));
+            return std::nullopt;
+        }
+        if (o.options.contains(p)) {
+            *code = usageError(err, QStringLiteral("%1 given twice").arg(p));
+            return std::nullopt;
+        }
+        o.options.insert(p, params.at(++i));
+    }
+    return o;
+}
+
+// Every option that takes a configuration folder refuses one it cannot read, as a usage error.
+bool usableFolder(const QString &dir, QTextStream &err, int *code) {
+    const QFileInfo info(dir);
+    if (dir.isEmpty() || !info.exists()) {
+        *code = usageError(err, QStringLiteral("%1: no such folder").arg(QDir::toNativeSeparators(dir)));
+        return false;
+    }
+    if (!info.isDir()) {
+        *code = usageError(err, QStringLiteral("%1: not a folder").arg(QDir::toNativeSeparators(dir)));
+        return false;
+    }
+    if (!info.isReadable() || !info.isExecutable() || !QDir(dir).isReadable()) {
+        *code =
+            usageError(err, QStringLiteral("%1: folder cannot be read").arg(QDir::toNativeSeparators(dir)));
+        return false;
+    }
+    return true;
+}
+
+// The string table in English, or in the language of FILE.
+bool stringTable(const QString &langFile, QStringList &table, QTextStream &err, int *code) {
+    int count = 0;
+    Fill_Default_Lang(table, count);
+    if (langFile.isEmpty())
+        return true;
+    QString error;
+    if (!Load_Lang_File(table, count, langFile, nullptr, &error)) {
+        *code = usageError(
+            err, QStringLiteral("cannot read %1: %2").arg(QDir::toNativeSeparators(langFile), error));
+        return false;
+    }
+    return true;
+}
+
+int checkFolder(const QStringList &params, QTextStream &out, QTextStream &err) {
+    int code = exitUsage;
+    const auto operands =
+        splitOperands(QStringLiteral("--check"), params, {QStringLiteral("--lang")}, err, &code);
+    if (!operands)
+        return code;
+    if (operands->positional.size() != 1)
+        return usageError(err, QStringLiteral("--check needs exactly one folder"));
+    const QString dir = operands->positional.first();
+    QStringList table;
+    if (!usableFolder(dir, err, &code) ||
+        !stringTable(operands->options.value(QStringLiteral("--lang")), table, err, &code))
+        return code;
+
+    ConfigurationCheckTexts texts;
+    // The communication editor's messages, one per check, in check order.
+    static constexpr int kParGenMessages[] = {
+        L::parGenErrDeviceID, L::parGenErrDelay, L::parGenErrSDOTimeOut, L::parGenErrIP1,
+        L::parGenErrIP2,      L::parGenErrIP3,   L::parGenErrIP4,        L::parGenErrSM1,
+        L::parGenErrSM2,      L::parGenErrSM3,   L::parGenErrSM4,        L::parGenErrGAT1,
+        L::parGenErrGAT2,     L::parGenErrGAT3,  L::parGenErrGAT4,       L::parGenErrPort};
+    static_assert(std::size(kParGenMessages) == std::tuple_size_v<decltype(texts.parGen)>);
+    for (size_t i = 0; i < std::size(kParGenMessages); ++i)
+        texts.parGen[i] = table.value(kParGenMessages[i]);
+    texts.receiveCobId = table.value(L::rPdoErrCobID);
+    texts.receiveDimension = table.value(L::rPdoErrDimension);
+    texts.receiveTimeOut = table.value(L::rPdoErrTimeOut);
+    texts.transmitCobId = table.value(L::tPdoErrCobID);
+    texts.transmitDimension = table.value(L::tPdoErrDimension);
+    texts.transmitTimer = table.value(L::tPdoErrTimer);
+    const QStringList problems = checkConfiguration(ConfigurationFiles::read(dir), texts);
+    for (const QString &line : problems)
+        out << escapeForLine(line) << '\n';
+    out.flush();
+    return problems.isEmpty() ? exitOk : exitFailed;
 }
 
 int printStrings(const QStringList &params, QTextStream &out, QTextStream &err) {
@@ -99,8 +213,13 @@ int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,
     if (option == QLatin1String("--build-images")) {
         if (params.size() != 1)
             return usageError(err, QStringLiteral("--build-images needs exactly one folder"));
+        int code = exitUsage;
+        if (!usableFolder(params.first(), err, &code))
+            return code;
         return buildImages(params.first(), out, err);
     }
+    if (option == QLatin1String("--check"))
+        return checkFolder(params, out, err);
     if (option.startsWith(u'-'))
         return usageError(err, QStringLiteral("unknown option '%1'").arg(option));
     return usageError(err, QStringLiteral("unexpected argument '%1'").arg(option));

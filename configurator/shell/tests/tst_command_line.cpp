@@ -66,6 +66,8 @@ private Q_SLOTS:
     void print_strings_of_a_file();
     void print_strings_of_a_missing_file();
     void build_images_passes_the_folder();
+    void check_reports_and_changes_nothing();
+    void check_refuses_an_unreadable_folder();
     void escapes_data();
     void escapes();
     void program_runs_without_display();
@@ -89,6 +91,16 @@ void TestCommandLine::wrong_command_lines_data() {
     QTest::newRow("build-images with two") << QStringList{"--build-images", "a", "b"} << "--build-images";
     QTest::newRow("print-strings with two") << QStringList{"--print-strings", "a", "b"} << "'b'";
     QTest::newRow("help with argument") << QStringList{"--help", "x"} << "--help";
+    const QString nowhere = QDir::temp().filePath("sw48260 no such folder \u00e4");
+    QTest::newRow("build-images, no such folder")
+        << QStringList{"--build-images", nowhere} << "no such folder";
+    QTest::newRow("check without folder") << QStringList{"--check"} << "--check";
+    QTest::newRow("check with two") << QStringList{"--check", "a", "b"} << "--check";
+    QTest::newRow("check, no such folder") << QStringList{"--check", nowhere} << "no such folder";
+    QTest::newRow("check, unknown option") << QStringList{"--check", ".", "--node-id", "3"} << "'--node-id'";
+    QTest::newRow("check, lang without file") << QStringList{"--check", ".", "--lang"} << "--lang";
+    QTest::newRow("check, lang file missing")
+        << QStringList{"--check", ".", "--lang", nowhere + ".lng"} << "cannot read";
 }
 
 void TestCommandLine::wrong_command_lines() {
@@ -106,7 +118,8 @@ void TestCommandLine::wrong_command_lines() {
 void TestCommandLine::help() {
     const Outcome o = runInProcess({"--help"});
     QCOMPARE(o.code, 0);
-    for (const char *option : {"--build-images DIR", "--print-strings [FILE]", "--help"})
+    for (const char *option :
+         {"--build-images DIR", "--check DIR [--lang FILE]", "--print-strings [FILE]", "--help"})
         QVERIFY2(o.out.contains(option), option);
     QVERIFY(o.err.isEmpty());
 }
@@ -159,9 +172,59 @@ void TestCommandLine::print_strings_of_a_missing_file() {
 
 void TestCommandLine::build_images_passes_the_folder() {
     QStringList calls;
-    const Outcome o = runInProcess({"--build-images", "/some/config"}, &calls);
-    QCOMPARE(calls, QStringList{"/some/config"});
+    const Outcome o = runInProcess({"--build-images", m_dir.path()}, &calls);
+    QCOMPARE(calls, QStringList{m_dir.path()});
     QCOMPARE(o.code, 7);
+}
+
+void TestCommandLine::check_reports_and_changes_nothing() {
+    QTemporaryDir dir(QDir::temp().filePath("sw48260 'check' \u00fc-XXXXXX"));
+    QVERIFY(dir.isValid());
+    const Outcome empty = runInProcess({"--check", dir.path()});
+    QCOMPARE(empty.code, 0);
+    QVERIFY(empty.out.isEmpty());
+    QVERIFY(empty.err.isEmpty());
+
+    const QByteArray rpdo = "<rpdodef><row COB-ID=\"0x181\" Dimension=\"9\" TimeOut=\"\" Mnemonic=\"\"/>"
+                            "<row COB-ID=\"385\" Dimension=\"1\" TimeOut=\"\" Mnemonic=\"\"/></rpdodef>";
+    const QByteArray parGen = "<GeneralParameter><CAN_ID>0</CAN_ID></GeneralParameter>";
+    QVERIFY(!writeTemp(dir, "rpdodef.xml", rpdo).isEmpty());
+    QVERIFY(!writeTemp(dir, "ParGen.xml", parGen).isEmpty());
+    const QString lang = writeTemp(m_dir, "Check.lng", "STR111 = Knoten falsch\nSTR141 = !! Laenge falsch\n");
+    const Outcome o = runInProcess({"--check", dir.path(), "--lang", lang});
+    QCOMPARE(o.code, 1);
+    QVERIFY(o.err.isEmpty());
+    const QStringList lines = o.out.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() > 3, qPrintable(o.out));
+    QCOMPARE(lines.at(0), QStringLiteral("ParGen.xml: CAN_ID: Knoten falsch"));
+    QVERIFY(lines.contains(QStringLiteral("rpdodef.xml:1: Laenge falsch")));
+    QVERIFY(lines.contains(QStringLiteral("rpdodef.xml:2: same Cob-ID as row 1")));
+
+    const Outcome english = runInProcess({"--check", dir.path()});
+    QVERIFY(
+        english.out.startsWith("ParGen.xml: CAN_ID: Error CANopen!! Device ID must be between 1 and 127\n"));
+
+    QFile file(dir.filePath("rpdodef.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), rpdo);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 2);
+}
+
+void TestCommandLine::check_refuses_an_unreadable_folder() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString locked = dir.filePath("locked");
+    QVERIFY(QDir().mkdir(locked));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    if (QDir(locked).isReadable()) {
+        QFile::setPermissions(locked,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QSKIP("running as root: every folder is readable");
+    }
+    const Outcome o = runInProcess({"--check", locked});
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(o.code, 2);
+    QVERIFY(o.err.contains("cannot be read"));
 }
 
 void TestCommandLine::escapes_data() {
@@ -208,8 +271,11 @@ void TestCommandLine::program_exit_codes() {
     QVERIFY(unknown.err.contains("unknown option '--frobnicate'"));
 
     const Outcome missing = runProgram({"--build-images", m_dir.filePath("no-such-configuration")});
-    QCOMPARE(missing.code, 1);
+    QCOMPARE(missing.code, 2);
     QVERIFY(!missing.err.isEmpty());
+
+    const Outcome check = runProgram({"--check", m_dir.filePath("no-such-configuration")});
+    QCOMPARE(check.code, 2);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

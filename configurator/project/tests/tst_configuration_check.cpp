@@ -1,0 +1,209 @@
+#include "project/configuration_check.h"
+
+#include <QTest>
+
+namespace {
+
+// ParGen.xml with the editor's defaults, some elements changed ("-" removes one).
+QByteArray parGen(const QList<std::pair<ParGen::Index, QString>> &changes = {}) {
+    ParGenValues v = ParGenValues::defaults();
+    QList<QString> removed;
+    for (const auto &[index, text] : changes) {
+        if (text == QLatin1String("-"))
+            removed << ParGen::names()[index];
+        else
+            v.set(index, text);
+    }
+    QString xml = QString::fromUtf8(composeParGen(v));
+    for (const QString &name : removed) {
+        const qsizetype from = xml.indexOf(QLatin1Char('<') + name + QLatin1Char('>'));
+        const QString end = QStringLiteral("</") + name + QLatin1Char('>');
+        xml.remove(from, xml.indexOf(end, from) + end.size() - from);
+    }
+    return xml.toUtf8();
+}
+
+QByteArray rows(const char *root, const QStringList &rowAttributes) {
+    QByteArray xml = QByteArray("<") + root + ">";
+    for (const QString &r : rowAttributes)
+        xml += "<row " + r.toUtf8() + "/>";
+    return xml + "</" + root + ">";
+}
+
+QByteArray rpdo(const QStringList &r) {
+    return rows("rpdodef", r);
+}
+
+QByteArray tpdo(const QStringList &r) {
+    return rows("Trasmit_PDO", r);
+}
+
+ConfigurationCheckTexts texts() {
+    ConfigurationCheckTexts t;
+    for (int i = 0; i < 16; ++i)
+        t.parGen[i] = QStringLiteral("check %1").arg(i);
+    t.receiveCobId = QStringLiteral("!! r-cob");
+    t.receiveDimension = QStringLiteral("!! r-dim");
+    t.receiveTimeOut = QStringLiteral("!! r-time");
+    t.transmitCobId = QStringLiteral("!! t-cob");
+    t.transmitDimension = QStringLiteral("!! t-dim");
+    t.transmitTimer = QStringLiteral("!! t-timer");
+    return t;
+}
+
+// An empty text stands for a file that does not exist.
+ConfigurationFiles files(const QByteArray &p, const QByteArray &r, const QByteArray &t) {
+    ConfigurationFiles f;
+    if (!p.isEmpty())
+        f.parGen = parseParGen(p);
+    else
+        f.parGen.values = ParGenValues{};
+    if (p.isEmpty())
+        for (int i = 0; i < ParGen::Count; ++i)
+            f.parGen.values.missing[i] = true;
+    if (!r.isEmpty())
+        f.rpdo = parseRpdoFile(r);
+    if (!t.isEmpty())
+        f.tpdo = parseTpdoFile(t);
+    return f;
+}
+
+QStringList tenRows(const QString &extra = {}) {
+    QStringList r;
+    for (int i = 0; i < 10; ++i)
+        r << QStringLiteral("COB-ID=\"%1\" Dimension=\"8\" TimeOut=\"0\" Mnemonic=\"\"").arg(0x181 + i);
+    if (!extra.isEmpty())
+        r << extra;
+    return r;
+}
+
+} // namespace
+
+class TestConfigurationCheck : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void reports_every_problem_data();
+    void reports_every_problem();
+};
+
+void TestConfigurationCheck::reports_every_problem_data() {
+    QTest::addColumn<QByteArray>("parGenXml");
+    QTest::addColumn<QByteArray>("rpdoXml");
+    QTest::addColumn<QByteArray>("tpdoXml");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString ok = QStringLiteral("COB-ID=\"0x181\" Dimension=\"8\" TimeOut=\"\" Mnemonic=\"m\"");
+    const QString okT =
+        QStringLiteral("COB-ID=\"0x201\" Dimension=\"8\" OnTimer=\"N\" Timer=\"\" Mnemonic=\"\"");
+
+    QTest::newRow("no files at all") << QByteArray() << QByteArray() << QByteArray() << QStringList();
+    QTest::newRow("sound") << parGen() << rpdo({ok}) << tpdo({okT}) << QStringList();
+    QTest::newRow("node ID") << parGen({{ParGen::CAN_ID, "0"}}) << QByteArray() << QByteArray()
+                             << QStringList{"ParGen.xml: CAN_ID: check 0"};
+    QTest::newRow("delay only checked with network start")
+        << parGen({{ParGen::CAN_NS_Delay, "300"}}) << QByteArray() << QByteArray() << QStringList();
+    QTest::newRow("delay with network start")
+        << parGen({{ParGen::CAN_NS_Delay, "300"}, {ParGen::CAN_NetStart, "1"}}) << QByteArray()
+        << QByteArray() << QStringList{"ParGen.xml: CAN_NS_Delay: check 1"};
+    QTest::newRow("gateway off: any text")
+        << parGen({{ParGen::ETH_GAT3, "x"}}) << QByteArray() << QByteArray() << QStringList();
+    QTest::newRow("gateway on") << parGen({{ParGen::ETH_GAT3, "x"}, {ParGen::EN_GAT, "1"}}) << QByteArray()
+                                << QByteArray() << QStringList{"ParGen.xml: ETH_GAT3: check 13"};
+    QTest::newRow("port not integer: editor and builder")
+        << parGen({{ParGen::ETH_Port, "10001 "}}) << QByteArray() << QByteArray()
+        << QStringList{
+               "ParGen.xml: ETH_Port: check 15",
+               "ParGen.xml: ETH_Port: \"10001 \" is not an integer; the device image cannot be built"};
+    QTest::newRow("bit rate the builder refuses")
+        << parGen({{ParGen::CAN_BR, "abc"}}) << QByteArray() << QByteArray()
+        << QStringList{"ParGen.xml: CAN_BR: \"abc\" is not an integer; the device image cannot be built"};
+    QTest::newRow("missing element: editor default, builder refuses")
+        << parGen({{ParGen::ETH_Port, "-"}}) << QByteArray() << QByteArray()
+        << QStringList{"ParGen.xml: ETH_Port: the element is missing; the device image cannot be built"};
+    QTest::newRow("missing gateway: nobody minds")
+        << parGen({{ParGen::ETH_GAT1, "-"}}) << QByteArray() << QByteArray() << QStringList();
+    QTest::newRow("wrong root")
+        << QByteArray("<Other><CAN_ID>5</CAN_ID></Other>") << QByteArray() << QByteArray()
+        << QStringList{"ParGen.xml: GeneralParameter: the root element is \"Other\"; the device image cannot "
+                       "be built",
+                       "ParGen.xml: CAN_BR: the element is missing; the device image cannot be built",
+                       "ParGen.xml: CAN_Start: the element is missing; the device image cannot be built",
+                       "ParGen.xml: CAN_NetStart: the element is missing; the device image cannot be built",
+                       "ParGen.xml: CAN_NS_Delay: the element is missing; the device image cannot be built",
+                       "ParGen.xml: CAN_TO: the element is missing; the device image cannot be built",
+                       "ParGen.xml: ETH_IP1: the element is missing; the device image cannot be built",
+                       "ParGen.xml: ETH_IP2: the element is missing; the device image cannot be built",
+                       "ParGen.xml: ETH_IP3: the element is missing; the device image cannot be built",
+                       "ParGen.xml: ETH_IP4: the element is missing; the device image cannot be built",
+                       "ParGen.xml: ETH_SM1: the element is missing; the device image cannot be built",
+                       "ParGen.xml: ETH_SM2: the element is missing; the device image cannot be built",
+                       "ParGen.xml: ETH_SM3: the element is missing; the device image cannot be built",
+                       "ParGen.xml: ETH_SM4: the element is missing; the device image cannot be built",
+                       "ParGen.xml: ETH_Port: the element is missing; the device image cannot be built",
+                       "ParGen.xml: ETH_Proto: the element is missing; the device image cannot be built"};
+    QTest::newRow("receive Cob-ID") << QByteArray() << rpdo({ok, "COB-ID=\"0x580\" Dimension=\"1\""})
+                                    << QByteArray() << QStringList{"rpdodef.xml:2: r-cob"};
+    QTest::newRow("transmit dimension")
+        << QByteArray() << QByteArray() << tpdo({okT, "COB-ID=\"0x202\" Dimension=\"9\""})
+        << QStringList{"Transmit_Pdo.xml:2: t-dim"};
+    QTest::newRow("timeout hidden for generation 0")
+        << QByteArray() << rpdo({"COB-ID=\"0x181\" Dimension=\"8\" TimeOut=\"abc\""}) << QByteArray()
+        << QStringList();
+    QTest::newRow("timeout shown for generation 1")
+        << parGen({{ParGen::Device_Type, "1"}}) << rpdo({"COB-ID=\"0x181\" Dimension=\"8\" TimeOut=\"abc\""})
+        << QByteArray() << QStringList{"rpdodef.xml:1: r-time"};
+    QTest::newRow("timer only with On Timer y")
+        << parGen({{ParGen::Device_Type, "1"}}) << QByteArray()
+        << tpdo({"COB-ID=\"0x201\" Dimension=\"8\" OnTimer=\"N\" Timer=\"-1\"",
+                 "COB-ID=\"0x202\" Dimension=\"8\" OnTimer=\"y\" Timer=\"-1\""})
+        << QStringList{"Transmit_Pdo.xml:2: t-timer"};
+    QTest::newRow("missing dimension")
+        << QByteArray() << rpdo({"COB-ID=\"0x181\""}) << QByteArray()
+        << QStringList{"rpdodef.xml:1: r-dim", "rpdodef.xml:1: the attribute \"Dimension\" is missing; the "
+                                               "device image cannot be built"};
+    QTest::newRow("row below a blank Cob-ID: only the builder")
+        << QByteArray() << rpdo({ok, "COB-ID=\" \" Dimension=\"8\"", "COB-ID=\"0x999\" Dimension=\"0\""})
+        << QByteArray()
+        << QStringList{"rpdodef.xml:2: \"COB-ID\" \" \" is not an integer; the device image cannot be built"};
+    QTest::newRow("eleven rows in generation 0")
+        << QByteArray() << rpdo(tenRows("COB-ID=\"0x300\" Dimension=\"8\"")) << QByteArray()
+        << QStringList{"rpdodef.xml:11: beyond the table's 10 rows; the editor drops it at the next OK"};
+    QTest::newRow("repeated Cob-ID, written differently")
+        << QByteArray() << rpdo({ok, "COB-ID=\"0x200\" Dimension=\"1\"", "COB-ID=\"385\" Dimension=\"1\""})
+        << QByteArray() << QStringList{"rpdodef.xml:3: same Cob-ID as row 1"};
+    QTest::newRow("sent and received")
+        << QByteArray() << rpdo({ok, "COB-ID=\"0x201\" Dimension=\"1\""})
+        << tpdo({"COB-ID=\"$201\" Dimension=\"2\""})
+        << QStringList{
+               "Transmit_Pdo.xml:1: Cob-ID $201 is also in rpdodef.xml row 2: the converter would both "
+               "send and receive it"};
+    QTest::newRow("unreadable table")
+        << QByteArray() << QByteArray("<rpdodef><row") << QByteArray()
+        << QStringList{"rpdodef.xml: line 1, column 13: Premature end of document."};
+    QTest::newRow("many at once")
+        << parGen({{ParGen::CAN_ID, "200"}, {ParGen::ETH_IP4, "256"}, {ParGen::ETH_Port, "-1"}})
+        << rpdo({"COB-ID=\"0x100\" Dimension=\"0\"", ok})
+        << tpdo({"COB-ID=\"0x181\" Dimension=\"x\"", okT, okT})
+        << QStringList{
+               "ParGen.xml: CAN_ID: check 0",
+               "ParGen.xml: ETH_IP4: check 6",
+               "ParGen.xml: ETH_Port: check 15",
+               "rpdodef.xml:1: r-cob",
+               "rpdodef.xml:1: r-dim",
+               "Transmit_Pdo.xml:1: t-dim",
+               "Transmit_Pdo.xml:1: \"Dimension\" \"x\" is not an integer; the device image cannot be built",
+               "Transmit_Pdo.xml:1: Cob-ID 0x181 is also in rpdodef.xml row 2: the converter would both "
+               "send and receive it",
+               "Transmit_Pdo.xml:3: same Cob-ID as row 2"};
+}
+
+void TestConfigurationCheck::reports_every_problem() {
+    QFETCH(QByteArray, parGenXml);
+    QFETCH(QByteArray, rpdoXml);
+    QFETCH(QByteArray, tpdoXml);
+    QFETCH(QStringList, expected);
+    QCOMPARE(checkConfiguration(files(parGenXml, rpdoXml, tpdoXml), texts()), expected);
+}
+
+QTEST_GUILESS_MAIN(TestConfigurationCheck)
+#include "tst_configuration_check.moc"
