@@ -4,6 +4,8 @@
 #include "lang/lang_file.h"
 #include "lang/lang_ids.h"
 #include "project/configuration_check.h"
+#include "project/int_text.h"
+#include "project/pdo_import.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -28,6 +31,11 @@ void printHelp(QTextStream &out) {
            "                          report every problem of the configuration folder DIR,\n"
            "                          one line each, changing nothing; the editors' messages\n"
            "                          in the language of FILE\n"
+           "  --import-pdos DIR FILE [--node-id N]\n"
+           "                          fill the PDO tables of DIR from the CANopen data sheet\n"
+           "                          FILE (EDS or DCF): the node's transmit PDOs into\n"
+           "                          rpdodef.xml, its receive PDOs into Transmit_Pdo.xml;\n"
+           "                          N replaces the node ID for $NODEID\n"
            "  --print-strings [FILE]  print the string table (index, tab, text), after applying\n"
            "                          the language file FILE; lines of FILE beginning with \"STR\"\n"
            "                          that change nothing are reported on standard error\n"
@@ -144,6 +152,119 @@ int checkFolder(const QStringList &params, QTextStream &out, QTextStream &err) {
     return problems.isEmpty() ? exitOk : exitFailed;
 }
 
+// A table as its cells; rows from the first blank Cob-ID down would be lost on writing.
+template <typename Row>
+bool tableCells(const QString &name, const QList<Row> &rows, QList<QStringList> &cells, QStringList &errors,
+                QStringList (*cellsOf)(const Row &)) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (PdoFiles::isBlankCobId(rows[i].cobId)) {
+            if (i + 1 < rows.size()) {
+                errors << QStringLiteral(
+                              "%1:%2: a blank Cob-ID above further rows; open the editor and mend the table "
+                              "first")
+                              .arg(name)
+                              .arg(i + 1);
+                return false;
+            }
+            break;
+        }
+        cells << cellsOf(rows[i]);
+    }
+    return true;
+}
+
+QStringList receiveCells(const RpdoRow &r) {
+    return {r.cobId, r.dimension, r.timeOut, r.mnemonic};
+}
+
+QStringList transmitCells(const TpdoRow &r) {
+    return {r.cobId, r.dimension, r.onTimer, r.timer, r.mnemonic};
+}
+
+int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
+    int code = exitUsage;
+    const auto operands =
+        splitOperands(QStringLiteral("--import-pdos"), params, {QStringLiteral("--node-id")}, err, &code);
+    if (!operands)
+        return code;
+    if (operands->positional.size() != 2)
+        return usageError(err, QStringLiteral("--import-pdos needs a folder and a data sheet"));
+    const QString dir = operands->positional.at(0);
+    const QString sheetPath = operands->positional.at(1);
+    std::optional<int> nodeId;
+    if (operands->options.contains(QStringLiteral("--node-id"))) {
+        const QString text = operands->options.value(QStringLiteral("--node-id"));
+        const auto n = parseIntText(text);
+        if (!n || *n < 1 || *n > 127)
+            return usageError(err, QStringLiteral("--node-id '%1' is not a node ID from 1 to 127").arg(text));
+        nodeId = *n;
+    }
+    if (!usableFolder(dir, err, &code))
+        return code;
+    if (!QFileInfo(sheetPath).isFile())
+        return usageError(err, QStringLiteral("%1: no such file").arg(QDir::toNativeSeparators(sheetPath)));
+    auto failed = [&](const QStringList &reasons) {
+        for (const QString &line : reasons)
+            err << escapeForLine(line) << '\n';
+        err << "SW48260: nothing imported\n";
+        err.flush();
+        return exitFailed;
+    };
+
+    QString error;
+    const auto sheet = DataSheet::read(sheetPath, &error);
+    if (!sheet)
+        return failed({error});
+    const ConfigurationFiles files = ConfigurationFiles::read(dir);
+    QStringList errors;
+    for (const auto &[state, message] :
+         {std::pair{files.rpdo.state, files.rpdo.error}, std::pair{files.tpdo.state, files.tpdo.error}})
+        if (state == ProjectXml::State::Failed)
+            errors << message;
+    QList<QStringList> receive;
+    QList<QStringList> transmit;
+    tableCells(files.rpdoName, files.rpdo.rows, receive, errors, &receiveCells);
+    tableCells(files.tpdoName, files.tpdo.rows, transmit, errors, &transmitCells);
+    if (!errors.isEmpty())
+        return failed(errors);
+
+    const int limit = pdoRowLimit(files.parGen);
+    const PdoImport intoReceive = importNodePdos(
+        receive, PdoTable::Receive, readNodePdos(*sheet, NodePdos::Transmit, nodeId), limit, files.rpdoName);
+    const PdoImport intoTransmit = importNodePdos(
+        transmit, PdoTable::Transmit, readNodePdos(*sheet, NodePdos::Receive, nodeId), limit, files.tpdoName);
+    errors = intoReceive.errors + intoTransmit.errors;
+    errors.removeDuplicates(); // a sheet-wide fault (its node ID) is found for both directions
+    if (!errors.isEmpty())
+        return failed(errors);
+
+    const QDir folder(dir);
+    if (intoReceive.rows != receive) {
+        QList<RpdoRow> rows;
+        for (const QStringList &c : intoReceive.rows)
+            rows << RpdoRow{c.at(0), c.at(1), c.at(2), c.at(3)};
+        if (!writeRpdoFile(folder.filePath(files.rpdoName), rows, &error))
+            return failed({error});
+    }
+    if (intoTransmit.rows != transmit) {
+        QList<TpdoRow> rows;
+        for (const QStringList &c : intoTransmit.rows)
+            rows << TpdoRow{c.at(0), c.at(1), c.at(2), c.at(3), c.at(4)};
+        // The receive table may be written already; say so rather than pretend nothing changed.
+        if (!writeTpdoFile(folder.filePath(files.tpdoName), rows, &error)) {
+            err << escapeForLine(error) << '\n';
+            if (intoReceive.rows != receive)
+                err << "SW48260: " << files.rpdoName << " was written, " << files.tpdoName << " was not\n";
+            err.flush();
+            return exitFailed;
+        }
+    }
+    for (const QString &line : intoReceive.summary + intoTransmit.summary)
+        out << escapeForLine(line) << '\n';
+    out.flush();
+    return exitOk;
+}
+
 int printStrings(const QStringList &params, QTextStream &out, QTextStream &err) {
     if (params.size() > 1)
         return usageError(
@@ -220,6 +341,8 @@ int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,
     }
     if (option == QLatin1String("--check"))
         return checkFolder(params, out, err);
+    if (option == QLatin1String("--import-pdos"))
+        return importPdos(params, out, err);
     if (option.startsWith(u'-'))
         return usageError(err, QStringLiteral("unknown option '%1'").arg(option));
     return usageError(err, QStringLiteral("unexpected argument '%1'").arg(option));

@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include "project/pdo_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void build_images_passes_the_folder();
     void check_reports_and_changes_nothing();
     void check_refuses_an_unreadable_folder();
+    void import_pdos_all_or_nothing_and_again();
     void escapes_data();
     void escapes();
     void program_runs_without_display();
@@ -99,6 +102,14 @@ void TestCommandLine::wrong_command_lines_data() {
     QTest::newRow("check, no such folder") << QStringList{"--check", nowhere} << "no such folder";
     QTest::newRow("check, unknown option") << QStringList{"--check", ".", "--node-id", "3"} << "'--node-id'";
     QTest::newRow("check, lang without file") << QStringList{"--check", ".", "--lang"} << "--lang";
+    QTest::newRow("import without data sheet") << QStringList{"--import-pdos", "."} << "--import-pdos";
+    QTest::newRow("import, no such data sheet")
+        << QStringList{"--import-pdos", ".", nowhere + ".eds"} << "no such file";
+    QTest::newRow("import, node ID 0") << QStringList{"--import-pdos", ".", ".", "--node-id", "0"} << "'0'";
+    QTest::newRow("import, node ID without value")
+        << QStringList{"--import-pdos", ".", ".", "--node-id"} << "--node-id";
+    QTest::newRow("import, no such folder")
+        << QStringList{"--import-pdos", nowhere, "x.eds"} << "no such folder";
     QTest::newRow("check, lang file missing")
         << QStringList{"--check", ".", "--lang", nowhere + ".lng"} << "cannot read";
 }
@@ -208,6 +219,65 @@ void TestCommandLine::check_reports_and_changes_nothing() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), rpdo);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 2);
+}
+
+void TestCommandLine::import_pdos_all_or_nothing_and_again() {
+    QTemporaryDir dir(QDir::temp().filePath("sw48260 import \u00e9-XXXXXX"));
+    QVERIFY(dir.isValid());
+    const QString sheet = writeTemp(dir, "drive \"one\".eds",
+                                    "[DeviceInfo]\nProductName=Drive\n"
+                                    "[1800sub1]\nDefaultValue=$NODEID+0x180\n[1A00sub0]\nDefaultValue=1\n"
+                                    "[1A00sub1]\nDefaultValue=0x60000020\n"
+                                    "[1801sub1]\nDefaultValue=0x80000280+$NODEID\n"
+                                    "[1400sub1]\nDefaultValue=0x200+$NODEID\n[1600sub0]\nDefaultValue=1\n"
+                                    "[1600sub1]\nDefaultValue=0x60000010\n");
+    QVERIFY(!sheet.isEmpty());
+    const QString rpdo = dir.filePath("rpdodef.xml");
+    const QString tpdo = dir.filePath("Transmit_Pdo.xml");
+
+    const Outcome noNode = runInProcess({"--import-pdos", dir.path(), sheet});
+    QCOMPARE(noNode.code, 1);
+    QVERIFY2(noNode.err.contains("$NODEID"), qPrintable(noNode.err));
+    QVERIFY(!QFile::exists(rpdo) && !QFile::exists(tpdo));
+
+    const Outcome first = runInProcess({"--import-pdos", dir.path(), sheet, "--node-id", "3"});
+    QCOMPARE(first.code, 0);
+    QCOMPARE(first.out, QStringLiteral("rpdodef.xml: TPDO1 Cob-ID 0x183, 4 bytes: row 1 added\n"
+                                       "rpdodef.xml: TPDO2 skipped: switched off (bit 31 of its Cob-ID)\n"
+                                       "Transmit_Pdo.xml: RPDO1 Cob-ID 0x203, 2 bytes: row 1 added\n"));
+    const RpdoFile written = readRpdoFile(rpdo);
+    QCOMPARE(written.rows.size(), 1);
+    QCOMPARE(written.rows[0].cobId, QStringLiteral("0x183"));
+    QCOMPARE(written.rows[0].mnemonic, QStringLiteral("Drive TPDO1"));
+    QCOMPARE(readTpdoFile(tpdo).rows.value(0).onTimer, QStringLiteral("N"));
+
+    QFile before(rpdo);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    const Outcome again = runInProcess({"--import-pdos", dir.path(), sheet, "--node-id", "3"});
+    QCOMPARE(again.code, 0);
+    QVERIFY(again.out.startsWith("rpdodef.xml: TPDO1 Cob-ID 0x183, 4 bytes: row 1 updated\n"));
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    QCOMPARE(before.readAll(), bytes);
+    before.close();
+
+    // Another node makes a second row; a full table refuses both directions.
+    QList<RpdoRow> ten;
+    for (int i = 0; i < 10; ++i)
+        ten << RpdoRow{QString::number(0x300 + i), "1", "", ""};
+    QVERIFY(writeRpdoFile(rpdo, ten));
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray full = before.readAll();
+    before.close();
+    const Outcome refused = runInProcess({"--import-pdos", dir.path(), sheet, "--node-id", "4"});
+    QCOMPARE(refused.code, 1);
+    QVERIFY2(refused.err.contains("rpdodef.xml: the import makes 11 rows; the table holds 10"),
+             qPrintable(refused.err));
+    QVERIFY(refused.out.isEmpty());
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    QCOMPARE(before.readAll(), full);
+    QCOMPARE(readTpdoFile(tpdo).rows.size(), 1);
 }
 
 void TestCommandLine::check_refuses_an_unreadable_folder() {

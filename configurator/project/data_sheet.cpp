@@ -1,0 +1,205 @@
+#include "project/data_sheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <cctype>
+
+namespace {
+
+QString decode(const QByteArray &bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    // Older tools write Windows code pages; Latin-1 keeps the numbers and keys readable.
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+// "1A00", "1a00sub3", "1A00SUB0A": index and sub-index (-1 for the object itself).
+bool objectName(QStringView name, int *index, int *subIndex) {
+    auto hex = [](QStringView digits, int *value) {
+        if (digits.isEmpty() || digits.size() > 4)
+            return false;
+        bool ok = false;
+        *value = digits.toInt(&ok, 16);
+        for (QChar c : digits)
+            if (!std::isxdigit(static_cast<unsigned char>(c.toLatin1())) || c.unicode() > 0x7F)
+                return false;
+        return ok;
+    };
+    if (name.size() < 4 || !hex(name.first(4), index))
+        return false;
+    if (name.size() == 4) {
+        *subIndex = -1;
+        return true;
+    }
+    const QStringView rest = name.sliced(4);
+    if (!rest.startsWith(u"sub", Qt::CaseInsensitive) || rest.size() > 5)
+        return false;
+    return hex(rest.sliced(3), subIndex) && *subIndex <= 0xFF;
+}
+
+quint32 objectKey(int index, int subIndex) {
+    return quint32(index) << 9 | quint32(subIndex + 1);
+}
+
+} // namespace
+
+std::optional<DataSheet> DataSheet::read(const QString &path, QString *error) {
+    const QString name = QFileInfo(path).fileName();
+    auto fail = [&](const QString &why) -> std::optional<DataSheet> {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
+        return std::nullopt;
+    };
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(QStringLiteral("no such file"));
+    if (!info.isFile())
+        return fail(QStringLiteral("not a file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    if (bytes.size() > MaxFileSize)
+        return fail(QStringLiteral("larger than %1 bytes; not a data sheet").arg(MaxFileSize));
+    return parse(bytes, name, error);
+}
+
+std::optional<DataSheet> DataSheet::parse(const QByteArray &bytes, const QString &fileName, QString *error) {
+    DataSheet sheet;
+    sheet.m_fileName = fileName;
+    auto fail = [&](int line, const QString &why) -> std::optional<DataSheet> {
+        if (error)
+            *error = sheet.at(line, why);
+        return std::nullopt;
+    };
+    if (bytes.size() > MaxFileSize)
+        return fail(0, QStringLiteral("larger than %1 bytes; not a data sheet").arg(MaxFileSize));
+
+    const QString text = decode(bytes);
+    Section *current = nullptr;
+    int lineNumber = 0;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        ++lineNumber;
+        const QStringView line = QStringView(text).sliced(start, end - start).trimmed();
+        start = end + 1;
+        for (QChar c : line) {
+            if (c.unicode() < 0x20 && c != u'\t')
+                return fail(lineNumber,
+                            QStringLiteral("binary content (control character 0x%1); not a data sheet")
+                                .arg(c.unicode(), 2, 16, QLatin1Char('0')));
+        }
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[')) {
+            if (!line.endsWith(u']'))
+                return fail(lineNumber, QStringLiteral("a section heading without its closing ']'"));
+            const QString name = line.sliced(1, line.size() - 2).trimmed().toString();
+            int index = 0;
+            int subIndex = 0;
+            if (objectName(name, &index, &subIndex)) {
+                current = &sheet.m_objects[objectKey(index, subIndex)];
+                sheet.m_described.insert(index, true);
+            } else {
+                current = &sheet.m_sections[name.toLower()];
+            }
+            current->line = lineNumber;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0)
+            return fail(lineNumber,
+                        QStringLiteral("neither a section heading, a key=value line nor a comment"));
+        if (!current)
+            return fail(lineNumber, QStringLiteral("a value before the first section"));
+        current->keys.insert(line.first(equals).trimmed().toString().toLower(),
+                             Value{line.sliced(equals + 1).trimmed().toString(), lineNumber});
+    }
+    return sheet;
+}
+
+const DataSheet::Section *DataSheet::section(const QString &name) const {
+    const auto it = m_sections.constFind(name.toLower());
+    return it == m_sections.cend() ? nullptr : &*it;
+}
+
+const DataSheet::Section *DataSheet::object(int index, int subIndex) const {
+    const auto it = m_objects.constFind(objectKey(index, subIndex));
+    return it == m_objects.cend() ? nullptr : &*it;
+}
+
+bool DataSheet::describes(int index) const {
+    return m_described.contains(index);
+}
+
+const DataSheet::Value *DataSheet::value(const QString &sectionName, const QString &key) const {
+    const Section *s = section(sectionName);
+    if (!s)
+        return nullptr;
+    const auto it = s->keys.constFind(key.toLower());
+    return it == s->keys.cend() ? nullptr : &*it;
+}
+
+QString DataSheet::at(int line, const QString &what) const {
+    return line > 0 ? QStringLiteral("%1:%2: %3").arg(m_fileName).arg(line).arg(what)
+                    : QStringLiteral("%1: %2").arg(m_fileName, what);
+}
+
+std::optional<quint32> dataSheetNumber(const QString &text, std::optional<int> nodeId, bool *usesNodeId,
+                                       QString *why) {
+    auto fail = [&](const QString &reason) -> std::optional<quint32> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    bool withNode = false;
+    quint64 sum = 0;
+    const QStringList terms = text.split(u'+');
+    for (const QString &raw : terms) {
+        const QString term = raw.trimmed();
+        if (term.compare(QLatin1String("$NODEID"), Qt::CaseInsensitive) == 0) {
+            if (withNode)
+                return fail(QStringLiteral("\"%1\" adds the node ID twice").arg(text));
+            withNode = true;
+            sum += quint64(nodeId.value_or(0));
+            continue;
+        }
+        int base = 10;
+        QStringView digits = term;
+        if (digits.startsWith(u"0x", Qt::CaseInsensitive)) {
+            base = 16;
+            digits = digits.sliced(2);
+        } else if (digits.size() > 1 && digits.startsWith(u'0')) {
+            base = 8;
+            digits = digits.sliced(1);
+        }
+        if (digits.isEmpty() || digits.size() > 22)
+            return fail(QStringLiteral("\"%1\" is not a number").arg(text));
+        quint64 value = 0;
+        for (QChar c : digits) {
+            const int d = c.unicode() < 0x80 && std::isxdigit(c.unicode())
+                              ? (c.isDigit() ? c.unicode() - u'0' : (c.toLower().unicode() - u'a' + 10))
+                              : 99;
+            if (d >= base)
+                return fail(QStringLiteral("\"%1\" is not a number").arg(text));
+            value = value * quint64(base) + quint64(d);
+            if (value > 0xFFFFFFFFull)
+                return fail(QStringLiteral("\"%1\" does not fit in 32 bits").arg(text));
+        }
+        sum += value;
+    }
+    if (sum > 0xFFFFFFFFull)
+        return fail(QStringLiteral("\"%1\" does not fit in 32 bits").arg(text));
+    if (usesNodeId)
+        *usesNodeId = withNode;
+    return quint32(sum);
+}

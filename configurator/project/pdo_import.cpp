@@ -1,0 +1,277 @@
+#include "project/pdo_import.h"
+
+#include "project/int_text.h"
+#include "project/pdo_files.h"
+
+#include <QHash>
+
+namespace {
+
+constexpr quint32 kSwitchedOff = 0x80000000u;
+constexpr quint32 kExtendedFrame = 0x20000000u;
+constexpr quint32 kIdentifier = 0x7FFu;
+constexpr quint32 kReservedBits = 0x1FFFF800u; // bits 11 to 28
+constexpr quint32 kCobIdMin = 0x181;
+constexpr quint32 kCobIdMax = 0x57F;
+constexpr int kMaxMapped = 64;
+constexpr int kMaxPdos = 512;
+// Long enough to tell PDOs and devices apart, short enough for the editor's column.
+constexpr int kMnemonicLength = 40;
+
+struct Direction {
+    int communication; // first communication object
+    int mapping;       // first mapping object
+    const char *prefix;
+};
+
+Direction direction(NodePdos which) {
+    return which == NodePdos::Transmit ? Direction{0x1800, 0x1A00, "TPDO"}
+                                       : Direction{0x1400, 0x1600, "RPDO"};
+}
+
+QString productName(const DataSheet &sheet) {
+    const DataSheet::Value *v = sheet.value(QStringLiteral("DeviceInfo"), QStringLiteral("ProductName"));
+    QString name = v ? v->text.simplified() : QString();
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+        name = name.mid(1, name.size() - 2).trimmed();
+    return name;
+}
+
+QString mnemonicFor(const QString &product, const QString &pdo) {
+    if (product.isEmpty())
+        return pdo;
+    const int room = kMnemonicLength - int(pdo.size()) - 1;
+    QString shown = product;
+    if (shown.size() > room)
+        shown = shown.left(room - 1).trimmed() + QChar(0x2026);
+    return shown + QLatin1Char(' ') + pdo;
+}
+
+// An object's value: a DCF's ParameterValue before the EDS's DefaultValue.
+class Reader {
+public:
+    Reader(const DataSheet &sheet, std::optional<int> nodeId, NodePdoList &out)
+        : m_sheet(sheet), m_nodeId(nodeId), m_out(out) {}
+
+    // The number at index/sub-index; an error names the pdo and the line.
+    std::optional<quint32> number(int index, int subIndex, const QString &pdo, const char *what) {
+        const DataSheet::Section *s = m_sheet.object(index, subIndex);
+        const QString name =
+            QStringLiteral("[%1sub%2]").arg(index, 4, 16, QLatin1Char('0')).arg(subIndex, 0, 16).toUpper();
+        if (!s) {
+            m_out.errors << m_sheet.at(
+                0, QStringLiteral("%1: %2 %3 is not described").arg(pdo, QLatin1String(what), name));
+            return std::nullopt;
+        }
+        auto v = s->keys.constFind(QStringLiteral("parametervalue"));
+        if (v == s->keys.cend() || v->text.isEmpty())
+            v = s->keys.constFind(QStringLiteral("defaultvalue"));
+        if (v == s->keys.cend() || v->text.isEmpty()) {
+            m_out.errors << m_sheet.at(
+                s->line, QStringLiteral("%1: %2 %3 has no value").arg(pdo, QLatin1String(what), name));
+            return std::nullopt;
+        }
+        bool usesNode = false;
+        QString why;
+        const auto n = dataSheetNumber(v->text, m_nodeId, &usesNode, &why);
+        if (!n) {
+            m_out.errors << m_sheet.at(v->line,
+                                       QStringLiteral("%1: %2 %3").arg(pdo, QLatin1String(what), why));
+            return std::nullopt;
+        }
+        if (usesNode && !m_nodeId) {
+            m_out.nodeIdNeeded = true;
+            m_out.errors << m_sheet.at(
+                v->line,
+                QStringLiteral("%1: %2 uses $NODEID, and no node ID is known").arg(pdo, QLatin1String(what)));
+            return std::nullopt;
+        }
+        return n;
+    }
+
+private:
+    const DataSheet &m_sheet;
+    std::optional<int> m_nodeId;
+    NodePdoList &m_out;
+};
+
+} // namespace
+
+std::optional<int> commissionedNodeId(const DataSheet &sheet, QString *error) {
+    const DataSheet::Value *v = sheet.value(QStringLiteral("DeviceComissioning"), QStringLiteral("NodeID"));
+    if (!v || v->text.isEmpty())
+        return std::nullopt;
+    QString why;
+    bool usesNode = false;
+    const auto n = dataSheetNumber(v->text, std::nullopt, &usesNode, &why);
+    if (!n || usesNode || *n < 1 || *n > 127) {
+        if (error)
+            *error = sheet.at(v->line,
+                              QStringLiteral("NodeID \"%1\" is not a node ID from 1 to 127").arg(v->text));
+        return std::nullopt;
+    }
+    return int(*n);
+}
+
+NodePdoList readNodePdos(const DataSheet &sheet, NodePdos which, std::optional<int> nodeId) {
+    NodePdoList out;
+    if (!nodeId) {
+        QString error;
+        nodeId = commissionedNodeId(sheet, &error);
+        if (!error.isEmpty())
+            out.errors << error;
+    }
+    const Direction d = direction(which);
+    const QString product = productName(sheet);
+    Reader reader(sheet, nodeId, out);
+    for (int n = 0; n < kMaxPdos; ++n) {
+        if (!sheet.describes(d.communication + n))
+            continue;
+        NodePdo pdo;
+        pdo.name = QLatin1String(d.prefix) + QString::number(n + 1);
+        pdo.mnemonic = mnemonicFor(product, pdo.name);
+        const auto cob = reader.number(d.communication + n, 1, pdo.name, "Cob-ID");
+        if (!cob)
+            continue;
+        const DataSheet::Section *cobSection = sheet.object(d.communication + n, 1);
+        if (*cob & kSwitchedOff) {
+            pdo.outcome = NodePdo::SwitchedOff;
+            out.pdos << pdo;
+            continue;
+        }
+        pdo.cobId = *cob & kIdentifier;
+        QString refused;
+        if (*cob & kExtendedFrame)
+            refused = QStringLiteral("a 29-bit identifier (bit 29 of Cob-ID 0x%1)").arg(*cob, 0, 16);
+        else if (*cob & kReservedBits)
+            refused = QStringLiteral("bits 11 to 28 of Cob-ID 0x%1 are set").arg(*cob, 0, 16);
+        else if (pdo.cobId < kCobIdMin || pdo.cobId > kCobIdMax)
+            refused = QStringLiteral("identifier 0x%1 is outside 0x181 to 0x57F").arg(pdo.cobId, 0, 16);
+        if (!refused.isEmpty()) {
+            out.errors << sheet.at(cobSection->line,
+                                   pdo.name + QStringLiteral(": cannot be imported: ") + refused);
+            continue;
+        }
+
+        const int mapping = d.mapping + n;
+        if (!sheet.describes(mapping)) {
+            pdo.outcome = NodePdo::MapsNothing;
+            out.pdos << pdo;
+            continue;
+        }
+        const auto count = reader.number(mapping, 0, pdo.name, "mapping count");
+        if (!count)
+            continue;
+        if (*count > kMaxMapped) {
+            out.errors << sheet.at(sheet.object(mapping, 0)->line,
+                                   QStringLiteral("%1: maps %2 entries; at most %3 are possible")
+                                       .arg(pdo.name)
+                                       .arg(*count)
+                                       .arg(kMaxMapped));
+            continue;
+        }
+        if (*count == 0) {
+            pdo.outcome = NodePdo::MapsNothing;
+            out.pdos << pdo;
+            continue;
+        }
+        quint32 bits = 0;
+        bool complete = true;
+        for (int s = 1; s <= int(*count); ++s) {
+            const auto entry = reader.number(mapping, s, pdo.name, "mapping entry");
+            if (!entry) {
+                complete = false;
+                continue;
+            }
+            bits += *entry & 0xFFu;
+        }
+        if (!complete)
+            continue;
+        const quint32 bytes = (bits + 7) / 8;
+        if (bytes < 1 || bytes > 8) {
+            out.errors << sheet.at(
+                sheet.object(mapping, 0)->line,
+                QStringLiteral("%1: maps %2 bits; a row carries 1 to 8 bytes").arg(pdo.name).arg(bits));
+            continue;
+        }
+        pdo.dimension = int(bytes);
+        out.pdos << pdo;
+    }
+    return out;
+}
+
+PdoImport importNodePdos(const QList<QStringList> &table, PdoTable kind, const NodePdoList &pdos, int limit,
+                         const QString &tableName) {
+    PdoImport result;
+    result.rows = table;
+    result.errors = pdos.errors;
+    const int columns = kind == PdoTable::Receive ? 4 : 5;
+    const int mnemonicColumn = columns - 1;
+
+    QList<QStringList> rows = table;
+    QHash<qint32, int> rowOf; // by Cob-ID value, the first row that holds it
+    for (int i = 0; i < rows.size(); ++i) {
+        rows[i].resize(columns);
+        if (const auto v = parseIntText(rows[i].at(0)); v && !rowOf.contains(*v))
+            rowOf.insert(*v, i);
+    }
+    QHash<qint32, QString> importedBy;
+    QStringList summary;
+    for (const NodePdo &pdo : pdos.pdos) {
+        if (pdo.outcome == NodePdo::SwitchedOff) {
+            summary << QStringLiteral("%1: %2 skipped: switched off (bit 31 of its Cob-ID)")
+                           .arg(tableName, pdo.name);
+            continue;
+        }
+        if (pdo.outcome == NodePdo::MapsNothing) {
+            summary << QStringLiteral("%1: %2 skipped: maps nothing").arg(tableName, pdo.name);
+            continue;
+        }
+        const auto id = qint32(pdo.cobId);
+        if (importedBy.contains(id)) {
+            result.errors << QStringLiteral("%1: %2 has the same Cob-ID 0x%3 as %4")
+                                 .arg(tableName, pdo.name)
+                                 .arg(pdo.cobId, 3, 16, QLatin1Char('0'))
+                                 .arg(importedBy.value(id));
+            continue;
+        }
+        importedBy.insert(id, pdo.name);
+        const QString what = QStringLiteral("%1 Cob-ID 0x%2, %3 bytes")
+                                 .arg(pdo.name)
+                                 .arg(pdo.cobId, 3, 16, QLatin1Char('0'))
+                                 .arg(pdo.dimension);
+        if (rowOf.contains(id)) {
+            QStringList &row = rows[rowOf.value(id)];
+            row[1] = QString::number(pdo.dimension);
+            row[mnemonicColumn] = pdo.mnemonic;
+            summary << QStringLiteral("%1: %2: row %3 updated").arg(tableName, what).arg(rowOf.value(id) + 1);
+            continue;
+        }
+        QStringList row(columns);
+        row[0] = QStringLiteral("0x%1")
+                     .arg(pdo.cobId, 3, 16, QLatin1Char('0'))
+                     .toUpper()
+                     .replace(QLatin1String("0X"), QLatin1String("0x"));
+        row[1] = QString::number(pdo.dimension);
+        if (kind == PdoTable::Receive) {
+            row[2] = QStringLiteral("0");
+        } else {
+            row[2] = QStringLiteral("N");
+            row[3] = QStringLiteral("0");
+        }
+        row[mnemonicColumn] = pdo.mnemonic;
+        rows << row;
+        rowOf.insert(id, int(rows.size() - 1));
+        summary << QStringLiteral("%1: %2: row %3 added").arg(tableName, what).arg(rows.size());
+    }
+    if (rows.size() > limit)
+        result.errors << QStringLiteral("%1: the import makes %2 rows; the table holds %3")
+                             .arg(tableName)
+                             .arg(rows.size())
+                             .arg(limit);
+    if (result.errors.isEmpty()) {
+        result.rows = rows;
+        result.summary = summary;
+    }
+    return result;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "project/data_sheet.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Which of the node's PDOs: what it sends fills the converter's receive table, what it
+// receives fills the converter's transmit table.
+enum class NodePdos { Transmit, Receive };
+
+// One PDO of the node as its data sheet describes it.
+struct NodePdo {
+    enum Outcome { Import, SwitchedOff, MapsNothing };
+    QString name; // "TPDO1"
+    Outcome outcome = Import;
+    quint32 cobId = 0; // bits 0-10
+    int dimension = 0; // bytes
+    QString mnemonic;
+};
+
+struct NodePdoList {
+    QList<NodePdo> pdos;       // in PDO order
+    QStringList errors;        // each "FILE:LINE: what"
+    bool nodeIdNeeded = false; // a value used $NODEID and no node ID was known
+};
+
+// The node ID written in the data sheet's commissioning section, if any; an unusable one is an
+// error.
+std::optional<int> commissionedNodeId(const DataSheet &sheet, QString *error);
+
+// The node's PDOs of one direction. nodeId: the one given by the user, else the sheet's own.
+NodePdoList readNodePdos(const DataSheet &sheet, NodePdos which, std::optional<int> nodeId);
+
+// A PDO table as its cells, row by row from row 1, columns 1 onwards (the receive table: Cob-ID,
+// Dimension, TimeOut, Mnemonic; the transmit table: Cob-ID, Dimension, On Timer, Timer, Mnemonic).
+enum class PdoTable { Receive, Transmit };
+
+struct PdoImport {
+    QList<QStringList> rows; // the table after the import
+    QStringList summary;     // one line per imported, updated or skipped PDO
+    QStringList errors;      // when not empty, rows is the table unchanged
+};
+
+// Updates the rows whose Cob-ID is an imported PDO's and appends the others in PDO order. All or
+// nothing: a PDO that cannot be imported, or a table longer than `limit`, changes no row.
+PdoImport importNodePdos(const QList<QStringList> &table, PdoTable kind, const NodePdoList &pdos, int limit,
+                         const QString &tableName);

@@ -1,0 +1,273 @@
+#include "project/data_sheet.h"
+#include "project/pdo_import.h"
+
+#include <QTest>
+
+namespace {
+
+QString data(const char *name) {
+    return QStringLiteral(SW_TEST_DATA "/") + QLatin1String(name);
+}
+
+DataSheet sheetFrom(const char *name) {
+    QString error;
+    const auto sheet = DataSheet::read(data(name), &error);
+    if (!sheet)
+        qFatal("%s", qPrintable(error));
+    return *sheet;
+}
+
+// What a data sheet's text gives, with a node ID of 10.
+NodePdoList pdosOf(const QByteArray &text, NodePdos which = NodePdos::Transmit) {
+    QString error;
+    const auto sheet = DataSheet::parse(text, QStringLiteral("node.eds"), &error);
+    if (!sheet) {
+        NodePdoList failed;
+        failed.errors << error;
+        return failed;
+    }
+    return readNodePdos(*sheet, which, 10);
+}
+
+// Each PDO as "name outcome Cob-ID bytes", outcome 0 import, 1 switched off, 2 maps nothing.
+QStringList summarise(const NodePdoList &list) {
+    QStringList s;
+    for (const NodePdo &p : list.pdos)
+        s << QStringLiteral("%1 %2 0x%3 %4")
+                 .arg(p.name)
+                 .arg(int(p.outcome))
+                 .arg(p.cobId, 0, 16)
+                 .arg(p.dimension);
+    return s;
+}
+
+} // namespace
+
+class TestPdoImport : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void numbers_data();
+    void numbers();
+    void eds_with_a_given_node_id();
+    void eds_without_node_id_asks_for_one();
+    void dcf_values_and_node_id_win();
+    void given_node_id_beats_the_commissioned_one();
+    void second_import_changes_nothing();
+    void existing_row_is_updated_in_place();
+    void all_or_nothing_data();
+    void all_or_nothing();
+    void malformed_sheets_data();
+    void malformed_sheets();
+    void huge_sheet_is_refused();
+};
+
+void TestPdoImport::numbers_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("value"); // -1: not a number
+    QTest::addColumn<bool>("usesNodeId");
+    QTest::newRow("decimal") << "385" << qint64(385) << false;
+    QTest::newRow("hex") << "0x181" << qint64(0x181) << false;
+    QTest::newRow("hex upper prefix") << "0X1a" << qint64(0x1A) << false;
+    QTest::newRow("octal") << "017" << qint64(15) << false;
+    QTest::newRow("zero") << "0" << qint64(0) << false;
+    QTest::newRow("node first") << "$NODEID+0x180" << qint64(0x180 + 7) << true;
+    QTest::newRow("node last, blanks") << " 0x180 + $nodeid " << qint64(0x180 + 7) << true;
+    QTest::newRow("all 32 bits") << "0xFFFFFFFF" << qint64(0xFFFFFFFF) << false;
+    QTest::newRow("33 bits") << "0x100000000" << qint64(-1) << false;
+    QTest::newRow("sum beyond 32 bits") << "0xFFFFFFFF+$NODEID" << qint64(-1) << false;
+    QTest::newRow("octal 9") << "09" << qint64(-1) << false;
+    QTest::newRow("prefix only") << "0x" << qint64(-1) << false;
+    QTest::newRow("empty") << "" << qint64(-1) << false;
+    QTest::newRow("dangling plus") << "0x180+" << qint64(-1) << false;
+    QTest::newRow("word") << "none" << qint64(-1) << false;
+    QTest::newRow("node twice") << "$NODEID+$NODEID" << qint64(-1) << false;
+    QTest::newRow("negative") << "-1" << qint64(-1) << false;
+    QTest::newRow("arabic digits") << QString::fromUtf8("\xD9\xA3") << qint64(-1) << false;
+}
+
+void TestPdoImport::numbers() {
+    QFETCH(QString, text);
+    QFETCH(qint64, value);
+    QFETCH(bool, usesNodeId);
+    bool uses = false;
+    QString why;
+    const auto n = dataSheetNumber(text, 7, &uses, &why);
+    if (value < 0) {
+        QVERIFY(!n);
+        QVERIFY(why.contains(text.trimmed()));
+        return;
+    }
+    QVERIFY2(n, qPrintable(why));
+    QCOMPARE(qint64(*n), value);
+    QCOMPARE(uses, usesNodeId);
+}
+
+void TestPdoImport::eds_with_a_given_node_id() {
+    const DataSheet sheet = sheetFrom("servo_x2.eds");
+    const NodePdoList sent = readNodePdos(sheet, NodePdos::Transmit, 10);
+    QVERIFY2(sent.errors.isEmpty(), qPrintable(sent.errors.join('\n')));
+    // Dummy and one-bit entries count; bit 30 is ignored; 42 bits round up to 6 bytes.
+    QCOMPARE(summarise(sent),
+             (QStringList{"TPDO1 0 0x18a 4", "TPDO2 0 0x28a 6", "TPDO3 1 0x0 0", "TPDO4 2 0x48a 0"}));
+    QCOMPARE(sent.pdos.first().mnemonic, QStringLiteral("Servo drive X2 TPDO1"));
+
+    const NodePdoList received = readNodePdos(sheet, NodePdos::Receive, 10);
+    QVERIFY(received.errors.isEmpty());
+    QCOMPARE(summarise(received), (QStringList{"RPDO1 0 0x20a 3", "RPDO2 0 0x30a 8"}));
+
+    const PdoImport table = importNodePdos({}, PdoTable::Receive, sent, 10, "rpdodef.xml");
+    QVERIFY(table.errors.isEmpty());
+    QCOMPARE(table.rows, (QList<QStringList>{{"0x18A", "4", "0", "Servo drive X2 TPDO1"},
+                                             {"0x28A", "6", "0", "Servo drive X2 TPDO2"}}));
+    QCOMPARE(table.summary, (QStringList{"rpdodef.xml: TPDO1 Cob-ID 0x18a, 4 bytes: row 1 added",
+                                         "rpdodef.xml: TPDO2 Cob-ID 0x28a, 6 bytes: row 2 added",
+                                         "rpdodef.xml: TPDO3 skipped: switched off (bit 31 of its Cob-ID)",
+                                         "rpdodef.xml: TPDO4 skipped: maps nothing"}));
+    const PdoImport transmit = importNodePdos({}, PdoTable::Transmit, received, 10, "Transmit_Pdo.xml");
+    QCOMPARE(transmit.rows, (QList<QStringList>{{"0x20A", "3", "N", "0", "Servo drive X2 RPDO1"},
+                                                {"0x30A", "8", "N", "0", "Servo drive X2 RPDO2"}}));
+}
+
+void TestPdoImport::eds_without_node_id_asks_for_one() {
+    const NodePdoList sent = readNodePdos(sheetFrom("servo_x2.eds"), NodePdos::Transmit, std::nullopt);
+    QVERIFY(sent.nodeIdNeeded);
+    QVERIFY(!sent.errors.isEmpty());
+    QVERIFY2(sent.errors.first().startsWith("servo_x2.eds:"), qPrintable(sent.errors.first()));
+    QVERIFY(sent.errors.first().contains("$NODEID"));
+    const PdoImport table =
+        importNodePdos({{"0x181", "1", "", "kept"}}, PdoTable::Receive, sent, 10, "rpdodef.xml");
+    QCOMPARE(table.rows, (QList<QStringList>{{"0x181", "1", "", "kept"}}));
+    QVERIFY(table.summary.isEmpty());
+}
+
+void TestPdoImport::dcf_values_and_node_id_win() {
+    const NodePdoList sent = readNodePdos(sheetFrom("servo_x2_node5.dcf"), NodePdos::Transmit, std::nullopt);
+    QVERIFY2(sent.errors.isEmpty(), qPrintable(sent.errors.join('\n')));
+    QCOMPARE(summarise(sent),
+             (QStringList{"TPDO1 0 0x185 3", "TPDO2 0 0x285 6", "TPDO3 0 0x385 2", "TPDO4 2 0x485 0"}));
+}
+
+void TestPdoImport::given_node_id_beats_the_commissioned_one() {
+    const NodePdoList sent = readNodePdos(sheetFrom("servo_x2_node5.dcf"), NodePdos::Receive, 0x20);
+    QCOMPARE(summarise(sent), (QStringList{"RPDO1 0 0x220 3", "RPDO2 0 0x320 8"}));
+}
+
+void TestPdoImport::second_import_changes_nothing() {
+    const NodePdoList sent = readNodePdos(sheetFrom("servo_x2.eds"), NodePdos::Transmit, 10);
+    const PdoImport first = importNodePdos({}, PdoTable::Receive, sent, 10, "rpdodef.xml");
+    const PdoImport second = importNodePdos(first.rows, PdoTable::Receive, sent, 10, "rpdodef.xml");
+    QVERIFY(second.errors.isEmpty());
+    QCOMPARE(second.rows, first.rows);
+    QVERIFY(second.summary.first().endsWith("row 1 updated"));
+}
+
+void TestPdoImport::existing_row_is_updated_in_place() {
+    const NodePdoList sent = readNodePdos(sheetFrom("servo_x2.eds"), NodePdos::Transmit, 10);
+    // The same Cob-ID written another way; its TimeOut and its place stay.
+    const QList<QStringList> table{{"0x300", "1", "50", "other"}, {"650", "8", "250", "old name"}};
+    const PdoImport result = importNodePdos(table, PdoTable::Receive, sent, 10, "rpdodef.xml");
+    QCOMPARE(result.rows, (QList<QStringList>{{"0x300", "1", "50", "other"},
+                                              {"650", "6", "250", "Servo drive X2 TPDO2"},
+                                              {"0x18A", "4", "0", "Servo drive X2 TPDO1"}}));
+}
+
+void TestPdoImport::all_or_nothing_data() {
+    QTest::addColumn<QByteArray>("sheet");
+    QTest::addColumn<int>("tableRows");
+    QTest::addColumn<QStringList>("reasons");
+    const QByteArray good = "[1800sub1]\nDefaultValue=0x181\n[1A00sub0]\nDefaultValue=1\n[1A00sub1]\n"
+                            "DefaultValue=0x60000008\n";
+    QTest::newRow("table full") << good << 10
+                                << QStringList{"rpdodef.xml: the import makes 11 rows; the table holds 10"};
+    QTest::newRow("29-bit identifier and one too far, both said")
+        << good + "[1801sub1]\nDefaultValue=0x20000281\n[1802sub1]\nDefaultValue=0x600\n"
+        << 0
+        << QStringList{
+               "node.eds:7: TPDO2: cannot be imported: a 29-bit identifier (bit 29 of Cob-ID 0x20000281)",
+               "node.eds:9: TPDO3: cannot be imported: identifier 0x600 is outside 0x181 to 0x57F"};
+    QTest::newRow("bits 11 to 28") << good + "[1801sub1]\nDefaultValue=0x1000281\n"
+                                   << 0
+                                   << QStringList{
+                                          "node.eds:7: TPDO2: cannot be imported: bits 11 to 28 of Cob-ID "
+                                          "0x1000281 are set"};
+    QTest::newRow("nine bytes") << good + "[1801sub1]\nDefaultValue=0x281\n[1A01sub0]\nDefaultValue=2\n["
+                                          "1A01sub1]\nDefaultValue=0x60000040\n"
+                                          "[1A01sub2]\nDefaultValue=0x60000001\n"
+                                << 0
+                                << QStringList{"node.eds:9: TPDO2: maps 65 bits; a row carries 1 to 8 bytes"};
+    QTest::newRow("two PDOs, one Cob-ID")
+        << good + "[1801sub1]\nDefaultValue=0x181\n[1A01sub0]\nDefaultValue=1\n[1A01sub1]\nDefaultValue=8\n"
+        << 0 << QStringList{"rpdodef.xml: TPDO2 has the same Cob-ID 0x181 as TPDO1"};
+}
+
+void TestPdoImport::all_or_nothing() {
+    QFETCH(QByteArray, sheet);
+    QFETCH(int, tableRows);
+    QFETCH(QStringList, reasons);
+    QList<QStringList> table;
+    for (int i = 0; i < tableRows; ++i)
+        table << QStringList{QString::number(0x201 + i), "1", "", ""};
+    const PdoImport result = importNodePdos(table, PdoTable::Receive, pdosOf(sheet), 10, "rpdodef.xml");
+    QCOMPARE(result.errors, reasons);
+    QCOMPARE(result.rows, table);
+    QVERIFY(result.summary.isEmpty());
+}
+
+void TestPdoImport::malformed_sheets_data() {
+    QTest::addColumn<QByteArray>("sheet");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("section without values") << QByteArray("[1800]\n\n[1800sub1]\nParameterName=COB-ID\n")
+                                            << "node.eds:3: TPDO1: Cob-ID [1800SUB1] has no value";
+    QTest::newRow("Cob-ID not described")
+        << QByteArray("[1800]\nObjectType=9\n") << "node.eds: TPDO1: Cob-ID [1800SUB1] is not described";
+    QTest::newRow("not a number") << QByteArray("[1800sub1]\nDefaultValue=0x18G\n")
+                                  << "node.eds:2: TPDO1: Cob-ID \"0x18G\" is not a number";
+    QTest::newRow("mapping entry not a number")
+        << QByteArray(
+               "[1800sub1]\nDefaultValue=0x181\n[1A00sub0]\nDefaultValue=1\n[1A00sub1]\nDefaultValue=x\n")
+        << "node.eds:6: TPDO1: mapping entry \"x\" is not a number";
+    QTest::newRow("mapping entry missing")
+        << QByteArray(
+               "[1800sub1]\nDefaultValue=0x181\n[1A00sub0]\nDefaultValue=2\n[1A00sub1]\nDefaultValue=8\n")
+        << "node.eds: TPDO1: mapping entry [1A00SUB2] is not described";
+    QTest::newRow("mapping count above 64")
+        << QByteArray("[1800sub1]\nDefaultValue=0x181\n[1A00sub0]\nDefaultValue=0xFFFFFFFF\n")
+        << "node.eds:3: TPDO1: maps 4294967295 entries; at most 64 are possible";
+    QTest::newRow("binary content")
+        << QByteArray("[1800sub1]\nDefault\0Value=1\n", 27)
+        << "node.eds:2: binary content (control character 0x00); not a data sheet";
+    QTest::newRow("heading unclosed")
+        << QByteArray("[FileInfo\n") << "node.eds:1: a section heading without its closing ']'";
+    QTest::newRow("stray line") << QByteArray("[FileInfo]\r\njust words\r\n")
+                                << "node.eds:2: neither a section heading, a key=value line nor a comment";
+    QTest::newRow("value before any section")
+        << QByteArray("; c\nA=1\n") << "node.eds:2: a value before the first section";
+    QTest::newRow("bad commissioned node ID")
+        << QByteArray("[DeviceComissioning]\nNodeID=200\n[1800sub1]\nDefaultValue=0x181\n")
+        << "node.eds:2: NodeID \"200\" is not a node ID from 1 to 127";
+}
+
+void TestPdoImport::malformed_sheets() {
+    QFETCH(QByteArray, sheet);
+    QFETCH(QString, error);
+    QString parseError;
+    const auto parsed = DataSheet::parse(sheet, QStringLiteral("node.eds"), &parseError);
+    NodePdoList list;
+    if (parsed)
+        list = readNodePdos(*parsed, NodePdos::Transmit, std::nullopt);
+    else
+        list.errors << parseError;
+    QVERIFY2(!list.errors.isEmpty(), qPrintable(error));
+    QCOMPARE(list.errors.first(), error);
+}
+
+void TestPdoImport::huge_sheet_is_refused() {
+    QByteArray huge("[FileInfo]\n");
+    huge += QByteArray(DataSheet::MaxFileSize, ';');
+    QString error;
+    QVERIFY(!DataSheet::parse(huge, QStringLiteral("big.eds"), &error));
+    QVERIFY2(error.startsWith("big.eds: larger than"), qPrintable(error));
+}
+
+QTEST_GUILESS_MAIN(TestPdoImport)
+#include "tst_pdo_import.moc"
