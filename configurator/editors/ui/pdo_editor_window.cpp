@@ -6,6 +6,9 @@
 #include "project/file_backup.h"
 #include "project/grid_cells.h"
 #include "project/grid_rows.h"
+#include "project/pdo_import.h"
+
+#include <QAction>
 
 #include <QFileInfo>
 #include <QLabel>
@@ -67,6 +70,16 @@ PdoEditorWindow::PdoEditorWindow(AppState &state, WindowServices services, const
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_DelRow, &QPushButton::clicked, this, &PdoEditorWindow::Btn_DelRowClick);
     connect(Btn_InsRow, &QPushButton::clicked, this, &PdoEditorWindow::Btn_InsRowClick);
+
+    // Reached from the grid's context menu and by Ctrl+I anywhere in the window.
+    m_importAction = new QAction(QStringLiteral("Import from data sheet\u2026"), this);
+    m_importAction->setObjectName(QStringLiteral("A_ImportDataSheet"));
+    m_importAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    m_importAction->setShortcutContext(Qt::WindowShortcut);
+    connect(m_importAction, &QAction::triggered, this, &PdoEditorWindow::importDataSheet);
+    addAction(m_importAction);
+    ASG->addAction(m_importAction);
+    ASG->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     FormCreate();
 }
@@ -182,6 +195,70 @@ void PdoEditorWindow::Btn_InsRowClick() {
     GridCells cells = ASG->cells();
     Insert_Grid_Row(ASG->currentGridRow(), cells);
     ASG->setCells(cells);
+}
+
+void PdoEditorWindow::importDataSheet() {
+    if (!m_services.inputs)
+        return;
+    ASG->commitOpenEditor();
+    const QString title = m_importAction->text();
+    const QString path = m_services.inputs->openFileName(
+        this, title, QStringLiteral("CANopen data sheets (*.eds *.dcf *.EDS *.DCF);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    const std::optional<DataSheet> sheet = DataSheet::read(path, &error);
+    if (!sheet) {
+        m_services.messages.error(this, error);
+        return;
+    }
+    const bool receive = m_setup.kind == PdoKind::Receive;
+    // The converter receives what the node sends.
+    const NodePdos which = receive ? NodePdos::Transmit : NodePdos::Receive;
+    NodePdoList pdos = readNodePdos(*sheet, which, std::nullopt);
+    if (pdos.nodeIdNeeded) {
+        const std::optional<int> node = m_services.inputs->number(
+            this, title, QStringLiteral("Node ID of the device (1 to 127):"), 1, 1, 127);
+        if (!node)
+            return;
+        pdos = readNodePdos(*sheet, which, node);
+    }
+
+    GridCells cells = ASG->cells();
+    const int used = pdoRowsInUse(cells);
+    QList<QStringList> table;
+    for (int r = 1; r <= used; ++r) {
+        QStringList row;
+        for (int c = 1; c < cells.columnCount(); ++c)
+            row << cells.text(c, r);
+        table << row;
+    }
+    // New rows go below the last one in use; rows the next OK would not keep are not overwritten.
+    for (int r = used + 1; r < cells.rowCount(); ++r) {
+        for (int c = 1; c < cells.columnCount(); ++c) {
+            if (!cells.text(c, r).isEmpty()) {
+                m_services.messages.error(
+                    this, QStringLiteral("Row %1 has an empty Cob-ID above filled rows; nothing imported.")
+                              .arg(used + 1));
+                return;
+            }
+        }
+    }
+    const QString tableName = QFileInfo(receive ? m_state.File_RPDO : m_state.File_TPDO).fileName();
+    const PdoImport result = importNodePdos(table, receive ? PdoTable::Receive : PdoTable::Transmit, pdos,
+                                            cells.rowCount() - 1, tableName);
+    if (!result.errors.isEmpty()) {
+        m_services.messages.error(this, result.errors.join(u'\n') + QStringLiteral("\nNothing imported."));
+        return;
+    }
+    for (int i = 0; i < result.rows.size(); ++i)
+        for (int c = 0; c < result.rows[i].size(); ++c)
+            cells.setText(c + 1, i + 1, result.rows[i][c]);
+    ASG->setCells(cells);
+    m_services.messages.information(this, result.summary.isEmpty()
+                                              ? QStringLiteral("%1 describes no PDO for this table.")
+                                                    .arg(QFileInfo(path).fileName())
+                                              : result.summary.join(u'\n'));
 }
 
 void PdoEditorWindow::showEvent(QShowEvent *event) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 struct AppState;
+class QAction;
 class QLabel;
 class QPushButton;
 
@@ -44,6 +45,8 @@ public Q_SLOTS:
     void Btn_OKClick();
     void Btn_DelRowClick();
     void Btn_InsRowClick();
+    // Fills the grid from a CANopen data sheet (EDS or DCF); saved with OK as usual.
+    void importDataSheet();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -66,4 +69,5 @@ private:
     QPushButton *Btn_Cancel = nullptr;
     QPushButton *Btn_DelRow = nullptr;
     QPushButton *Btn_InsRow = nullptr;
+    QAction *m_importAction = nullptr;
 };

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// What a window asks of the user beyond a message box: a file to open, a number. Tests answer
+// in place of the dialogs.
+class InputService {
+public:
+    virtual ~InputService() = default;
+    // Empty when the user cancels.
+    virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
+    // A whole number from min to max; empty when the user cancels.
+    virtual std::optional<int> number(QWidget *parent, const QString &title, const QString &label, int value,
+                                      int min, int max) = 0;
+};
+
+// The real dialogs.
+class DialogInputService : public InputService {
+public:
+    QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
+    std::optional<int> number(QWidget *parent, const QString &title, const QString &label, int value, int min,
+                              int max) override;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "look/input_service.h"
+
+#include <QStringList>
+
+// Test double: answers with the file and the number set beforehand and records the questions.
+class RecordingInputService : public InputService {
+public:
+    QString openFileName(QWidget *, const QString &title, const QString &) override {
+        questions << title;
+        return fileName;
+    }
+    std::optional<int> number(QWidget *, const QString &, const QString &label, int, int, int) override {
+        questions << label;
+        return answer;
+    }
+
+    QString fileName;
+    std::optional<int> answer;
+    QStringList questions;
+};
