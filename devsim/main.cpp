@@ -15,8 +15,16 @@ int main(int argc, char *argv[]) {
     SimOptions options;
     QString error;
     if (!options.parse(app.arguments(), &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+        std::fprintf(stderr, "devsim: %s\nTry 'devsim --help'.\n", qPrintable(error));
         return 2;
+    }
+    if (options.answer == SimOptions::Answer::Help) {
+        std::fputs(qPrintable(options.helpText), stdout);
+        return 0;
+    }
+    if (options.answer == SimOptions::Answer::Version) {
+        std::printf("devsim %s\n", SW_PROJECT_VERSION);
+        return 0;
     }
     // Several devices share one event loop; each has its own memory, faults and wire time.
     std::vector<std::unique_ptr<SimServer>> servers;

@@ -21,8 +21,12 @@ bool SimOptions::parse(const QStringList &arguments, QString *error) {
         "Simulates the converter's boot loader on a pseudo-terminal (its path is the first line "
         "printed) and optionally on a TCP port. Frames are numbered from 1 in the order "
         "received. Commands on standard input: dump | dump program|external FILE [START END] "
-        "| stats | quit."));
+        "| stats | quit.\n\nExit status: 0 ended by quit or a signal, 1 the simulator failed, 2 wrong "
+        "command line."));
     p.addHelpOption();
+    const QCommandLineOption versionOpt(QStringLiteral("version"),
+                                        QStringLiteral("Displays version information."));
+    p.addOption(versionOpt);
     const QCommandLineOption tcp(QStringLiteral("tcp"),
                                  QStringLiteral("Also listen on TCP PORT (0: any free)."),
                                  QStringLiteral("PORT"));
@@ -104,8 +108,17 @@ bool SimOptions::parse(const QStringList &arguments, QString *error) {
         return false;
     }
     if (p.isSet(QStringLiteral("help"))) {
-        *error = p.helpText();
-        return false;
+        answer = Answer::Help;
+        // Named as typed, not by the path it was started from.
+        helpText = p.helpText();
+        const QString usage = QStringLiteral("Usage: ") + arguments.value(0);
+        if (helpText.startsWith(usage))
+            helpText.replace(0, usage.size(), QStringLiteral("Usage: devsim"));
+        return true;
+    }
+    if (p.isSet(versionOpt)) {
+        answer = Answer::Version;
+        return true;
     }
     if (!p.positionalArguments().isEmpty()) {
         *error = QStringLiteral("unexpected argument: %1").arg(p.positionalArguments().first());

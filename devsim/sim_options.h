@@ -20,6 +20,9 @@ struct SimOptions {
     quint32 seed = 48260;
     bool readStdin = true;
     bool verbose = false;
+    // --help or --version asked: answer and end, nothing else is read.
+    enum class Answer { Run, Help, Version } answer = Answer::Run;
+    QString helpText;
 
     // Fills the options from the arguments (program name first); false with a message on error.
     bool parse(const QStringList &arguments, QString *error);

@@ -6,6 +6,7 @@
 #include "project/configuration_check.h"
 #include "project/int_text.h"
 #include "project/pdo_import.h"
+#include "shell/version_check.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,6 +41,7 @@ void printHelp(QTextStream &out) {
            "                          the language file FILE; lines of FILE beginning with \"STR\"\n"
            "                          that change nothing are reported on standard error\n"
            "  --help                  show this help\n"
+           "  --version               show the version\n"
            "\n"
            "Exit status: 0 done, 1 failed or problems found, 2 wrong command line.\n";
 }
@@ -327,6 +329,12 @@ int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,
         if (!params.isEmpty())
             return usageError(err, QStringLiteral("--help takes no argument"));
         printHelp(out);
+        return exitOk;
+    }
+    if (option == QLatin1String("--version")) {
+        if (!params.isEmpty())
+            return usageError(err, QStringLiteral("--version takes no argument"));
+        out << version_check::softwareCode() << ' ' << version_check::ownVersion() << '\n';
         return exitOk;
     }
     if (option == QLatin1String("--print-strings"))

@@ -1,4 +1,5 @@
 #include "updater/cmdline/leading_options.h"
+#include "updater/cmdline/program_info.h"
 #include "updater/cmdline/raw_arguments.h"
 #include "updater/cmdline/tcp_update_args.h"
 #include "updater/ethernet_app/tcp_link.h"
@@ -13,6 +14,16 @@ using namespace tcp48260;
 
 int main(int argc, char **argv) {
     const QStringList raw = rawArguments(argc, argv);
+    {
+        // Before any application object: --help and --version need no display.
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        const ProgramInfo info{QStringLiteral("TCP_48260_Update"), QStringLiteral(SW_PROJECT_VERSION),
+                               tcpUpdateHelpText()};
+        const int answered = answerInfoRequest(raw, info, out, err);
+        if (answered >= 0)
+            return answered;
+    }
     QStringList positional = raw;
     const LeadingOptions options = takeLeadingOptions(positional, OptionSet::Ethernet);
     if (!options.fleetFile.isEmpty() || options.parallel > 0 || !options.reportFile.isEmpty()) {

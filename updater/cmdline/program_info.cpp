@@ -1,0 +1,98 @@
+#include "updater/cmdline/program_info.h"
+
+#include "updater/cmdline/update_args.h"
+
+namespace ser48260 {
+
+namespace {
+
+// The common tail of both help texts: what the automatic run prints and how it ends.
+const char *const exitStatusText =
+    "\n"
+    "With --unattended no window opens: the run prints the three status lines\n"
+    "(INIT, FIRMWARE, PROJECT) on standard output.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the update went well\n"
+    "  1  the device was not found (the port could not be opened or did not answer)\n"
+    "  2  the firmware phase failed\n"
+    "  3  the project phase failed\n"
+    "  4  the command line asks for no update\n"
+    "  5  the run was stopped before it ended (its window closed)\n";
+
+} // namespace
+
+QString serUpdateHelpText() {
+    return QStringLiteral(
+               "Usage: Ser_48260_Update [--unattended] PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE FOLDER\n"
+               "   or: Ser_48260_Update\n"
+               "Writes the firmware and the configuration image into the converter through its\n"
+               "serial boot loader, and reads each back to compare when asked.\n"
+               "Without arguments it opens the manual panel.\n"
+               "\n"
+               "Arguments, in this order:\n"
+               "  PORT      the serial port, for example /dev/ttyUSB0\n"
+               "  FW        write the firmware image (NO: leave it)\n"
+               "  FR        read the firmware back and compare (only with FW)\n"
+               "  PW        write the configuration image FOLDER/bank.bin (NO: leave it)\n"
+               "  PR        read the configuration image back and compare (only with PW)\n"
+               "  FIRMWARE  the firmware image file\n"
+               "  FOLDER    the folder of bank.bin, ending with a separator\n"
+               "\n"
+               "Options:\n"
+               "  --unattended  run on the console, without a window\n"
+               "  --help        show this help and exit\n"
+               "  --version     show the version and exit\n") +
+           QLatin1String(exitStatusText);
+}
+
+QString tcpUpdateHelpText() {
+    return QStringLiteral(
+               "Usage: TCP_48260_Update [--unattended] ADDRESS PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE "
+               "IMAGE\n"
+               "Writes the firmware and the parameter image into the converter over Ethernet,\n"
+               "and reads each back to compare when asked.\n"
+               "\n"
+               "Arguments, in this order:\n"
+               "  ADDRESS   the device's IPv4 address, in numbers (names are not resolved)\n"
+               "  PORT      the device's TCP port\n"
+               "  FW        write the firmware image (NO: leave it)\n"
+               "  FR        read the firmware back and compare (only with FW)\n"
+               "  PW        write the parameter image (NO: leave it)\n"
+               "  PR        read the parameter image back and compare (only with PW)\n"
+               "  FIRMWARE  the firmware image file\n"
+               "  IMAGE     the parameter image file (bank2.bin)\n"
+               "\n"
+               "Options:\n"
+               "  --unattended  run on the console, without a window\n"
+               "  --help        show this help and exit\n"
+               "  --version     show the version and exit\n") +
+           QLatin1String(exitStatusText);
+}
+
+int answerInfoRequest(const QStringList &argsIn, const ProgramInfo &info, QTextStream &out,
+                      QTextStream &err) {
+    QStringList args = argsIn;
+    if (!args.isEmpty() && args.first() == QLatin1String(unattendedOption))
+        args.removeFirst();
+    if (args.isEmpty())
+        return -1;
+    const QString option = args.first();
+    const bool help = option == QLatin1String("--help") || option == QLatin1String("-h");
+    const bool version = option == QLatin1String("--version");
+    if (!help && !version)
+        return -1;
+    if (args.size() > 1) {
+        err << info.name << ": " << option << " takes no argument\nTry '" << info.name << " --help'.\n";
+        err.flush();
+        return info.usageExit;
+    }
+    if (help)
+        out << info.help;
+    else
+        out << info.name << ' ' << info.version << '\n';
+    out.flush();
+    return 0;
+}
+
+} // namespace ser48260

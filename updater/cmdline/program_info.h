@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+namespace ser48260 {
+
+// What a program says about itself on --help and --version.
+struct ProgramInfo {
+    QString name;    // as typed: Ser_48260_Update
+    QString version; // 1.000
+    QString help;    // the whole --help text, ending with a line break
+    int usageExit = 4;
+};
+
+// The help texts, one per updater; new options add their lines here.
+QString serUpdateHelpText();
+QString tcpUpdateHelpText();
+
+// Answers --help or --version when the command line begins with one of them (after an optional
+// --unattended), before any window or display is touched. Returns the exit code, or -1 when the
+// command line asks for neither and the program goes on.
+int answerInfoRequest(const QStringList &args, const ProgramInfo &info, QTextStream &out, QTextStream &err);
+
+} // namespace ser48260
