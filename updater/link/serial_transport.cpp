@@ -1,8 +1,33 @@
 #include "updater/link/serial_transport.h"
 
+#include "updater/link/port_node.h"
+#include "updater/link/port_open_error.h"
+
 #include <QElapsedTimer>
 
 namespace ser48260 {
+
+namespace {
+
+// The port's refusal in words a user can act on.
+QString openFailureText(const QSerialPort &port, const QString &name) {
+    PortOpenFailure failure;
+    failure.systemText = port.errorString();
+    switch (port.error()) {
+    case QSerialPort::PermissionError:
+        failure.kind = PortOpenFailure::Kind::PermissionDenied;
+        break;
+    case QSerialPort::DeviceNotFoundError:
+        failure.kind = PortOpenFailure::Kind::NotFound;
+        break;
+    default:
+        break;
+    }
+    inspectPortNode(name, failure);
+    return portOpenReason(failure);
+}
+
+} // namespace
 
 SerialTransport::SerialTransport(const QString &portName) : m_name(portName) {}
 
@@ -20,7 +45,7 @@ bool SerialTransport::open(QString *error) {
     m_port->setStopBits(QSerialPort::OneStop);
     if (!m_port->open(QIODevice::ReadWrite)) {
         if (error)
-            *error = m_port->errorString();
+            *error = openFailureText(*m_port, m_name);
         m_port.reset();
         return false;
     }

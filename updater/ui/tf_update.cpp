@@ -258,7 +258,11 @@ void TFUpdate::Button2Click() {
         m_account->flush();
     }
     if (P_Manual->isVisible() || m_args.mode() == UpdateArgs::Mode::Manual)
+    {
         Label1->setText(opened ? QStringLiteral("Initialized") : QStringLiteral("Error in init"));
+        // Why, for the user who points at it: a port they may not open says how to fix that.
+        Label1->setToolTip(opened ? QString() : m_link->openError());
+    }
 }
 
 void TFUpdate::Timer1Timer() {
