@@ -2,14 +2,104 @@
 
 #include "updater/sequence/status_texts.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 
 namespace ser48260 {
 
-int runUnattended(AutoSequence &sequence, QTextStream &out, QTextStream &err) {
+namespace {
+
+// The progress line on a terminal: each new text overwrites the last, and the line is closed
+// before anything else is printed, so the reasons and the statuses start on lines of their own.
+class ProgressLine {
+public:
+    ProgressLine(QTextStream &err, bool enabled) : m_err(err), m_enabled(enabled) {}
+
+    void show(const QString &text) {
+        if (!m_enabled || text.isEmpty() || text == m_shown)
+            return;
+        // Blanks cover what a longer earlier text left behind.
+        const qsizetype cover = qMax<qsizetype>(0, m_shown.size() - text.size());
+        m_err << '\r' << text << QString(cover, QLatin1Char(' '));
+        m_err.flush();
+        m_shown = text;
+    }
+    void close() {
+        if (m_shown.isEmpty())
+            return;
+        m_err << '\n';
+        m_err.flush();
+        m_shown.clear();
+    }
+
+private:
+    QTextStream &m_err;
+    const bool m_enabled;
+    QString m_shown;
+};
+
+} // namespace
+
+QString progressLine(const ProgressSnapshot &at) {
+    using namespace phase_status;
+    QString phase;
+    int status = notUsed;
+    if (at.firmStatus == Writing || at.firmStatus == Reading) {
+        phase = QStringLiteral("FIRMWARE");
+        status = at.firmStatus;
+    } else if (at.projStatus == Writing || at.projStatus == Reading) {
+        phase = QStringLiteral("PROJECT");
+        status = at.projStatus;
+    } else {
+        return {};
+    }
+    const qint64 seconds = at.elapsedMs / 1000;
+    return QStringLiteral("%1 %2 %3%  %4/%5 bytes  %6:%7")
+        .arg(phase, status == Writing ? QStringLiteral("writing") : QStringLiteral("reading"))
+        .arg(qBound(0, at.percent, 100), 3)
+        .arg(qMin(at.done, at.total))
+        .arg(at.total)
+        .arg(seconds / 60)
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+int runUnattended(AutoSequence &sequence, QTextStream &out, QTextStream &err, bool terminal) {
     QEventLoop loop;
     int code = exit_code::Closed;
-    QObject::connect(&sequence, &AutoSequence::problem, &loop, [&err](const QString &text) {
+    QElapsedTimer clock;
+    clock.start();
+    ProgressLine line(err, terminal);
+    ProgressSnapshot at;
+    // Until the link reports on a transfer that just began, its counters are the last one's.
+    bool fresh = false;
+    auto redraw = [&] {
+        const Tarm_SER *link = sequence.link();
+        if (link && !fresh) {
+            const quint32 start = link->Start_Addr, end = link->End_Addr, current = link->Cur_Addr;
+            at.total = end >= start ? end - start + 1 : 0;
+            at.done = current >= start ? current - start : 0;
+        } else {
+            at.done = 0;
+        }
+        at.percent = at.total ? int(qMin<quint64>(at.done, at.total) * 100 / at.total) : 0;
+        at.elapsedMs = clock.elapsed();
+        line.show(progressLine(at));
+    };
+    if (terminal) {
+        QObject::connect(&sequence, &AutoSequence::statusChanged, &loop, [&](int, int firm, int proj) {
+            fresh = fresh || firm != at.firmStatus || proj != at.projStatus;
+            at.firmStatus = firm;
+            at.projStatus = proj;
+            redraw();
+        });
+        QObject::connect(&sequence, &AutoSequence::progressChanged, &loop, [&](int percent) {
+            if (percent > 0)
+                fresh = false;
+            redraw();
+        });
+    }
+    QObject::connect(&sequence, &AutoSequence::problem, &loop, [&err, &line](const QString &text) {
+        line.close();
         err << text << '\n';
         err.flush();
     });
@@ -19,6 +109,7 @@ int runUnattended(AutoSequence &sequence, QTextStream &out, QTextStream &err) {
     });
     QTimer::singleShot(0, &sequence, [&sequence] { sequence.Auto_Update(); });
     loop.exec();
+    line.close();
     out << "INIT : " << initStatusText(sequence.Init_Status()).text << '\n'
         << "FIRMWARE : " << firmStatusText(sequence.Firm_Status()).text << '\n'
         << "PROJECT : " << projStatusText(sequence.Proj_Status()).text << '\n';

@@ -2,6 +2,7 @@
 
 #include "updater/cmdline/split_command_line.h"
 #include "updater/log/update_log.h"
+#include "updater/sequence/console_terminal.h"
 #include "updater/sequence/unattended_run.h"
 #include "updater/ui/tf_update.h"
 
@@ -61,7 +62,7 @@ int Run_Updater(int &argc, char **argv, const UpdaterSetup &setup) {
         sequence.account = runLog.account;
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return runLog.end(runUnattended(sequence, out, err));
+        return runLog.end(runUnattended(sequence, out, err, standardErrorIsTerminal()));
     }
 
     QApplication app(argc, argv);
