@@ -21,8 +21,7 @@ bool SimOptions::parse(const QStringList &arguments, QString *error) {
         "Simulates the converter's boot loader on a pseudo-terminal (its path is the first line "
         "printed) and optionally on a TCP port. Frames are numbered from 1 in the order "
         "received. Commands on standard input: dump | dump program|external FILE [START END] "
-        "| stats | quit.\n\nExit status: 0 ended by quit or a signal, 1 the simulator failed, 2 wrong "
-        "command line."));
+        "| stats | quit."));
     p.addHelpOption();
     const QCommandLineOption versionOpt(QStringLiteral("version"),
                                         QStringLiteral("Displays version information."));
@@ -114,6 +113,10 @@ bool SimOptions::parse(const QStringList &arguments, QString *error) {
         const QString usage = QStringLiteral("Usage: ") + arguments.value(0);
         if (helpText.startsWith(usage))
             helpText.replace(0, usage.size(), QStringLiteral("Usage: devsim"));
+        helpText += QStringLiteral("\nExit status:\n"
+                                   "  0  ended by quit or a signal\n"
+                                   "  1  the simulator failed\n"
+                                   "  2  wrong command line\n");
         return true;
     }
     if (p.isSet(versionOpt)) {

@@ -43,7 +43,10 @@ void printHelp(QTextStream &out) {
            "  --help                  show this help\n"
            "  --version               show the version\n"
            "\n"
-           "Exit status: 0 done, 1 failed or problems found, 2 wrong command line.\n";
+           "Exit status:\n"
+           "  0  done\n"
+           "  1  the work failed, or problems found\n"
+           "  2  wrong command line\n";
 }
 
 int usageError(QTextStream &err, const QString &message) {

@@ -1,5 +1,6 @@
 #include "updater/cmdline/program_info.h"
 
+#include "updater/cmdline/leading_options.h"
 #include "updater/cmdline/update_args.h"
 
 namespace ser48260 {
@@ -23,50 +24,49 @@ const char *const exitStatusText =
 } // namespace
 
 QString serUpdateHelpText() {
-    return QStringLiteral(
-               "Usage: Ser_48260_Update [--unattended] PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE FOLDER\n"
-               "   or: Ser_48260_Update\n"
-               "Writes the firmware and the configuration image into the converter through its\n"
-               "serial boot loader, and reads each back to compare when asked.\n"
-               "Without arguments it opens the manual panel.\n"
-               "\n"
-               "Arguments, in this order:\n"
-               "  PORT      the serial port, for example /dev/ttyUSB0\n"
-               "  FW        write the firmware image (NO: leave it)\n"
-               "  FR        read the firmware back and compare (only with FW)\n"
-               "  PW        write the configuration image FOLDER/bank.bin (NO: leave it)\n"
-               "  PR        read the configuration image back and compare (only with PW)\n"
-               "  FIRMWARE  the firmware image file\n"
-               "  FOLDER    the folder of bank.bin, ending with a separator\n"
-               "\n"
-               "Options:\n"
-               "  --unattended  run on the console, without a window\n"
-               "  --help        show this help and exit\n"
-               "  --version     show the version and exit\n") +
+    return QStringLiteral("Usage: Ser_48260_Update %1 PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE FOLDER\n")
+               .arg(leadingOptionsUsage(OptionSet::Serial)) +
+           QStringLiteral("   or: Ser_48260_Update\n"
+                          "Writes the firmware and the configuration image into the converter through its\n"
+                          "serial boot loader, and reads each back to compare when asked.\n"
+                          "Without arguments it opens the manual panel.\n"
+                          "\n"
+                          "Arguments, in this order:\n"
+                          "  PORT      the serial port, for example /dev/ttyUSB0\n"
+                          "  FW        write the firmware image (NO: leave it)\n"
+                          "  FR        read the firmware back and compare (only with FW)\n"
+                          "  PW        write the configuration image FOLDER/bank.bin (NO: leave it)\n"
+                          "  PR        read the configuration image back and compare (only with PW)\n"
+                          "  FIRMWARE  the firmware image file\n"
+                          "  FOLDER    the folder of bank.bin, ending with a separator\n"
+                          "\n"
+                          "Options:\n"
+                          "  --unattended  run on the console, without a window\n"
+                          "  --help        show this help and exit\n"
+                          "  --version     show the version and exit\n") +
            QLatin1String(exitStatusText);
 }
 
 QString tcpUpdateHelpText() {
-    return QStringLiteral(
-               "Usage: TCP_48260_Update [--unattended] ADDRESS PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE "
-               "IMAGE\n"
-               "Writes the firmware and the parameter image into the converter over Ethernet,\n"
-               "and reads each back to compare when asked.\n"
-               "\n"
-               "Arguments, in this order:\n"
-               "  ADDRESS   the device's IPv4 address, in numbers (names are not resolved)\n"
-               "  PORT      the device's TCP port\n"
-               "  FW        write the firmware image (NO: leave it)\n"
-               "  FR        read the firmware back and compare (only with FW)\n"
-               "  PW        write the parameter image (NO: leave it)\n"
-               "  PR        read the parameter image back and compare (only with PW)\n"
-               "  FIRMWARE  the firmware image file\n"
-               "  IMAGE     the parameter image file (bank2.bin)\n"
-               "\n"
-               "Options:\n"
-               "  --unattended  run on the console, without a window\n"
-               "  --help        show this help and exit\n"
-               "  --version     show the version and exit\n") +
+    return QStringLiteral("Usage: TCP_48260_Update %1 ADDRESS PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE IMAGE\n")
+               .arg(leadingOptionsUsage(OptionSet::Ethernet)) +
+           QStringLiteral("Writes the firmware and the parameter image into the converter over Ethernet,\n"
+                          "and reads each back to compare when asked.\n"
+                          "\n"
+                          "Arguments, in this order:\n"
+                          "  ADDRESS   the device's IPv4 address, in numbers (names are not resolved)\n"
+                          "  PORT      the device's TCP port\n"
+                          "  FW        write the firmware image (NO: leave it)\n"
+                          "  FR        read the firmware back and compare (only with FW)\n"
+                          "  PW        write the parameter image (NO: leave it)\n"
+                          "  PR        read the parameter image back and compare (only with PW)\n"
+                          "  FIRMWARE  the firmware image file\n"
+                          "  IMAGE     the parameter image file (bank2.bin)\n"
+                          "\n"
+                          "Options:\n"
+                          "  --unattended  run on the console, without a window\n"
+                          "  --help        show this help and exit\n"
+                          "  --version     show the version and exit\n") +
            QLatin1String(exitStatusText);
 }
 
