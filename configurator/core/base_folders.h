@@ -11,6 +11,9 @@ struct BaseFolders {
     QString Language_Dir; // language files and flags
     QString settingsDir;  // Fabrikor.xml
     bool perUser = false; // true when the program's folder is not writable
+    // The language files an installed copy ships (per-user mode only), copied into Language_Dir
+    // on first start.
+    QString shippedLanguageDir;
 };
 
 using WritableCheck = std::function<bool(const QString &dir)>;
@@ -25,6 +28,12 @@ QString installedDataDir(const QString &exeDir);
 // under userDataDir, and MASTER from the installed data folder.
 BaseFolders chooseBaseFolders(const QString &exeDir, const WritableCheck &writable,
                               const QString &userDataDir, const QString &installedDir);
+
+// First start of a per-user copy: when languageDir does not exist yet, it is made with a copy of
+// every file in shippedDir, all of them or none (a failed copy leaves no folder and is tried again
+// at the next start). An existing languageDir is the user's and is left alone. False with a reason
+// when the copy failed; a missing shippedDir copies nothing and is no failure.
+bool seedLanguageFolder(const QString &shippedDir, const QString &languageDir, QString *error = nullptr);
 
 // The same for the running program (needs the application object).
 BaseFolders locateBaseFolders(const WritableCheck &writable = isDirWritable);

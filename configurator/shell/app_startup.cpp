@@ -24,6 +24,10 @@ void initAppState(AppState &state, const BaseFolders &folders) {
     if (!folders.perUser)
         QDir().mkpath(state.Master_Dir);
     QDir().mkpath(state.Projects_Dir);
+    // A new user of an installed copy starts with the language files it ships.
+    if (QString why;
+        folders.perUser && !seedLanguageFolder(folders.shippedLanguageDir, state.Language_Dir, &why))
+        qWarning("SW48260: %s", qPrintable(why));
     QDir().mkpath(state.Language_Dir);
 
     state.Project_Name.clear();

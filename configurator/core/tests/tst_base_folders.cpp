@@ -1,4 +1,5 @@
 #include "core/base_folders.h"
+#include "project/testing/full_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,31 @@ private Q_SLOTS:
     void read_only_program_folder_uses_user_folder();
     void installed_data_folder();
     void writability_probe();
+    void seeding_copies_every_shipped_file();
+    void seeding_leaves_an_existing_folder_alone();
+    void seeding_without_shipped_folder();
+    void seeding_on_a_full_disk_leaves_no_folder();
 };
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+    QVERIFY(f.flush());
+}
+
+QByteArray readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+QStringList entries(const QString &dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
 
 void TestBaseFolders::writable_program_folder_holds_everything() {
     QStringList asked;
@@ -26,6 +51,7 @@ void TestBaseFolders::writable_program_folder_holds_everything() {
     QCOMPARE(f.Projects_Dir, QStringLiteral("/opt/sw/PROJECTS"));
     QCOMPARE(f.Language_Dir, QStringLiteral("/opt/sw/LANGUAGE"));
     QCOMPARE(f.settingsDir, QStringLiteral("/opt/sw"));
+    QCOMPARE(f.shippedLanguageDir, QString());
 }
 
 void TestBaseFolders::read_only_program_folder_uses_user_folder() {
@@ -38,6 +64,7 @@ void TestBaseFolders::read_only_program_folder_uses_user_folder() {
     QCOMPARE(f.Projects_Dir, QStringLiteral("/home/u/.local/share/SW48260/PROJECTS"));
     QCOMPARE(f.Language_Dir, QStringLiteral("/home/u/.local/share/SW48260/LANGUAGE"));
     QCOMPARE(f.settingsDir, QStringLiteral("/home/u/.local/share/SW48260"));
+    QCOMPARE(f.shippedLanguageDir, QStringLiteral("/usr/share/SW48260/LANGUAGE"));
 }
 
 void TestBaseFolders::installed_data_folder() {
@@ -56,6 +83,58 @@ void TestBaseFolders::writability_probe() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     QVERIFY(!isDirWritable(dir.filePath("plain")));
+}
+
+void TestBaseFolders::seeding_copies_every_shipped_file() {
+    QTemporaryDir dir;
+    const QString shipped = dir.filePath("share/SW48260/LANGUAGE");
+    QVERIFY(QDir().mkpath(shipped + "/sub"));
+    writeFile(shipped + "/English.lng", "STR0 = Begin\n");
+    writeFile(shipped + "/Fran\u00e7ais.lng", "STR0 = D\xC3\xA9but\n");
+    writeFile(shipped + "/DefaultFlag.bmp", QByteArray(90, 'F'));
+    const QString mine = dir.filePath("home/a b/'q'/LANGUAGE");
+    QString why;
+    QVERIFY2(seedLanguageFolder(shipped, mine, &why), qPrintable(why));
+    QCOMPARE(entries(mine), (QStringList{"DefaultFlag.bmp", "English.lng", "Fran\u00e7ais.lng"}));
+    QCOMPARE(readFile(mine + "/Fran\u00e7ais.lng"), QByteArray("STR0 = D\xC3\xA9but\n"));
+    // Nothing of the staging folder stays beside it.
+    QCOMPARE(entries(dir.filePath("home/a b/'q'")), QStringList{"LANGUAGE"});
+}
+
+void TestBaseFolders::seeding_leaves_an_existing_folder_alone() {
+    QTemporaryDir dir;
+    const QString shipped = dir.filePath("shipped");
+    QVERIFY(QDir().mkpath(shipped));
+    writeFile(shipped + "/English.lng", "STR0 = Begin\n");
+    const QString mine = dir.filePath("LANGUAGE");
+    QVERIFY(QDir().mkpath(mine));
+    writeFile(mine + "/Mine.lng", "STR0 = Mine\n");
+    QVERIFY(seedLanguageFolder(shipped, mine));
+    QCOMPARE(entries(mine), QStringList{"Mine.lng"});
+}
+
+void TestBaseFolders::seeding_without_shipped_folder() {
+    QTemporaryDir dir;
+    QVERIFY(seedLanguageFolder(dir.filePath("missing"), dir.filePath("LANGUAGE")));
+    QVERIFY(seedLanguageFolder(QString(), dir.filePath("LANGUAGE")));
+    QCOMPARE(entries(dir.path()), QStringList());
+}
+
+// The disk fills during the copy: no half folder stays, so the next start tries again.
+void TestBaseFolders::seeding_on_a_full_disk_leaves_no_folder() {
+    FullDisk disk;
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.skipReason()));
+    QTemporaryDir dir;
+    const QString shipped = dir.filePath("shipped");
+    QVERIFY(QDir().mkpath(shipped));
+    writeFile(shipped + "/A.lng", QByteArray(40 * 1024, 'a'));
+    writeFile(shipped + "/B.lng", QByteArray(40 * 1024, 'b'));
+    const QString mine = disk.path() + "/LANGUAGE";
+    QString why;
+    QVERIFY(!seedLanguageFolder(shipped, mine, &why));
+    QVERIFY2(why.contains("B.lng") || why.contains("A.lng"), qPrintable(why));
+    QCOMPARE(entries(disk.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestBaseFolders)

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void saved_language_applies_or_falls_back();
     void malformed_settings_give_defaults();
     void read_only_program_folder();
+    void per_user_first_start_takes_shipped_languages();
 
 private:
     BaseFolders besideProgram() const {
@@ -157,6 +158,30 @@ void TestAppStartup::read_only_program_folder() {
     QCOMPARE(m_state.Last_IP, QStringLiteral("192.168.2.205"));
     QVERIFY(Save_Setting(m_state));
     QVERIFY(QFileInfo(user + "/Fabrikor.xml").isFile());
+}
+
+// An installed copy's new user starts with the shipped language files; the English one applies at
+// once. Later starts keep the user's folder as the user left it.
+void TestAppStartup::per_user_first_start_takes_shipped_languages() {
+    const QString user = m_dir->filePath("home/.local/share/SW48260");
+    const QString installed = m_dir->filePath("share/SW48260");
+    QVERIFY(QDir().mkpath(installed + "/LANGUAGE"));
+    writeFile(installed + "/LANGUAGE/English.lng", "\xEF\xBB\xBFSTR0 = \xC2\xB6Start here\xC2\xB6\n");
+    writeFile(installed + "/LANGUAGE/Deutsch.lng", "STR0 = Anfang\n");
+    writeFile(installed + "/LANGUAGE/Deutsch.bmp", QByteArray(70, 'B'));
+    const BaseFolders f = chooseBaseFolders(
+        m_exe, [](const QString &) { return false; }, user, installed);
+
+    initAppState(m_state, f);
+    QCOMPARE(QDir(user + "/LANGUAGE").entryList(QDir::Files, QDir::Name),
+             (QStringList{"Deutsch.bmp", "Deutsch.lng", "English.lng"}));
+    QCOMPARE(m_state.SL_Lang[L::mainBegin], QStringLiteral("Start here"));
+
+    QVERIFY(QFile::remove(user + "/LANGUAGE/Deutsch.lng"));
+    m_state = AppState{};
+    initAppState(m_state, f);
+    QCOMPARE(QDir(user + "/LANGUAGE").entryList(QDir::Files, QDir::Name),
+             (QStringList{"Deutsch.bmp", "English.lng"}));
 }
 
 QTEST_GUILESS_MAIN(TestAppStartup)
