@@ -35,7 +35,10 @@ int main(int argc, char **argv) {
         fleet.reportFile = options.reportFile;
         fleet.positional = positional;
         fleet.optionsProblem = options.problem;
-        fleet.logAsked = !options.logPath.isEmpty();
+        fleet.logFolder = options.logPath;
+        fleet.logFrames = options.logFrames;
+        fleet.arguments = raw;
+        fleet.programVersion = QStringLiteral(SW_PROJECT_VERSION);
         QTextStream out(stdout);
         QTextStream err(stderr);
         return runFleet(fleet, out, err);

@@ -1,6 +1,8 @@
 #include "updater/fleet/fleet_program.h"
 
+#include "updater/cmdline/split_command_line.h"
 #include "updater/fleet/device_list.h"
+#include "updater/fleet/fleet_logs.h"
 #include "updater/fleet/fleet_report.h"
 #include "updater/fleet/fleet_run.h"
 #include "updater/fleet/stop_signals.h"
@@ -16,7 +18,7 @@ namespace {
 
 QString fleetUsage() {
     return QStringLiteral(
-        "Usage: TCP_48260_Update [--unattended] --fleet FILE [--parallel N] [--report FILE] "
+        "Usage: TCP_48260_Update [--unattended] --fleet FILE [--parallel N] [--report FILE] [--log DIR] "
         "FW|NO FR|NO PW|NO PR|NO <firmware image> <parameter image>");
 }
 
@@ -47,9 +49,6 @@ int runFleet(const FleetCommand &command, QTextStream &out, QTextStream &err,
     if (command.listFile.isEmpty())
         return usageError(QStringLiteral("Error!!! --parallel and --report need --fleet FILE\n") +
                           fleetUsage());
-    // One log file per device is not there yet; a log asked for and not written would mislead.
-    if (command.logAsked)
-        return usageError(QStringLiteral("Error!!! --log cannot be used with --fleet"));
     // Every argument, always: a file left off must not be taken from the working folder.
     if (command.positional.size() != 6 || command.parallel < 0)
         return usageError(fleetUsage());
@@ -64,7 +63,17 @@ int runFleet(const FleetCommand &command, QTextStream &out, QTextStream &err,
     if (!command.reportFile.isEmpty() && !report.open(command.reportFile, &why))
         return usageError(QStringLiteral("Error!!! The report cannot be written: %1").arg(why));
 
+    if (!command.logFolder.isEmpty() && !QDir().mkpath(command.logFolder))
+        return usageError(QStringLiteral("Error!!! --log with --fleet names a folder; %1 cannot be one")
+                              .arg(QDir::toNativeSeparators(command.logFolder)));
+    const FleetLogs logs(
+        command.logFolder, command.logFrames,
+        {QStringLiteral("Command line: %1").arg(ser48260::joinCommandLine(command.arguments)),
+         QStringLiteral("Program: TCP_48260_Update %1").arg(command.programVersion)});
+
     FleetRun fleet(list.devices, update, command.parallel > 0 ? command.parallel : defaultParallel, settings);
+    if (!command.logFolder.isEmpty())
+        fleet.logs = &logs;
     StopSignals stop;
     QObject::connect(&stop, &StopSignals::stopRequested, &fleet, &FleetRun::cancel);
     QObject::connect(&fleet, &FleetRun::deviceEnded, &fleet, [&](int index) {

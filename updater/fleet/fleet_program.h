@@ -9,14 +9,18 @@
 namespace tcp48260 {
 
 // The Ethernet updater's fleet line:
-//   --fleet FILE [--parallel N] [--report FILE] FW|NO FR|NO PW|NO PR|NO <firmware image> <parameter image>
+//   --fleet FILE [--parallel N] [--report FILE] [--log DIR [--log-frames]] FW|NO FR|NO PW|NO PR|NO <firmware
+//   image> <parameter image>
 struct FleetCommand {
     QString listFile;
     int parallel = 0; // 0: the default
     QString reportFile;
     QStringList positional; // what follows the options
     QString optionsProblem; // why the options cannot be used, or empty
-    bool logAsked = false;
+    QString logFolder;      // one account per device in it; empty: none
+    bool logFrames = false;
+    QStringList arguments; // the whole command line and the version, for the accounts' first lines
+    QString programVersion;
 };
 
 // Runs a fleet on the running application: checks the whole line and the list before anything

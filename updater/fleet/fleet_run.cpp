@@ -29,7 +29,8 @@ QString outcomeLine(const DeviceOutcome &outcome) {
 FleetRun::FleetRun(const QList<FleetDevice> &devices, const ser48260::UpdateArgs &update, int parallel,
                    const ser48260::AutoSettings &settings, QObject *parent)
     : QObject(parent), m_update(update), m_settings(settings), m_parallel(qMax(1, parallel)),
-      m_sequences(size_t(devices.size())), m_clocks(size_t(devices.size())) {
+      m_sequences(size_t(devices.size())), m_clocks(size_t(devices.size())),
+      m_accounts(size_t(devices.size())) {
     linkFor = deviceLinkFactory;
     for (const FleetDevice &device : devices) {
         DeviceOutcome outcome;
@@ -66,6 +67,10 @@ void FleetRun::startNext() {
         args.Port_Arg = m_outcomes[index].device.name();
         auto sequence = std::make_unique<AutoSequence>(args, m_settings);
         sequence->makeLink = linkFor(m_outcomes[index].device);
+        if (logs) {
+            m_accounts[size_t(index)] = logs->begin(m_outcomes[index].device);
+            sequence->account = m_accounts[size_t(index)];
+        }
         connect(sequence.get(), &AutoSequence::problem, this,
                 [this, index](const QString &text) { Q_EMIT problem(index, text); });
         connect(sequence.get(), &AutoSequence::finished, this, [this, index] { sequenceEnded(index); });
@@ -89,6 +94,8 @@ void FleetRun::sequenceEnded(int index) {
     outcome.seconds = double(m_clocks[size_t(index)].elapsed()) / 1000.0;
     if (sequence->link())
         outcome.retries = sequence->link()->retries.load();
+    if (std::shared_ptr<ser48260::UpdateAccount> account = std::move(m_accounts[size_t(index)]))
+        FleetLogs::end(*account, outcome.exitCode);
     --m_active;
     // Its link thread and socket go now, not at the end of the fleet; not from inside its own signal.
     sequence.release()->deleteLater();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "updater/fleet/device_list.h"
+#include "updater/fleet/fleet_logs.h"
 #include "updater/sequence/auto_sequence.h"
 
 #include <QElapsedTimer>
@@ -42,6 +43,8 @@ public:
 
     // Seam for tests: the link to one device (TCP to its address and port by default).
     LinkFor linkFor;
+    // Where each device's account goes; none when null. Not owned; must outlive the run.
+    const FleetLogs *logs = nullptr;
 
     void start();
     // Cancels every running link (their read-backs are removed) and starts no other device.
@@ -68,6 +71,7 @@ private:
     QList<DeviceOutcome> m_outcomes;
     std::vector<std::unique_ptr<ser48260::AutoSequence>> m_sequences; // by device; empty when idle
     std::vector<QElapsedTimer> m_clocks;
+    std::vector<std::shared_ptr<ser48260::UpdateAccount>> m_accounts; // by device, while it runs
     int m_next = 0;
     int m_active = 0;
     bool m_started = false;

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void refused_lines_data();
     void refused_lines();
     void cancelled_fleet();
+    void one_log_per_device();
 };
 
 // Three good devices, one that spoils its read-back and an address where nothing listens: each
@@ -159,9 +160,9 @@ void TestFleetProgram::refused_lines_data() {
         << QStringList{"--fleet", "%L", "--parallel", "0"} << "Not a number of devices at once";
     QTest::newRow("a report with no fleet") << "127.0.0.1:%1\n"
                                             << QStringList{"--report", "%L"} << "need --fleet FILE";
-    QTest::newRow("a log with the fleet")
+    QTest::newRow("a log folder that is a file")
         << "127.0.0.1:%1\n"
-        << QStringList{"--log", "%L", "--fleet", "%L"} << "--log cannot be used with --fleet";
+        << QStringList{"--log", "%L", "--fleet", "%L"} << "cannot be one";
     QTest::newRow("an image left off") << "127.0.0.1:%1\n" << QStringList{"--fleet", "%L", "FW"} << "Usage";
 }
 
@@ -206,8 +207,9 @@ void TestFleetProgram::cancelled_fleet() {
     QVERIFY(putFile(report, "an older report\n"));
 
     QProcess p;
-    p.start(updater(), {"--fleet", images.path("list"), "--report", report, "FW", "FR", "NO", "NO",
-                        images.firmware, images.parameters});
+    const QString logs = images.path("logs");
+    p.start(updater(), {"--fleet", images.path("list"), "--report", report, "--log", logs, "FW", "FR", "NO",
+                        "NO", images.firmware, images.parameters});
     QVERIFY(p.waitForStarted());
     QDeadlineTimer deadline(30000);
     while (readbacks(images.folder).size() < 2 && !deadline.hasExpired() && p.state() == QProcess::Running)
@@ -222,6 +224,50 @@ void TestFleetProgram::cancelled_fleet() {
     QCOMPARE(fileBytes(report), QByteArray("an older report\n"));
     QCOMPARE(QDir(images.dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList({"list", "report.csv"}));
+    for (const quint16 port : ports) {
+        const QString account =
+            QString::fromUtf8(fileBytes(QString("%1/127.0.0.1_%2.log").arg(logs).arg(port)));
+        QVERIFY2(account.contains("Automatic update cancelled") && account.trimmed().endsWith("Exit code 5"),
+                 qPrintable(account.right(300)));
+    }
+    QCOMPARE(sim.stop(), 0);
+}
+
+// Each device's account in a file of its own, every line time-stamped, ending with its exit code.
+void TestFleetProgram::one_log_per_device() {
+    Images images;
+    QVERIFY(images.make(300));
+    DevsimProcess sim;
+    QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
+    const quint16 dead = closedPort();
+    QVERIFY(dead != 0);
+    const QString good = QString("127.0.0.1:%1").arg(sim.tcpPort());
+    const QString gone = QString("127.0.0.1:%1").arg(dead);
+    QVERIFY(putFile(images.path("list"), (good + "\n" + gone + "\n").toUtf8()));
+    const QString logs = images.path("logs of 'hall' ü"); // made by the run
+
+    QProcess p;
+    p.start(updater(), {"--log", logs, "--fleet", images.path("list"), "FW", "FR", "PW", "PR",
+                        images.firmware, images.parameters});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 6);
+
+    QStringList files{QString(good).replace(':', '_') + ".log", QString(gone).replace(':', '_') + ".log"};
+    files.sort();
+    QCOMPARE(QDir(logs).entryList(QDir::Files, QDir::Name), files);
+    const QStringList wanted[2] = {{"Device: " + good, "Summary: ", "Exit code 0"},
+                                   {"Device: " + gone, "could not be opened", "Exit code 1"}};
+    const QString names[2] = {good, gone};
+    for (int i = 0; i < 2; ++i) {
+        const QString account =
+            QString::fromUtf8(fileBytes(QDir(logs).filePath(QString(names[i]).replace(':', '_') + ".log")));
+        QVERIFY2(account.startsWith(QDateTime::currentDateTime().toString("yyyy-")), qPrintable(account));
+        for (const QString &text : wanted[i])
+            QVERIFY2(account.contains(text), qPrintable(text + "\n" + account));
+        for (const QString &line : account.split('\n', Qt::SkipEmptyParts))
+            QVERIFY2(QDateTime::fromString(line.left(23), "yyyy-MM-ddTHH:mm:ss.zzz").isValid(),
+                     qPrintable(line));
+    }
     QCOMPARE(sim.stop(), 0);
 }
 
