@@ -90,13 +90,13 @@ void TestBaseFolders::seeding_copies_every_shipped_file() {
     const QString shipped = dir.filePath("share/SW48260/LANGUAGE");
     QVERIFY(QDir().mkpath(shipped + "/sub"));
     writeFile(shipped + "/English.lng", "STR0 = Begin\n");
-    writeFile(shipped + "/Fran\u00e7ais.lng", "STR0 = D\xC3\xA9but\n");
+    writeFile(shipped + "/Fran\u00e7ais.lng", "STR0 = D\xC3\xA9" "but\n");
     writeFile(shipped + "/DefaultFlag.bmp", QByteArray(90, 'F'));
     const QString mine = dir.filePath("home/a b/'q'/LANGUAGE");
     QString why;
     QVERIFY2(seedLanguageFolder(shipped, mine, &why), qPrintable(why));
     QCOMPARE(entries(mine), (QStringList{"DefaultFlag.bmp", "English.lng", "Fran\u00e7ais.lng"}));
-    QCOMPARE(readFile(mine + "/Fran\u00e7ais.lng"), QByteArray("STR0 = D\xC3\xA9but\n"));
+    QCOMPARE(readFile(mine + "/Fran\u00e7ais.lng"), QByteArray("STR0 = D\xC3\xA9" "but\n"));
     // Nothing of the staging folder stays beside it.
     QCOMPARE(entries(dir.filePath("home/a b/'q'")), QStringList{"LANGUAGE"});
 }
