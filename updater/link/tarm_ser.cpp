@@ -262,6 +262,17 @@ void Tarm_SER::failedExchange(LinkExchange &x, int failuresInRow, bool retrying)
             {m_serving, Area, Cur_Addr, x.failure(), failuresInRow, retrying, x.lastReply()});
 }
 
+bool Tarm_SER::retryOrGiveUp(LinkExchange &x, int &failures) {
+    Error_Flag = 1;
+    ++failures;
+    const bool again = failures < m_settings.maxBlockFailures;
+    failedExchange(x, failures, again);
+    if (!again)
+        return false;
+    retries += 1;
+    return true;
+}
+
 Tarm_SER::Result Tarm_SER::readLoop(LinkExchange &x) {
     const qint32 code = boot::ReqRead;
     int failures = 0;
@@ -289,12 +300,8 @@ Tarm_SER::Result Tarm_SER::readLoop(LinkExchange &x) {
             if (Cur_Addr > End_Addr)
                 return Done;
         } else {
-            Error_Flag = 1;
-            ++failures;
-            failedExchange(x, failures, failures < m_settings.maxBlockFailures);
-            if (failures >= m_settings.maxBlockFailures)
+            if (!retryOrGiveUp(x, failures))
                 return Failed;
-            retries += 1;
             pause(m_settings.retryPauseMs, code);
         }
     }
@@ -334,13 +341,8 @@ Tarm_SER::Result Tarm_SER::writeLoop(LinkExchange &x) {
             needNext = true;
             Block_Count += 1;
             Cur_Addr += boot::blockSize;
-        } else {
-            Error_Flag = 1;
-            ++failures;
-            failedExchange(x, failures, failures < m_settings.maxBlockFailures);
-            if (failures >= m_settings.maxBlockFailures)
-                return Failed;
-            retries += 1;
+        } else if (!retryOrGiveUp(x, failures)) {
+            return Failed;
         }
         if (Cur_Addr > End_Addr)
             return Done;

@@ -129,6 +129,8 @@ private:
     LinkExchange::Outcome send(LinkExchange &x, const QByteArray &frame);
     void tookReply(LinkExchange &x);
     void failedExchange(LinkExchange &x, int failuresInRow, bool retrying);
+    // Marks a failed block exchange; false once the failures in a row reach the limit.
+    bool retryOrGiveUp(LinkExchange &x, int &failures);
 };
 
 } // namespace ser48260
