@@ -1,0 +1,129 @@
+// Makes the package's generated files from the programs themselves:
+//   package_assets icons DIR                 the logo as DIR/<size>x<size>/apps/NAME.png
+//   package_assets language-template SW48260 FILE
+//                                            English.lng from "SW48260 --print-strings"
+#include "look/icons.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const int iconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+int fail(const QString &text) {
+    std::fprintf(stderr, "package_assets: %s\n", qPrintable(text));
+    return 1;
+}
+
+bool save(const QString &path, const QByteArray &bytes, QString *error) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The serial updater's icon: the logo with the update arrow in its corner.
+QImage updaterIcon(int size) {
+    QImage image = look::logo(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    QPainter p(&image);
+    const int corner = size / 2;
+    p.drawPixmap(QRect(size - corner, size - corner, corner, corner),
+                 look::icon(look::IconKind::Update).pixmap(corner, corner));
+    return image;
+}
+
+int makeIcons(const QString &dir) {
+    for (int size : iconSizes) {
+        const QString folder = QDir(dir).filePath(QStringLiteral("%1x%1/apps").arg(size));
+        if (!QDir().mkpath(folder))
+            return fail(QStringLiteral("cannot create %1").arg(folder));
+        const struct {
+            const char *name;
+            QImage image;
+        } icons[] = {{"sw48260", look::logo(size).toImage()}, {"ser48260-update", updaterIcon(size)}};
+        for (const auto &icon : icons) {
+            const QString path = QDir(folder).filePath(QLatin1String(icon.name) + QLatin1String(".png"));
+            if (!icon.image.save(path, "PNG"))
+                return fail(QStringLiteral("cannot write %1").arg(path));
+        }
+    }
+    return 0;
+}
+
+QString unescape(const QString &text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != u'\\' || i + 1 == text.size()) {
+            out += text.at(i);
+            continue;
+        }
+        const QChar c = text.at(++i);
+        out += c == u'n' ? QChar(u'\n') : c == u'r' ? QChar(u'\r') : c == u't' ? QChar(u'\t') : c;
+    }
+    return out;
+}
+
+// Every entry as "STRn = ¶text¶": between the two marks a text keeps its blanks exactly.
+int makeLanguageTemplate(const QString &configurator, const QString &file) {
+    QProcess p;
+    p.start(configurator, {QStringLiteral("--print-strings")});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return fail(QStringLiteral("%1 --print-strings failed: %2")
+                        .arg(configurator, QString::fromLocal8Bit(p.readAllStandardError())));
+    QString lng;
+    QTextStream out(&lng);
+    out << "English language file of SW48260, made from the program's built-in texts.\n"
+           "Copy it to <Name>.lng in the LANGUAGE folder and translate the text between the two\n"
+           "marks of each line; keep the marks. Lines not beginning with STR are comments, and a\n"
+           "line left out keeps its English text.\n\n";
+    int entries = 0;
+    for (const QString &line :
+         QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype tab = line.indexOf(u'\t');
+        bool ok = false;
+        const int index = line.left(tab).toInt(&ok);
+        if (tab < 0 || !ok)
+            return fail(QStringLiteral("unexpected line from --print-strings: %1").arg(line));
+        const QString text = unescape(line.mid(tab + 1));
+        // A language file cannot carry these; the entry stays built in.
+        if (text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar(0xB6)) ||
+            text.contains(QLatin1String("/#/")))
+            out << "Entry " << index << " cannot be written in a language file; it stays English.\n";
+        else
+            out << "STR" << index << " = " << QChar(0xB6) << text << QChar(0xB6) << '\n';
+        ++entries;
+    }
+    if (entries == 0)
+        return fail(QStringLiteral("%1 --print-strings printed no entry").arg(configurator));
+    out.flush();
+    // UTF-8 with its byte-order mark, so the file reads the same on every system.
+    QString error;
+    if (!save(file, QByteArray("\xEF\xBB\xBF") + lng.toUtf8(), &error))
+        return fail(error);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // Pictures need the GUI classes, never a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args.at(0) == QLatin1String("icons"))
+        return makeIcons(args.at(1));
+    if (args.size() == 3 && args.at(0) == QLatin1String("language-template"))
+        return makeLanguageTemplate(args.at(1), args.at(2));
+    return fail(QStringLiteral("usage: package_assets icons DIR | language-template SW48260 FILE"));
+}
