@@ -26,6 +26,7 @@ void printHelp(QTextStream &out) {
     out << "Usage: SW48260 [OPTION]\n"
            "Without an option, SW48260 starts its windows.\n"
            "\n"
+           "Options:\n"
            "  --build-images DIR      compile the configuration folder DIR and write\n"
            "                          DIR/bin/bank.bin and DIR/bin/bank2.bin\n"
            "  --check DIR [--lang FILE]\n"
