@@ -10,12 +10,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+# CPack puts the summary before this text and indents every line itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- SW48260 keeps named configurations of the converter, compiles them into
- the images the device loads and updates the device over a serial port
- (Ser_48260_Update) or over Ethernet (TCP_48260_Update). devsim simulates
- the converter's boot loader for rehearsing an update without a device.")
+    "SW48260 keeps named configurations of the converter, compiles them into
+the images the device loads and updates the device over a serial port
+(Ser_48260_Update) or over Ethernet (TCP_48260_Update). devsim simulates
+the converter's boot loader for rehearsing an update without a device.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The shared libraries do not name the plugin that puts a window on the screen.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")

@@ -87,6 +87,15 @@ for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6serial
     qt6-qpa-plugins; do
     grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+doc=$root/usr/share/doc/sw48260
+[ -f "$doc/copyright" ] || fail "usr/share/doc/sw48260/copyright missing"
+if [ -f "$doc/changelog.gz" ]; then
+    gzip -dc "$doc/changelog.gz" >"$tmp/changelog"
+    [ "$(dpkg-parsechangelog -l "$tmp/changelog" -S Version)" = "$(dpkg-deb -f "$deb" Version)" ] ||
+        fail "the changelog's newest entry is not the package's version"
+else
+    fail "usr/share/doc/sw48260/changelog.gz missing"
+fi
 [ "$(dpkg-deb -f "$deb" Version)" = "$(sed -n 's/^SW48260 //p' <<<"$("$root/usr/bin/SW48260" --version)")" ] ||
     fail "the package's version is not the program's"
 
