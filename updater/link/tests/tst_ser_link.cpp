@@ -1,14 +1,18 @@
 #include "boot_protocol/host_frames.h"
 #include "updater/link/tarm_ser.h"
 #include "updater/link/testing/fake_device_transport.h"
+#include "updater/link/testing/image_files.h"
+#include "updater/link/testing/wait_idle.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace ser48260;
 using ser48260::testing::FakeDevice;
 using ser48260::testing::FakeDeviceTransport;
+using ser48260::testing::fileBytes;
+using ser48260::testing::pattern;
+using ser48260::testing::putFile;
 
 namespace {
 
@@ -39,39 +43,12 @@ struct Rig {
     }
     QString path(const QString &name) const { return dir.filePath(name); }
     // Waits for the link to drop back to idle; false when it did not within the bound.
-    bool idle(int ms = 10000) {
-        QElapsedTimer t;
-        t.start();
-        while (link->State != 0 || link->lastResult == Tarm_SER::Running) {
-            if (t.elapsed() > ms)
-                return false;
-            QThread::msleep(2);
-        }
-        return true;
-    }
+    bool idle(int ms = 10000) { return ser48260::testing::waitIdle(*link, ms); }
     QList<QByteArray> frames() {
         std::lock_guard lock(dev->m);
         return dev->frames;
     }
 };
-
-QByteArray pattern(int n, int seed = 7) {
-    QByteArray b(n, 0);
-    for (int i = 0; i < n; ++i)
-        b[i] = char((i * 31 + seed) & 0xFF);
-    return b;
-}
-
-void writeFile(const QString &path, const QByteArray &data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -100,13 +77,13 @@ private Q_SLOTS:
 
 void TestSerLink::reads_whole_range() {
     Rig r;
-    const QByteArray image = pattern(16384);
+    const QByteArray image = pattern(16384, 7);
     r.dev->program.replace(boot::projectRange.start, image.size(), image);
     r.link->File_Name = r.path("p.bin");
     QCOMPARE(r.link->Read_Prog_Mem(boot::projectRange, 0), Tarm_SER::Started);
     QVERIFY(r.idle());
     QCOMPARE(r.link->lastResult.load(), int(Tarm_SER::Done));
-    QCOMPARE(readFile(r.path("p.bin")), image);
+    QCOMPARE(fileBytes(r.path("p.bin")), image);
     QCOMPARE(r.link->Cur_Addr.load(), 0x28000u);
     QCOMPARE(r.link->Block_Count.load(), 128);
     QCOMPARE(r.link->Error_Flag.load(), quint8(0));
@@ -121,7 +98,7 @@ void TestSerLink::read_of_given_length() {
     r.link->File_Name = r.path("p.bin");
     QCOMPARE(r.link->Read_Prog_Mem(boot::projectRange, 200), Tarm_SER::Started);
     QVERIFY(r.idle());
-    QCOMPARE(readFile(r.path("p.bin")).size(), 256);
+    QCOMPARE(fileBytes(r.path("p.bin")).size(), 256);
     QCOMPARE(r.frames(), (QList<QByteArray>{"00024000030080\r", "00024080030080\r"}));
 }
 
@@ -137,8 +114,8 @@ void TestSerLink::writes_file_in_padded_blocks() {
     QFETCH(int, size);
     QFETCH(int, frames);
     Rig r;
-    const QByteArray data = pattern(size);
-    writeFile(r.path("w.bin"), data);
+    const QByteArray data = pattern(size, 7);
+    putFile(r.path("w.bin"), data);
     r.link->File_Name = r.path("w.bin");
     qint64 reported = -1;
     QCOMPARE(r.link->Write_Prog_Mem(boot::projectRange, &reported), Tarm_SER::Started);
@@ -200,9 +177,9 @@ void TestSerLink::bad_replies_are_retried() {
     QCOMPARE(r.link->Read_Prog_Mem(boot::projectRange, 1024), Tarm_SER::Started);
     QVERIFY(r.idle());
     QCOMPARE(r.link->lastResult.load(), int(Tarm_SER::Done));
-    QCOMPARE(readFile(r.path("p.bin")), image);
+    QCOMPARE(fileBytes(r.path("p.bin")), image);
 
-    writeFile(r.path("w.bin"), pattern(640, 9));
+    putFile(r.path("w.bin"), pattern(640, 9));
     r.link->File_Name = r.path("w.bin");
     QCOMPARE(r.link->Write_Prog_Mem(boot::projectRange), Tarm_SER::Started);
     QVERIFY(r.idle());
@@ -227,7 +204,7 @@ void TestSerLink::failing_block_ends_operation() {
     r.dev->shape = [](int i, const QByteArray &, const QByteArray &reply) {
         return i < 2 ? reply : QByteArray();
     };
-    writeFile(r.path("w.bin"), pattern(1024));
+    putFile(r.path("w.bin"), pattern(1024, 7));
     r.link->File_Name = r.path("w.bin");
     QCOMPARE(write ? r.link->Write_Prog_Mem(boot::firmwareRange)
                    : r.link->Read_Prog_Mem(boot::firmwareRange, 0),
@@ -263,7 +240,7 @@ void TestSerLink::acknowledgement_endings() {
     Rig r(s);
     r.dev->piece = 3; // the answer trickles in
     r.dev->shape = [ack](int, const QByteArray &, const QByteArray &) { return ack; };
-    writeFile(r.path("w.bin"), pattern(256));
+    putFile(r.path("w.bin"), pattern(256, 7));
     r.link->File_Name = r.path("w.bin");
     QCOMPARE(r.link->Write_Prog_Mem(boot::projectRange), Tarm_SER::Started);
     QVERIFY(r.idle());
@@ -275,7 +252,7 @@ void TestSerLink::chattering_line_ends_ack_wait() {
     Rig r;
     r.dev->chatter = 1;
     r.link->File_Name = r.path("w.bin");
-    writeFile(r.path("w.bin"), pattern(128));
+    putFile(r.path("w.bin"), pattern(128, 7));
     QCOMPARE(r.link->Write_Prog_Mem(boot::projectRange), Tarm_SER::Started);
     QVERIFY(r.idle());
     QCOMPARE(r.link->lastResult.load(), int(Tarm_SER::Failed));
@@ -348,11 +325,11 @@ void TestSerLink::cancel_closes_file_and_frees_link() {
     const int blocks = r.link->Block_Count;
     QVERIFY(blocks < 1024);
     // Closed and complete up to the last stored block; the link takes the next request.
-    QCOMPARE(readFile(r.path("p.bin")).size(), blocks * 128);
+    QCOMPARE(fileBytes(r.path("p.bin")).size(), blocks * 128);
     r.link->File_Name = r.path("q.bin");
     QCOMPARE(r.link->Read_Prog_Mem(boot::projectRange, 128), Tarm_SER::Started);
     QVERIFY(r.idle());
-    QCOMPARE(readFile(r.path("q.bin")).size(), 128);
+    QCOMPARE(fileBytes(r.path("q.bin")).size(), 128);
 }
 
 void TestSerLink::erase_and_reset() {

@@ -1,12 +1,18 @@
 #include "devsim/testing/devsim_process.h"
 #include "updater/link/tarm_ser.h"
 #include "updater/link/tcp_transport.h"
+#include "updater/link/testing/image_files.h"
+#include "updater/link/testing/wait_idle.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace ser48260;
+using ser48260::testing::blocky;
+using ser48260::testing::fileBytes;
+using ser48260::testing::pattern;
+using ser48260::testing::putFile;
+using ser48260::testing::waitIdle;
 
 namespace {
 
@@ -21,44 +27,9 @@ LinkSettings quick() {
     return s;
 }
 
-// Program memory whose blocks differ only in their last two bytes: a reply cut out of the tail
-// of one block and the head of the next still passes the XOR check (the heads are equal), so
-// only the stored bytes show whether a reply was taken from the middle of another.
+// The whole program memory, each block told from the others by its last two bytes alone.
 QByteArray blockyProgram() {
-    QByteArray mem(0x28000, char(0xFF));
-    for (int b = 0; b < mem.size() / 128; ++b)
-        for (int i = 0; i < 128; ++i)
-            mem[b * 128 + i] = char(i < 126 ? (i * 37 + 5) & 0xFF : i == 126 ? b >> 8 : b & 0xFF);
-    return mem;
-}
-
-QByteArray pattern(int n, int seed) {
-    QByteArray b(n, 0);
-    for (int i = 0; i < n; ++i)
-        b[i] = char((i * 7 + seed) & 0xFF);
-    return b;
-}
-
-QByteArray fileBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void putFile(const QString &path, const QByteArray &data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-bool idle(Tarm_SER &l, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (l.State != 0 || l.lastResult == Tarm_SER::Running) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
+    return blocky(0x28000 / 128, 5);
 }
 
 } // namespace
@@ -106,13 +77,13 @@ void TestSerLinkPty::write_and_read_back() {
     putFile(dir.filePath("w.bin"), data);
     link.File_Name = dir.filePath("w.bin");
     QCOMPARE(link.Write_Ext_Mem(boot::varRange), Tarm_SER::Started);
-    QVERIFY(idle(link));
+    QVERIFY(waitIdle(link));
     QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(link.Error_Flag.load(), quint8(0));
 
     link.File_Name = dir.filePath("r.bin");
     QCOMPARE(link.Read_Ext_Mem(boot::varRange, 300), Tarm_SER::Started);
-    QVERIFY(idle(link));
+    QVERIFY(waitIdle(link));
     QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(fileBytes(dir.filePath("r.bin")), data + QByteArray(84, '\0'));
 
@@ -130,7 +101,7 @@ void TestSerLinkPty::bad_checksums_still_succeed() {
     QTemporaryDir dir;
     link.File_Name = dir.filePath("r.bin");
     QCOMPARE(link.Read_Prog_Mem(boot::projectRange, 1024), Tarm_SER::Started);
-    QVERIFY(idle(link));
+    QVERIFY(waitIdle(link));
     QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(link.Error_Flag.load(), quint8(1));
     QCOMPARE(fileBytes(dir.filePath("r.bin")), QByteArray(1024, char(0xFF)));
@@ -145,7 +116,7 @@ void TestSerLinkPty::silent_device_ends_in_failure() {
     putFile(dir.filePath("w.bin"), pattern(4096, 2));
     link.File_Name = dir.filePath("w.bin");
     QCOMPARE(link.Write_Prog_Mem(boot::firmwareRange), Tarm_SER::Started);
-    QVERIFY(idle(link));
+    QVERIFY(waitIdle(link));
     QCOMPARE(link.lastResult.load(), int(Tarm_SER::Failed));
     QCOMPARE(link.Block_Count.load(), 2);
     QCOMPARE(link.State.load(), 0);
@@ -159,7 +130,7 @@ void TestSerLinkPty::closed_port_ends_in_failure() {
     QTemporaryDir dir;
     link.File_Name = dir.filePath("r.bin");
     QCOMPARE(link.Read_Prog_Mem(boot::firmwareRange, 0), Tarm_SER::Started);
-    QVERIFY(idle(link));
+    QVERIFY(waitIdle(link));
     QCOMPARE(link.lastResult.load(), int(Tarm_SER::Failed));
     QCOMPARE(link.Block_Count.load(), 3);
     QCOMPARE(link.Port_Open.load(), 0); // the line broke, not just a silent device
@@ -175,7 +146,7 @@ void TestSerLinkPty::init_replaces_earlier_link() {
         QCOMPARE(link.Port_Open.load(), 1);
         link.File_Name = dir.filePath("r.bin");
         QCOMPARE(link.Read_Prog_Mem(boot::projectRange, 128), Tarm_SER::Started);
-        QVERIFY(idle(link));
+        QVERIFY(waitIdle(link));
         QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     }
 }
@@ -200,10 +171,10 @@ void TestSerLinkPty::over_tcp() {
     putFile(dir.filePath("w.bin"), pattern(2000, 3));
     link.File_Name = dir.filePath("w.bin");
     QCOMPARE(link.Write_Prog_Mem(boot::projectRange), Tarm_SER::Started);
-    QVERIFY(idle(link));
+    QVERIFY(waitIdle(link));
     QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(link.Erase_Ext_Mem(), Tarm_SER::Started);
-    QVERIFY(idle(link));
+    QVERIFY(waitIdle(link));
     QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QVERIFY(sim.dump("program", dir.filePath("d.bin"), 0x24000, 0x24000 + 1999));
     QCOMPARE(fileBytes(dir.filePath("d.bin")), pattern(2000, 3));
@@ -241,7 +212,7 @@ void TestSerLinkPty::late_reply_read_stores_device_memory() {
     QVERIFY(link.waitOpened(5000));
     link.File_Name = dir.filePath("read.bin");
     QCOMPARE(link.Read_Prog_Mem(boot::firmwareRange, 16 * 128), Tarm_SER::Started);
-    QVERIFY(idle(link));
+    QVERIFY(waitIdle(link));
     QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(link.Error_Flag.load(), quint8(1)); // the late reply failed its block once
     QCOMPARE(fileBytes(dir.filePath("read.bin")), memory.mid(0x4000, 16 * 128));
@@ -275,7 +246,7 @@ void TestSerLinkPty::late_acknowledgement_never_credits_next_block() {
     putFile(dir.filePath("w.bin"), data);
     link.File_Name = dir.filePath("w.bin");
     QCOMPARE(link.Write_Prog_Mem(boot::projectRange), Tarm_SER::Started);
-    QVERIFY(idle(link));
+    QVERIFY(waitIdle(link));
     QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(link.Error_Flag.load(), quint8(1));
     QVERIFY(sim.dump("program", dir.filePath("d.bin"), 0x24000, 0x24000 + 8 * 128 - 1));
@@ -294,7 +265,7 @@ void TestSerLinkPty::every_acknowledgement_late_is_no_write() {
     putFile(dir.filePath("w.bin"), pattern(4 * 128, 6));
     link.File_Name = dir.filePath("w.bin");
     QCOMPARE(link.Write_Prog_Mem(boot::projectRange), Tarm_SER::Started);
-    QVERIFY(idle(link, 30000));
+    QVERIFY(waitIdle(link, 30000));
     QCOMPARE(link.lastResult.load(), int(Tarm_SER::Failed));
     QCOMPARE(link.Block_Count.load(), 0);
     QCOMPARE(sim.stop(), 0);
@@ -312,11 +283,11 @@ void TestSerLinkPty::late_answer_is_not_taken_by_next_operation() {
     Tarm_SER link(sim.ptyPath(), quick());
     QVERIFY(link.waitOpened(5000));
     QCOMPARE(link.Erase_Ext_Mem(), Tarm_SER::Started);
-    QVERIFY(idle(link));
+    QVERIFY(waitIdle(link));
     QCOMPARE(link.lastResult.load(), int(Tarm_SER::Failed));
     link.File_Name = dir.filePath("read.bin");
     QCOMPARE(link.Read_Prog_Mem(boot::projectRange, 4 * 128), Tarm_SER::Started);
-    QVERIFY(idle(link));
+    QVERIFY(waitIdle(link));
     QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(link.Error_Flag.load(), quint8(0));
     QCOMPARE(fileBytes(dir.filePath("read.bin")), memory.mid(0x24000, 4 * 128));

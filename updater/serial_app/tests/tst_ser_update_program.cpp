@@ -1,4 +1,5 @@
 #include "devsim/testing/devsim_process.h"
+#include "updater/link/testing/image_files.h"
 #include "updater/sequence/testing/fifo_guard.h"
 #include "updater/sequence/testing/full_tmpfs.h"
 
@@ -7,35 +8,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using ser48260::testing::blocky;
+using ser48260::testing::fileBytes;
+using ser48260::testing::pattern;
+using ser48260::testing::putFile;
+
 namespace {
-
-QByteArray pattern(int n, int seed) {
-    QByteArray b(n, 0);
-    for (int i = 0; i < n; ++i)
-        b[i] = char((i * 11 + seed + i / 256) & 0xFF);
-    return b;
-}
-
-QByteArray fileBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void putFile(const QString &path, const QByteArray &data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-// Blocks that differ only in their last two bytes: a reply cut from the tail of one and the head
-// of the next passes its checksum, so only a comparison shows a shifted read-back.
-QByteArray blocky(int blocks, int seed) {
-    QByteArray b(blocks * 128, 0);
-    for (int k = 0; k < blocks; ++k)
-        for (int i = 0; i < 128; ++i)
-            b[k * 128 + i] = char(i < 126 ? (i * 13 + seed) & 0xFF : i == 126 ? seed : k & 0xFF);
-    return b;
-}
 
 QString updater() {
     return QDir(qEnvironmentVariable("SW48260_BIN_DIR")).filePath("Ser_48260_Update");
