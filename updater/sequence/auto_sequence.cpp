@@ -18,7 +18,7 @@ AutoSequence::AutoSequence(const UpdateArgs &args, const AutoSettings &settings,
     makeLink = [](const QString &port, const LinkSettings &ls) {
         return std::make_unique<Tarm_SER>(port, ls);
     };
-    Now = [] { return QDateTime::currentDateTime(); };
+    now = [] { return QDateTime::currentDateTime(); };
     folderWritable = folderTakesFiles;
     tempFolder = QDir::tempPath();
     m_tAuto->setObjectName(QStringLiteral("T_Auto"));
@@ -163,7 +163,7 @@ bool AutoSequence::startReadback(const std::function<QString(const QString &)> &
                                  const boot::MemRange &range, qint64 size, int &status) {
     Q_EMIT progressChanged(0);
     QString why;
-    m_readback = createReadback(nameFor, Now(), &why);
+    m_readback = createReadback(nameFor, now(), &why);
     if (m_readback.isEmpty()) {
         status = Error;
         tell(QStringLiteral("The read-back cannot be stored: %1").arg(why));

@@ -38,7 +38,7 @@ public:
 
     // Seams for tests: the link, the clock, the folder check and the temporary folder.
     LinkFactory makeLink;
-    std::function<QDateTime()> Now;
+    std::function<QDateTime()> now;
     std::function<bool(const QString &)> folderWritable;
     QString tempFolder;
     // The run's log, when one is kept; every link the sequence makes reports to it.

@@ -288,7 +288,7 @@ void TestSerAutoSequence::readback_name_taken() {
     const QString theirs = r.dir.filePath("USB20261214102030400.b79");
     r.put(theirs, "not mine");
     QCOMPARE(r.run({"COM3", "FW", "FR", "NO", "NO", r.fw(), r.bin()},
-                   [t](AutoSequence &s) { s.Now = [t] { return t; }; }),
+                   [t](AutoSequence &s) { s.now = [t] { return t; }; }),
              exit_code::Ok);
     QCOMPARE(r.status, (QList<int>{1, Ok, notUsed}));
     QCOMPARE(r.lastReadback, r.dir.filePath("USB20261214102030401.b79"));
@@ -322,7 +322,7 @@ void TestSerAutoSequence::two_sequences_share_a_folder() {
             return std::make_unique<Tarm_SER>(
                 port, [d] { return std::make_unique<FakeDeviceTransport>(d); }, ls);
         };
-        s->Now = [t] { return t; };
+        s->now = [t] { return t; };
         AutoSequence *raw = s.get();
         auto mine = std::make_shared<QString>();
         QObject::connect(raw, &AutoSequence::statusChanged, raw,
