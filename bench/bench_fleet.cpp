@@ -3,6 +3,7 @@
 // run of one, the updater's processor time and its peak resident memory and threads.
 // Usage: bench_fleet [--quick] [--wire-slice MS]   (--quick: 1 and 8 devices only; --wire-slice:
 // devsim sends each reply in pieces of MS ms of line instead of 1 ms)
+#include "bench/bench_images.h"
 #include "devsim/testing/devsim_process.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <random>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,33 +22,16 @@
 
 extern char **environ;
 
+using bench::cpuSeconds;
+using bench::randomImage;
+using bench::readFile;
+using bench::startDevsim;
+using bench::writeFile;
+
 namespace {
 
 constexpr int firmwareSize = 16 * 1024;
 constexpr int parameterSize = 2 * 1024;
-
-QByteArray randomImage(int size, unsigned seed) {
-    std::mt19937 rng(seed);
-    QByteArray b(size, Qt::Uninitialized);
-    for (char &c : b)
-        c = char(rng() & 0xFF);
-    return b;
-}
-
-bool writeFile(const QString &path, const QByteArray &data) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.flush();
-}
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-double cpuSeconds(const rusage &r) {
-    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
 
 // Processor seconds of a running process, from /proc.
 double processCpu(qint64 pid) {
@@ -87,11 +70,9 @@ Run runFleet(int devices, const QString &binDir, const QString &sliceMs) {
         return run;
     DevsimProcess sim;
     const QString memory = dir.filePath("memory");
-    if (!sim.start({"--tcp", "0", "--devices", QString::number(devices), "--wire", "--wire-slice", sliceMs,
-                    "--dump-program", memory})) {
-        std::fprintf(stderr, "devsim: %s\n", qPrintable(sim.errorText()));
+    if (!startDevsim(sim, {"--tcp", "0", "--devices", QString::number(devices), "--wire", "--wire-slice",
+                           sliceMs, "--dump-program", memory}))
         return run;
-    }
     QStringList list;
     for (quint16 port : sim.tcpPorts())
         list << QStringLiteral("127.0.0.1:%1").arg(port);
@@ -162,10 +143,7 @@ int main(int argc, char **argv) {
     const bool quick = arguments.contains(QStringLiteral("--quick"));
     const qsizetype sliceAt = arguments.indexOf(QStringLiteral("--wire-slice"));
     const QString sliceMs = sliceAt < 0 ? QStringLiteral("1") : arguments.value(sliceAt + 1);
-    QString binDir = qEnvironmentVariable("SW48260_BIN_DIR");
-    if (binDir.isEmpty())
-        binDir = QStringLiteral(SW48260_DEFAULT_BIN_DIR);
-    qputenv("SW48260_BIN_DIR", binDir.toLocal8Bit());
+    const QString binDir = bench::useBuildPrograms();
 
     std::printf("firmware %d bytes, parameter image %d bytes, FW FR PW PR, devsim --wire (115200 baud) "
                 "--wire-slice %s\n\n",

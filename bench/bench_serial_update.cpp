@@ -4,6 +4,7 @@
 //   2. the whole program, Ser_48260_Update --unattended FW FR PW PR, and its processor time;
 //   3. the processor time of an opened, idle link over 10 s.
 // Usage: bench_serial_update [--quick]   (--quick: 128 blocks instead of 1024, 2 s idle)
+#include "bench/bench_images.h"
 #include "boot_protocol/host_frames.h"
 #include "devsim/testing/devsim_process.h"
 #include "updater/link/tarm_ser.h"
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
-#include <random>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -28,38 +28,20 @@
 extern char **environ;
 
 using namespace ser48260;
+using bench::cpuSeconds;
+using bench::randomImage;
+using bench::readFile;
+using bench::startDevsim;
+using bench::writeFile;
 
 namespace {
 
 constexpr double wireBytesPerSecond = 11520.0;
 
-double cpuSeconds(const rusage &r) {
-    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
-
 double selfCpu() {
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
     return cpuSeconds(r);
-}
-
-QByteArray randomImage(int size, unsigned seed) {
-    std::mt19937 rng(seed);
-    QByteArray b(size, Qt::Uninitialized);
-    for (char &c : b)
-        c = char(rng() & 0xFF);
-    return b;
-}
-
-bool writeFile(const QString &path, const QByteArray &data) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 struct Phase {
@@ -96,7 +78,7 @@ struct Variant {
 // answer at once, with no quiet gap and no time-outs.
 void referenceHost(const QByteArray &image) {
     DevsimProcess sim;
-    if (!sim.start({QStringLiteral("--wire")}))
+    if (!startDevsim(sim, {QStringLiteral("--wire")}))
         return;
     const int fd = ::open(QFile::encodeName(sim.ptyPath()).constData(), O_RDWR | O_NOCTTY);
     termios t{};
@@ -149,7 +131,10 @@ void referenceHost(const QByteArray &image) {
 
 void linkPhases(const QTemporaryDir &dir, const QByteArray &image) {
     const QString fw = dir.filePath(QStringLiteral("fw.sim"));
-    writeFile(fw, image);
+    if (!writeFile(fw, image)) {
+        std::printf("%s could not be written\n", qPrintable(fw));
+        return;
+    }
     const int blocks = int((image.size() + boot::blockSize - 1) / boot::blockSize);
 
     const Variant variants[] = {
@@ -164,11 +149,9 @@ void linkPhases(const QTemporaryDir &dir, const QByteArray &image) {
     referenceHost(image);
     for (const Variant &v : variants) {
         DevsimProcess sim;
-        if (!sim.start(
-                {QStringLiteral("--wire"), QStringLiteral("--ack-end"), QString::fromLatin1(v.ackEnd)})) {
-            std::printf("devsim did not start: %s\n", qPrintable(sim.errorText()));
+        if (!startDevsim(
+                sim, {QStringLiteral("--wire"), QStringLiteral("--ack-end"), QString::fromLatin1(v.ackEnd)}))
             return;
-        }
         LinkSettings s;
         s.ackEndsOnCR = v.ackOnCr;
         Tarm_SER link(sim.ptyPath(), s);
@@ -235,16 +218,16 @@ void wholeProgram(const QTemporaryDir &dir, const QByteArray &image, const QByte
         return;
     }
     const QString fw = dir.filePath(QStringLiteral("fw.sim"));
-    writeFile(fw, image);
     const QString proj = dir.filePath(QStringLiteral("proj")) + QLatin1Char('/');
-    QDir().mkpath(proj);
-    writeFile(proj + QStringLiteral("bank.bin"), bank);
-
-    DevsimProcess sim;
-    if (!sim.start({QStringLiteral("--wire")})) {
-        std::printf("devsim did not start: %s\n", qPrintable(sim.errorText()));
+    if (!writeFile(fw, image) || !QDir().mkpath(proj) ||
+        !writeFile(proj + QStringLiteral("bank.bin"), bank)) {
+        std::printf("the images could not be written in %s\n", qPrintable(dir.path()));
         return;
     }
+
+    DevsimProcess sim;
+    if (!startDevsim(sim, {QStringLiteral("--wire")}))
+        return;
     double elapsed = 0, cpu = 0;
     const QString out = dir.filePath(QStringLiteral("out.txt"));
     const int rc = spawnTimed(program,
@@ -273,10 +256,8 @@ void wholeProgram(const QTemporaryDir &dir, const QByteArray &image, const QByte
 void idleLink(int seconds) {
     std::printf("\n3. Opened, idle link over %d s\n", seconds);
     DevsimProcess sim;
-    if (!sim.start()) {
-        std::printf("devsim did not start: %s\n", qPrintable(sim.errorText()));
+    if (!startDevsim(sim))
         return;
-    }
     Tarm_SER link(sim.ptyPath());
     if (!link.waitOpened(5000) || link.Port_Open.load() != 1) {
         std::printf("port did not open\n");
@@ -297,8 +278,7 @@ void idleLink(int seconds) {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("SW48260_BIN_DIR"))
-        qputenv("SW48260_BIN_DIR", SW48260_DEFAULT_BIN_DIR);
+    bench::useBuildPrograms();
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
 
     QTemporaryDir dir;
