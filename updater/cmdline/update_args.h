@@ -17,6 +17,8 @@ struct UpdateArgs {
 
     int Arg_Count = 0;
     QString Port_Arg;
+    // How the log names the device once it is open, where Port_Arg alone does not say it all.
+    QString deviceName;
     bool Do_FW = false;
     bool Do_FR = false;
     bool Do_PW = false;

@@ -105,7 +105,9 @@ void AutoSequence::afterInit(bool opened) {
         return;
     }
     m_initStatus = init_status::Ok;
-    note(QStringLiteral("Port %1 opened; INIT : %2").arg(m_args.Port_Arg, initStatusText(m_initStatus).text));
+    note(QStringLiteral("Port %1 opened; INIT : %2")
+             .arg(m_args.deviceName.isEmpty() ? m_args.Port_Arg : m_args.deviceName,
+                  initStatusText(m_initStatus).text));
     Show_Status();
     After(m_settings.pauseMs, &AutoSequence::startFirmwarePhase);
 }

@@ -109,11 +109,11 @@ void TestTcpUpdateProgram::unfit_images() {
 void TestTcpUpdateProgram::log_of_a_run_data() {
     QTest::addColumn<bool>("deviceThere");
     QTest::addColumn<int>("code");
-    QTest::addColumn<QStringList>("expected"); // in this order
+    QTest::addColumn<QStringList>("expected"); // in this order; PORT: the device's TCP port
     QTest::newRow("a faulty device, every frame")
         << true << 0
         << QStringList{"Program: TCP_48260_Update \\d+\\.\\d+$",
-                       "Port 127\\.0\\.0\\.1 opened",
+                       "Port 127\\.0\\.0\\.1:PORT opened",
                        "Frame 0x04000 > 00004000020080[0-9A-F]{258}\\\\r$",
                        "Reply 0x04000 < 02 O\\.K\\.",
                        "Frame 0x04080 > 00004080030080\\\\r$",
@@ -162,7 +162,7 @@ void TestTcpUpdateProgram::log_of_a_run() {
     const QStringList lines = QString::fromUtf8(in.readAll()).split(u'\n', Qt::SkipEmptyParts);
     int at = 0;
     for (const QString &want : expected) {
-        const QRegularExpression re(want);
+        const QRegularExpression re(QString(want).replace("PORT", QString::number(port)));
         while (at < lines.size() && !re.match(lines[at]).hasMatch())
             ++at;
         QVERIFY2(at < lines.size(), qPrintable("missing or out of order: " + want + "\n" + lines.join('\n')));
