@@ -207,8 +207,13 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     }
     if (!usableFolder(dir, err, &code))
         return code;
-    if (!QFileInfo(sheetPath).isFile())
-        return usageError(err, QStringLiteral("%1: no such file").arg(QDir::toNativeSeparators(sheetPath)));
+    // A FIFO or a folder exists but is no data sheet; opening a FIFO would wait for a writer.
+    const QFileInfo sheetInfo(sheetPath);
+    if (!sheetInfo.isFile()) {
+        const QString why =
+            sheetInfo.exists() ? QStringLiteral("not a regular file") : QStringLiteral("no such file");
+        return usageError(err, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(sheetPath), why));
+    }
     auto failed = [&](const QStringList &reasons) {
         for (const QString &line : reasons)
             err << escapeForLine(line) << '\n';

@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 struct Outcome {
@@ -105,6 +109,15 @@ void TestCommandLine::wrong_command_lines_data() {
     QTest::newRow("import without data sheet") << QStringList{"--import-pdos", "."} << "--import-pdos";
     QTest::newRow("import, no such data sheet")
         << QStringList{"--import-pdos", ".", nowhere + ".eds"} << "no such file";
+    QTest::newRow("import, data sheet a folder")
+        << QStringList{"--import-pdos", ".", m_dir.path()} << "not a regular file";
+#ifdef Q_OS_UNIX
+    // A FIFO that nobody writes: a reader that opened it would hang here.
+    const QString fifo = m_dir.filePath("sheet fifo.eds");
+    QVERIFY2(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0, qPrintable(fifo));
+    QTest::newRow("import, data sheet a FIFO")
+        << QStringList{"--import-pdos", ".", fifo} << "not a regular file";
+#endif
     QTest::newRow("import, node ID 0") << QStringList{"--import-pdos", ".", ".", "--node-id", "0"} << "'0'";
     QTest::newRow("import, node ID without value")
         << QStringList{"--import-pdos", ".", ".", "--node-id"} << "--node-id";
