@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -85,8 +88,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("words");
         QTest::newRow("SW48260") << "SW48260" << QStringList{"--version", "--help", "Exit status"};
-        QTest::newRow("Ser") << "Ser_48260_Update" << QStringList{"--unattended", "--version", "Exit status"};
-        QTest::newRow("TCP") << "TCP_48260_Update" << QStringList{"--unattended", "--version", "Exit status"};
+        QTest::newRow("Ser") << "Ser_48260_Update"
+                             << QStringList{"--unattended", "--log FILE", "--log-frames", "--version",
+                                            "Exit status"};
+        QTest::newRow("TCP") << "TCP_48260_Update"
+                             << QStringList{"--unattended", "--log FILE",    "--log-frames", "--fleet LIST",
+                                            "--parallel N", "--report FILE", "--version",    "Exit status"};
         QTest::newRow("devsim") << "devsim" << QStringList{"--tcp", "--version", "Exit status"};
     }
 
@@ -97,6 +104,34 @@ private Q_SLOTS:
         QCOMPARE(o.code, 0);
         for (const QString &w : words)
             QVERIFY2(o.out.contains(w), qPrintable(program + " --help lacks " + w));
+    }
+
+    // help2man lists an option under OPTIONS only from a line of its own; one named in a usage
+    // line and described nowhere reaches the manual page as a bare name.
+    void every_option_of_a_usage_line_has_its_line_data() {
+        QTest::addColumn<QString>("program");
+        for (const char *program : {"SW48260", "Ser_48260_Update", "TCP_48260_Update", "devsim"})
+            QTest::newRow(program) << QString::fromLatin1(program);
+    }
+
+    void every_option_of_a_usage_line_has_its_line() {
+        QFETCH(QString, program);
+        const Outcome o = runHeadless(program, {QStringLiteral("--help")});
+        QCOMPARE(o.code, 0);
+        const QStringList lines = o.out.split(u'\n');
+        const QRegularExpression option(QStringLiteral("--[a-z][a-z-]*"));
+        for (const QString &usage : lines) {
+            if (!usage.startsWith(QLatin1String("Usage:")) &&
+                !usage.trimmed().startsWith(QLatin1String("or:")))
+                continue;
+            for (const QRegularExpressionMatch &m : option.globalMatch(usage)) {
+                const QRegularExpression described(
+                    QStringLiteral("^  (-\\w, )?%1( |$)").arg(QRegularExpression::escape(m.captured())));
+                QVERIFY2(std::any_of(lines.cbegin(), lines.cend(),
+                                     [&](const QString &line) { return described.match(line).hasMatch(); }),
+                         qPrintable(program + " --help names " + m.captured() + " but never describes it"));
+            }
+        }
     }
 
     void usage_errors_data() {

@@ -78,11 +78,8 @@ LeadingOptions takeLeadingOptions(QStringList &args, OptionSet accepted) {
     return o;
 }
 
-QString leadingOptionsUsage(OptionSet accepted) {
-    QString text = QStringLiteral("[--unattended] [--log FILE] [--log-frames]");
-    if (accepted == OptionSet::Ethernet)
-        text += QStringLiteral(" [--fleet FILE] [--parallel N] [--report FILE]");
-    return text;
+QString leadingOptionsUsage() {
+    return QStringLiteral("[--unattended] [--log FILE] [--log-frames]");
 }
 
 } // namespace ser48260

@@ -25,7 +25,8 @@ enum class OptionSet { Serial, Ethernet };
 // starts with "--" can still be given).
 LeadingOptions takeLeadingOptions(QStringList &args, OptionSet accepted);
 
-// The options part of a usage line, e.g. "[--unattended] [--log FILE] [--log-frames]".
-QString leadingOptionsUsage(OptionSet accepted);
+// The options part of a single device's usage line: "[--unattended] [--log FILE] [--log-frames]".
+// A fleet has a usage line of its own.
+QString leadingOptionsUsage();
 
 } // namespace ser48260

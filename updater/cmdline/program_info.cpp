@@ -7,11 +7,19 @@ namespace ser48260 {
 
 namespace {
 
-// The common tail of both help texts: what the automatic run prints and how it ends.
-const char *const exitStatusText =
+const char *const commonOptionsText = "  --unattended  run on the console, without a window\n"
+                                      "  --log FILE    append a time-stamped account of the run to FILE\n"
+                                      "  --log-frames  with --log, also every frame sent and every reply\n";
+
+const char *const infoOptionsText = "  --help        show this help and exit\n"
+                                    "  --version     show the version and exit\n";
+
+const char *const unattendedText =
     "\n"
     "With --unattended no window opens: the run prints the three status lines\n"
-    "(INIT, FIRMWARE, PROJECT) on standard output.\n"
+    "(INIT, FIRMWARE, PROJECT) on standard output.\n";
+
+const char *const exitStatusText =
     "\n"
     "Exit status:\n"
     "  0  the update went well\n"
@@ -25,7 +33,7 @@ const char *const exitStatusText =
 
 QString serUpdateHelpText() {
     return QStringLiteral("Usage: Ser_48260_Update %1 PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE FOLDER\n")
-               .arg(leadingOptionsUsage(OptionSet::Serial)) +
+               .arg(leadingOptionsUsage()) +
            QStringLiteral("   or: Ser_48260_Update\n"
                           "Writes the firmware and the configuration image into the converter through its\n"
                           "serial boot loader, and reads each back to compare when asked.\n"
@@ -40,34 +48,42 @@ QString serUpdateHelpText() {
                           "  FIRMWARE  the firmware image file\n"
                           "  FOLDER    the folder of bank.bin, ending with a separator\n"
                           "\n"
-                          "Options:\n"
-                          "  --unattended  run on the console, without a window\n"
-                          "  --help        show this help and exit\n"
-                          "  --version     show the version and exit\n") +
+                          "Options:\n") +
+           QLatin1String(commonOptionsText) + QLatin1String(infoOptionsText) + QLatin1String(unattendedText) +
            QLatin1String(exitStatusText);
 }
 
 QString tcpUpdateHelpText() {
     return QStringLiteral("Usage: TCP_48260_Update %1 ADDRESS PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE IMAGE\n")
-               .arg(leadingOptionsUsage(OptionSet::Ethernet)) +
-           QStringLiteral("Writes the firmware and the parameter image into the converter over Ethernet,\n"
-                          "and reads each back to compare when asked.\n"
-                          "\n"
-                          "Arguments, in this order:\n"
-                          "  ADDRESS   the device's IPv4 address, in numbers (names are not resolved)\n"
-                          "  PORT      the device's TCP port\n"
-                          "  FW        write the firmware image (NO: leave it)\n"
-                          "  FR        read the firmware back and compare (only with FW)\n"
-                          "  PW        write the parameter image (NO: leave it)\n"
-                          "  PR        read the parameter image back and compare (only with PW)\n"
-                          "  FIRMWARE  the firmware image file\n"
-                          "  IMAGE     the parameter image file (bank2.bin)\n"
-                          "\n"
-                          "Options:\n"
-                          "  --unattended  run on the console, without a window\n"
-                          "  --help        show this help and exit\n"
-                          "  --version     show the version and exit\n") +
-           QLatin1String(exitStatusText);
+               .arg(leadingOptionsUsage()) +
+           QStringLiteral(
+               "   or: TCP_48260_Update --fleet LIST [--parallel N] [--report FILE] [--log FOLDER] "
+               "[--log-frames] FW|NO FR|NO PW|NO PR|NO FIRMWARE IMAGE\n"
+               "Writes the firmware and the parameter image into the converter over Ethernet,\n"
+               "and reads each back to compare when asked; with --fleet, into every device of a list.\n"
+               "\n"
+               "Arguments, in this order:\n"
+               "  ADDRESS   the device's IPv4 address, in numbers (names are not resolved)\n"
+               "  PORT      the device's TCP port\n"
+               "  FW        write the firmware image (NO: leave it)\n"
+               "  FR        read the firmware back and compare (only with FW)\n"
+               "  PW        write the parameter image (NO: leave it)\n"
+               "  PR        read the parameter image back and compare (only with PW)\n"
+               "  FIRMWARE  the firmware image file\n"
+               "  IMAGE     the parameter image file (bank2.bin)\n"
+               "\n"
+               "Options:\n") +
+           QLatin1String(commonOptionsText) +
+           QStringLiteral(
+               "  --fleet LIST  update every device of LIST, one ADDRESS or ADDRESS:PORT a line\n"
+               "                (port 2007 when left out), without a window; with --log the\n"
+               "                account of each device goes to a file of its own in FOLDER\n"
+               "  --parallel N  with --fleet, at most N devices at once (8)\n"
+               "  --report FILE\n"
+               "                with --fleet, write every device's outcome to FILE as CSV at the end\n") +
+           QLatin1String(infoOptionsText) + QLatin1String(unattendedText) + QLatin1String(exitStatusText) +
+           QStringLiteral(
+               "  6  with --fleet: at least one device did not end 0; Ctrl+C or SIGTERM exits 5\n");
 }
 
 int answerInfoRequest(const QStringList &argsIn, const ProgramInfo &info, QTextStream &out,

@@ -11,7 +11,7 @@ QString TcpUpdateArgs::problemText() const {
     const QString usage =
         QStringLiteral("Usage: TCP_48260_Update %1 <IP address> <TCP port> FW|NO FR|NO PW|NO "
                        "PR|NO <firmware image> <parameter image>")
-            .arg(ser48260::leadingOptionsUsage(ser48260::OptionSet::Ethernet));
+            .arg(ser48260::leadingOptionsUsage());
     if (!Update.options.problem.isEmpty())
         return Update.options.problem + QLatin1Char('\n') + usage;
     // Every argument, always: a file left off must not be taken from the working folder.

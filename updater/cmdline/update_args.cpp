@@ -41,7 +41,7 @@ UpdateArgs parseUpdateArgs(const QStringList &argsIn) {
 QString serialUsage() {
     return QStringLiteral("Usage: Ser_48260_Update %1 <port> FW|NO FR|NO PW|NO PR|NO <firmware image> "
                           "<project folder>")
-        .arg(leadingOptionsUsage(OptionSet::Serial));
+        .arg(leadingOptionsUsage());
 }
 
 } // namespace ser48260
