@@ -29,8 +29,9 @@ LinkExchange::LinkExchange(LinkTransport &transport, const LinkSettings &setting
     m_quiet.start();
 }
 
-QByteArray LinkExchange::Take(int timeoutMs) {
-    QByteArray got = m_transport.receive(timeoutMs);
+QByteArray LinkExchange::Take(int timeoutMs, int expected) {
+    QByteArray got =
+        expected > 0 ? m_transport.receiveExpecting(expected, timeoutMs) : m_transport.receive(timeoutMs);
     if (!got.isEmpty())
         m_quiet.restart();
     return got;
@@ -135,7 +136,9 @@ LinkExchange::Outcome LinkExchange::Receive_Block(QByteArray *block) {
             failed(hasText(m_last) ? LinkFailure::ShortReply : LinkFailure::TimeOut);
             break;
         }
-        m_last += Take(int(std::min<qint64>(left, m_settings.waitSliceMs)));
+        // The reply's length is known: one wake for all of it where the line allows.
+        m_last += Take(int(std::min<qint64>(left, m_settings.waitSliceMs)),
+                       boot::dataReplyLen - int(m_last.size()));
         dropLeadingLineEnds(m_last);
         if (m_transport.failed()) {
             out = failed(LinkFailure::LineLost, Outcome::LineLost);

@@ -60,7 +60,7 @@ private:
     bool m_suspect = false; // an answer given up for lost may still turn up ahead of the next one
     QElapsedTimer m_quiet;  // since the last byte arrived, or since the link gave up waiting
 
-    QByteArray Take(int timeoutMs);
+    QByteArray Take(int timeoutMs, int expected = 0);
     Outcome settle();
     Outcome confirm(Outcome out);
     Outcome answered(Outcome out);

@@ -20,6 +20,12 @@ public:
     virtual bool send(const QByteArray &bytes, int timeoutMs) = 0;
     // Waits at most timeoutMs for bytes and returns what arrived, possibly nothing.
     virtual QByteArray receive(int timeoutMs) = 0;
+    // The same, for a caller that knows `expected` more bytes are due: a line that can may then
+    // sleep until they are all there instead of waking for every piece.
+    virtual QByteArray receiveExpecting(int expected, int timeoutMs) {
+        Q_UNUSED(expected);
+        return receive(timeoutMs);
+    }
     // True once the line broke (device unplugged, peer gone).
     virtual bool failed() const = 0;
 };

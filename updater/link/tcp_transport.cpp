@@ -1,5 +1,7 @@
 #include "updater/link/tcp_transport.h"
 
+#include "updater/link/socket_low_water.h"
+
 #include <QElapsedTimer>
 
 namespace ser48260 {
@@ -54,6 +56,21 @@ QByteArray TcpTransport::receive(int timeoutMs) {
         return {};
     if (m_socket->bytesAvailable() == 0 && timeoutMs > 0)
         m_socket->waitForReadyRead(timeoutMs);
+    return m_socket->readAll();
+}
+
+QByteArray TcpTransport::receiveExpecting(int expected, int timeoutMs) {
+    if (failed())
+        return {};
+    const qint64 missing = expected - m_socket->bytesAvailable();
+    const qintptr socket = m_socket->socketDescriptor();
+    if (missing <= 1 || timeoutMs <= 0 || !setReadLowWater(socket, int(missing)))
+        return receive(timeoutMs);
+    const bool all = m_socket->waitForReadyRead(timeoutMs);
+    setReadLowWater(socket, 1);
+    // Whatever came short of the mark is still with the system: fetch it, a short reply is news.
+    if (!all)
+        m_socket->waitForReadyRead(0);
     return m_socket->readAll();
 }
 

@@ -1,9 +1,11 @@
 #include "devsim/testing/devsim_process.h"
+#include "updater/link/link_observer.h"
 #include "updater/link/tarm_ser.h"
 #include "updater/link/tcp_transport.h"
 #include "updater/link/testing/image_files.h"
 #include "updater/link/testing/wait_idle.h"
 
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +29,26 @@ LinkSettings quick() {
     return s;
 }
 
+// Keeps the failed exchanges as "what/bytes received", e.g. "short reply/257".
+class FailureList : public LinkObserver {
+public:
+    void operationStarted(const Operation &) override {}
+    void exchangeFailed(const FailedExchange &failed) override {
+        const QMutexLocker lock(&m_mutex);
+        m_failures << QStringLiteral("%1/%2").arg(linkFailureText(failed.failure)).arg(failed.reply.size());
+    }
+    void lateReplyDiscarded(quint32, const QByteArray &) override {}
+    void operationEnded(qint32, int, int) override {}
+    QStringList failures() {
+        const QMutexLocker lock(&m_mutex);
+        return m_failures;
+    }
+
+private:
+    QMutex m_mutex;
+    QStringList m_failures;
+};
+
 // The whole program memory, each block told from the others by its last two bytes alone.
 QByteArray blockyProgram() {
     return blocky(0x28000 / 128, 5);
@@ -47,6 +69,8 @@ private Q_SLOTS:
     void over_tcp();
     void late_reply_read_stores_device_memory_data();
     void late_reply_read_stores_device_memory();
+    void tcp_reply_in_pieces_is_taken_whole_data();
+    void tcp_reply_in_pieces_is_taken_whole();
     void late_acknowledgement_never_credits_next_block_data();
     void late_acknowledgement_never_credits_next_block();
     void every_acknowledgement_late_is_no_write();
@@ -216,6 +240,47 @@ void TestSerLinkPty::late_reply_read_stores_device_memory() {
     QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QCOMPARE(link.Error_Flag.load(), quint8(1)); // the late reply failed its block once
     QCOMPARE(fileBytes(dir.filePath("read.bin")), memory.mid(0x4000, 16 * 128));
+    QCOMPARE(sim.stop(), 0);
+}
+
+void TestSerLinkPty::tcp_reply_in_pieces_is_taken_whole_data() {
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("firstFailure"); // empty: none
+    QTest::newRow("1 ms pieces at wire speed") << QStringList{"--wire", "--wire-slice", "1"} << "";
+    QTest::newRow("20 pieces, 5 ms apart") << QStringList{"--split", "20", "--split-pause", "5"} << "";
+    // What arrived short of the whole reply must reach the link, or it would see no answer at all.
+    QTest::newRow("one byte short") << QStringList{"--drop-byte", "2"} << "short reply/257";
+    QTest::newRow("one byte short, in pieces")
+        << QStringList{"--drop-byte", "2", "--split", "20", "--split-pause", "5"} << "short reply/257";
+    QTest::newRow("0.6 s late, in pieces")
+        << QStringList{"--late-reply", "2:600", "--split", "4", "--split-pause", "3"} << "time-out/0";
+}
+
+// Over TCP the link waits for a data reply's known length at once; pieces, a short reply and a
+// late one must come out as they do when it wakes for every piece.
+void TestSerLinkPty::tcp_reply_in_pieces_is_taken_whole() {
+    QFETCH(QStringList, faults);
+    QFETCH(QString, firstFailure);
+    QTemporaryDir dir;
+    const QByteArray memory = blockyProgram();
+    putFile(dir.filePath("device.bin"), memory);
+    DevsimProcess sim;
+    QVERIFY2(sim.start(faults + QStringList{"--tcp", "0", "--load-program", dir.filePath("device.bin")}),
+             qPrintable(sim.errorText()));
+    const quint16 port = sim.tcpPort();
+    LinkSettings s; // the device's own time-outs: 0.5 s for a data reply
+    s.lateAnswerMs = 1000;
+    Tarm_SER link(
+        "tcp", [port] { return std::make_unique<TcpTransport>("127.0.0.1", port); }, s);
+    QVERIFY(link.waitOpened(5000));
+    const auto failures = std::make_shared<FailureList>();
+    link.setObserver(failures);
+    link.File_Name = dir.filePath("read.bin");
+    QCOMPARE(link.Read_Prog_Mem(boot::firmwareRange, 4 * 128), Tarm_SER::Started);
+    QVERIFY(waitIdle(link));
+    QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
+    QCOMPARE(fileBytes(dir.filePath("read.bin")), memory.mid(0x4000, 4 * 128));
+    QCOMPARE(failures->failures().value(0), firstFailure);
     QCOMPARE(sim.stop(), 0);
 }
 
