@@ -35,6 +35,18 @@ ser48260::UpdateArgs fleetUpdateArgs(const QStringList &positional) {
     return update;
 }
 
+// After a stop, the devices that did not end on their own, so none is taken for updated.
+void reportStopped(const QList<DeviceOutcome> &outcomes, QTextStream &err) {
+    for (const DeviceOutcome &o : outcomes) {
+        if (o.exitCode < 0)
+            err << o.device.name() << "  not started\n";
+        else if (o.exitCode == fleet_exit::Cancelled)
+            err << o.device.name()
+                << "  stopped before the end: it may hold a partly written image; update it again\n";
+    }
+    err.flush();
+}
+
 } // namespace
 
 int runFleet(const FleetCommand &command, QTextStream &out, QTextStream &err,
@@ -92,6 +104,8 @@ int runFleet(const FleetCommand &command, QTextStream &out, QTextStream &err,
     });
     fleet.start();
     loop.exec();
+    if (code == fleet_exit::Cancelled)
+        reportStopped(fleet.outcomes(), err);
 
     if (command.reportFile.isEmpty())
         return code;

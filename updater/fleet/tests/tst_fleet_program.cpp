@@ -199,17 +199,21 @@ void TestFleetProgram::cancelled_fleet() {
     Images images;
     QVERIFY(images.make(16 * 1024));
     DevsimProcess sim;
-    QVERIFY2(sim.start({"--tcp", "0", "--devices", "2", "--wire"}), qPrintable(sim.errorText()));
-    const QList<quint16> ports = sim.tcpPorts();
-    QVERIFY(putFile(images.path("list"),
-                    QString("127.0.0.1:%1\n127.0.0.1:%2\n").arg(ports[0]).arg(ports[1]).toUtf8()));
+    QVERIFY2(sim.start({"--tcp", "0", "--devices", "3", "--wire"}), qPrintable(sim.errorText()));
+    QList<quint16> ports = sim.tcpPorts();
+    const quint16 waiting = ports.takeLast(); // two at once: the third never starts
+    QVERIFY(putFile(images.path("list"), QString("127.0.0.1:%1\n127.0.0.1:%2\n127.0.0.1:%3\n")
+                                             .arg(ports[0])
+                                             .arg(ports[1])
+                                             .arg(waiting)
+                                             .toUtf8()));
     const QString report = images.path("report.csv");
     QVERIFY(putFile(report, "an older report\n"));
 
     QProcess p;
     const QString logs = images.path("logs");
-    p.start(updater(), {"--fleet", images.path("list"), "--report", report, "--log", logs, "FW", "FR", "NO",
-                        "NO", images.firmware, images.parameters});
+    p.start(updater(), {"--fleet", images.path("list"), "--parallel", "2", "--report", report, "--log", logs,
+                        "FW", "FR", "NO", "NO", images.firmware, images.parameters});
     QVERIFY(p.waitForStarted());
     QDeadlineTimer deadline(30000);
     while (readbacks(images.folder).size() < 2 && !deadline.hasExpired() && p.state() == QProcess::Running)
@@ -220,6 +224,14 @@ void TestFleetProgram::cancelled_fleet() {
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 5);
     QVERIFY(p.readAllStandardOutput().isEmpty());
+    // None of them may pass for updated.
+    const QString said = QString::fromUtf8(p.readAllStandardError());
+    for (const quint16 port : ports)
+        QVERIFY2(
+            said.contains(QString("127.0.0.1:%1  stopped before the end: it may hold a partly written image")
+                              .arg(port)),
+            qPrintable(said));
+    QVERIFY2(said.contains(QString("127.0.0.1:%1  not started").arg(waiting)), qPrintable(said));
     QCOMPARE(readbacks(images.folder), QStringList());
     QCOMPARE(fileBytes(report), QByteArray("an older report\n"));
     QCOMPARE(QDir(images.dir.path()).entryList(QDir::Files | QDir::Hidden),
