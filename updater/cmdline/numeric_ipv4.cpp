@@ -28,4 +28,12 @@ bool parseNumericIPv4(const QString &text, quint32 &address) {
     return true;
 }
 
+QString numericIPv4Text(quint32 address) {
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(address >> 24)
+        .arg((address >> 16) & 0xFF)
+        .arg((address >> 8) & 0xFF)
+        .arg(address & 0xFF);
+}
+
 } // namespace tcp48260

@@ -44,15 +44,8 @@ TcpUpdateArgs parseTcpUpdateArgs(const QStringList &argsIn) {
     a.Update = ser48260::parsePositionalUpdateArgs(rest, options);
     a.Update.Arg_Count = int(args.size());
     // Named as a fleet list names it: the plain address and the TCP port.
-    if (a.addressOk && a.portOk) {
-        const quint32 v = a.addressValue;
-        a.Update.deviceName = QStringLiteral("%1.%2.%3.%4:%5")
-                                  .arg(v >> 24)
-                                  .arg((v >> 16) & 0xFF)
-                                  .arg((v >> 8) & 0xFF)
-                                  .arg(v & 0xFF)
-                                  .arg(a.Port);
-    }
+    if (a.addressOk && a.portOk)
+        a.Update.deviceName = QStringLiteral("%1:%2").arg(numericIPv4Text(a.addressValue)).arg(a.Port);
     a.Update.projectImage = args.value(7);
     if (!a.Update.projectImage.isEmpty()) {
         a.Update.Project_Folder =

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QHostAddress>
 
 namespace tcp48260 {
 
@@ -31,7 +30,7 @@ bool parsePort(const QString &text, quint16 &port) {
 } // namespace
 
 QString FleetDevice::name() const {
-    return QStringLiteral("%1:%2").arg(QHostAddress(addressValue).toString()).arg(port);
+    return QStringLiteral("%1:%2").arg(numericIPv4Text(addressValue)).arg(port);
 }
 
 DeviceList parseDeviceList(const QString &text, const QString &source) {

@@ -1,9 +1,9 @@
 #include "updater/fleet/fleet_run.h"
 
+#include "updater/cmdline/numeric_ipv4.h"
 #include "updater/link/tcp_transport.h"
 #include "updater/sequence/status_texts.h"
 
-#include <QHostAddress>
 #include <QTimer>
 
 namespace tcp48260 {
@@ -11,7 +11,7 @@ namespace tcp48260 {
 using ser48260::AutoSequence;
 
 ser48260::AutoSequence::LinkFactory deviceLinkFactory(const FleetDevice &device) {
-    const QString host = QHostAddress(device.addressValue).toString();
+    const QString host = numericIPv4Text(device.addressValue);
     const quint16 port = device.port;
     return [host, port](const QString &portName, const ser48260::LinkSettings &settings) {
         return std::make_unique<ser48260::Tarm_SER>(

@@ -24,14 +24,16 @@ void tst_tcp_cmdline::numericIpv4_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<quint32>("address");
-    QTest::newRow("loopback") << "127.0.0.1" << true << 0x7f000001u;
-    QTest::newRow("leading zeros are decimal") << "127.0.0.010" << true << 0x7f00000au;
-    QTest::newRow("name") << "localhost" << false << 0u;
-    QTest::newRow("three parts") << "127.0.1" << false << 0u;
-    QTest::newRow("octet 256") << "127.0.0.256" << false << 0u;
-    QTest::newRow("blank") << "127.0.0.1 " << false << 0u;
-    QTest::newRow("hex") << "0x7f.0.0.1" << false << 0u;
-    QTest::newRow("sign") << "+127.0.0.1" << false << 0u;
+    QTest::addColumn<QString>("plain"); // how it is written back
+    QTest::newRow("loopback") << "127.0.0.1" << true << 0x7f000001u << "127.0.0.1";
+    QTest::newRow("leading zeros are decimal") << "127.0.0.010" << true << 0x7f00000au << "127.0.0.10";
+    QTest::newRow("every octet") << "010.000.255.001" << true << 0x0a00ff01u << "10.0.255.1";
+    QTest::newRow("name") << "localhost" << false << 0u << "";
+    QTest::newRow("three parts") << "127.0.1" << false << 0u << "";
+    QTest::newRow("octet 256") << "127.0.0.256" << false << 0u << "";
+    QTest::newRow("blank") << "127.0.0.1 " << false << 0u << "";
+    QTest::newRow("hex") << "0x7f.0.0.1" << false << 0u << "";
+    QTest::newRow("sign") << "+127.0.0.1" << false << 0u << "";
 }
 
 void tst_tcp_cmdline::numericIpv4() {
@@ -40,8 +42,11 @@ void tst_tcp_cmdline::numericIpv4() {
     QFETCH(quint32, address);
     quint32 got = 0;
     QCOMPARE(tcp48260::parseNumericIPv4(text, got), ok);
-    if (ok)
+    if (ok) {
         QCOMPARE(got, address);
+        QFETCH(QString, plain);
+        QCOMPARE(tcp48260::numericIPv4Text(got), plain);
+    }
 }
 
 void tst_tcp_cmdline::theConfiguratorsLine() {
