@@ -67,6 +67,8 @@ if [ -f "$metainfo" ]; then
     grep -q '<description>' "$metainfo" || fail "AppStream metadata has no description"
     grep -q '<screenshot' "$metainfo" || fail "AppStream metadata has no screenshot"
     grep -q 'desktop-id">example.vexlor.sw48260.desktop<' "$metainfo" || fail "AppStream launchable is wrong"
+    grep -q "<release version=\"$(dpkg-deb -f "$deb" Version)\"" "$metainfo" ||
+        fail "AppStream metadata has no release of the package's version"
 else
     fail "AppStream metadata missing"
 fi
