@@ -1,10 +1,11 @@
 #include "updater/cmdline/leading_options.h"
+#include "updater/cmdline/numeric_ipv4.h"
 #include "updater/cmdline/program_info.h"
 #include "updater/cmdline/raw_arguments.h"
 #include "updater/cmdline/tcp_update_args.h"
-#include "updater/ethernet_app/tcp_link.h"
 #include "updater/fleet/fleet_program.h"
 #include "updater/fleet/stop_signals.h"
+#include "updater/sequence/tcp_link_factory.h"
 #include "updater/ui/run_updater.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ int main(int argc, char **argv) {
     setup.update = args.Update;
     setup.unattendedProblem = args.problemText();
     setup.windowProblem = setup.unattendedProblem;
-    setup.makeLink = tcpLinkFactory(args);
+    setup.makeLink = tcpLinkFactory(numericIPv4Text(args.addressValue), args.Port);
     setup.windowTitle = QStringLiteral("SW48260 Ethernet Update");
     return Run_Updater(argc, argv, setup);
 }

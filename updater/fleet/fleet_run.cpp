@@ -1,8 +1,8 @@
 #include "updater/fleet/fleet_run.h"
 
 #include "updater/cmdline/numeric_ipv4.h"
-#include "updater/link/tcp_transport.h"
 #include "updater/sequence/status_texts.h"
+#include "updater/sequence/tcp_link_factory.h"
 
 #include <QTimer>
 
@@ -11,13 +11,7 @@ namespace tcp48260 {
 using ser48260::AutoSequence;
 
 ser48260::AutoSequence::LinkFactory deviceLinkFactory(const FleetDevice &device) {
-    const QString host = numericIPv4Text(device.addressValue);
-    const quint16 port = device.port;
-    return [host, port](const QString &portName, const ser48260::LinkSettings &settings) {
-        return std::make_unique<ser48260::Tarm_SER>(
-            portName, [host, port] { return std::make_unique<ser48260::TcpTransport>(host, port); },
-            settings);
-    };
+    return ser48260::tcpLinkFactory(numericIPv4Text(device.addressValue), device.port);
 }
 
 QString outcomeLine(const DeviceOutcome &outcome) {
