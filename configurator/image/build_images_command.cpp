@@ -1,7 +1,10 @@
 #include "image/build_images_command.h"
 
 #include "core/project_selection.h"
+#include "image/configuration_build.h"
 #include "image/image_builder.h"
+#include "lang/check_texts.h"
+#include "lang/default_lang.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,17 +22,22 @@ int buildImagesCommand(const QString &dir, QTextStream &out, QTextStream &err) {
     AppState state;
     state.Project_Dir = QDir::cleanPath(info.absoluteFilePath());
     Set_Files(state);
-    if (!QFileInfo(binDir(state)).isDir())
-        return fail(QStringLiteral("%1: bin folder not found").arg(binDir(state)));
+    QStringList english;
+    int count = 0;
+    Fill_Default_Lang(english, count);
 
-    ImageBuffers images;
+    ConfigurationBuild build(state, configurationCheckTexts(english));
+    for (const QString &line : build.report().lines())
+        err << line << '\n';
+    if (build.report().hasErrors())
+        return fail(QStringLiteral("%1: nothing built: the configuration has errors")
+                        .arg(QDir::toNativeSeparators(state.Project_Dir)));
     QString error;
-    if (!Create_Bin(state, images, &error))
+    if (!build.buildAndSave(&error))
         return fail(error);
-    if (!Save_Bin(state, images, &error))
-        return fail(error);
-    out << bankPath(state) << ' ' << images.Bank_Len() << " bytes\n";
-    out << bank2Path(state) << ' ' << images.Bank2_Len() << " bytes\n";
+    out << bankPath(state) << ' ' << build.images().Bank_Len() << " bytes\n";
+    out << bank2Path(state) << ' ' << build.images().Bank2_Len() << " bytes\n";
     out.flush();
+    err.flush();
     return 0;
 }

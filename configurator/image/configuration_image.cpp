@@ -75,7 +75,7 @@ bool putRows(const QString &path, const File &file, LeWriter &w, int *count, Fai
 
 } // namespace
 
-bool Create_Bank(const ProjectSnapshot &project, QByteArray &Bank_Buf, QString *error) {
+bool Create_Bank(const ConfigurationFiles &project, QByteArray &Bank_Buf, QString *error) {
     Failure fail(error);
     QByteArray buf;
     LeWriter w(&buf);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/project_snapshot.h"
+#include "project/configuration_files.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,4 +14,4 @@ inline constexpr int MaxRows = 255;
 
 // Fills Bank_Buf. Stops at the first file that cannot be read, missing element or attribute, or
 // text that is not integer text: returns false with a line naming the file and what is wrong.
-bool Create_Bank(const ProjectSnapshot &project, QByteArray &Bank_Buf, QString *error);
+bool Create_Bank(const ConfigurationFiles &project, QByteArray &Bank_Buf, QString *error);

@@ -37,7 +37,7 @@ void putEntries(LeWriter &w, const std::array<PDO_Entry, DeviceParamImage::Table
 
 } // namespace
 
-QByteArray DeviceParamImage::Create_Bank2(const ProjectSnapshot &project) {
+QByteArray DeviceParamImage::Create_Bank2(const ConfigurationFiles &project) {
     Set_Default_Param();
     Clear_PDO_Tables();
     Load_Param_From_ParGen(project.parGen);
@@ -131,7 +131,7 @@ void DeviceParamImage::Load_PDO_Tables(const RpdoFile &rpdo, const TpdoFile &tpd
         e.Cob_Id = quint16(value(r.hasCobId, r.cobId, 513));
         e.Data_Length = quint8(value(r.hasDimension, r.dimension, 8));
         e.Spare = 0;
-        const bool onTimer = r.hasOnTimer && r.onTimer.toUpper() == QLatin1String("Y");
+        const bool onTimer = r.hasOnTimer && PdoFiles::isOnTimer(r.onTimer);
         e.Time_Value = onTimer ? quint32(value(r.hasTimer, r.timer, 0)) : 0u;
         ++param.Tpdo_Count;
     }

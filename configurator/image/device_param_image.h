@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/project_snapshot.h"
+#include "project/configuration_files.h"
 
 #include <QByteArray>
 #include <array>
@@ -45,7 +45,7 @@ public:
 
     // Every step in order; nothing reports an error: bad values take their fallbacks. A file
     // that cannot be read leaves what the earlier steps set.
-    QByteArray Create_Bank2(const ProjectSnapshot &project);
+    QByteArray Create_Bank2(const ConfigurationFiles &project);
 
     void Set_Default_Param();
     void Clear_PDO_Tables();

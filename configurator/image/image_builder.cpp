@@ -2,14 +2,16 @@
 
 #include "image/configuration_image.h"
 #include "image/device_param_image.h"
-#include "image/project_snapshot.h"
 #include "project/whole_file.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 bool Create_Bin(const AppState &state, ImageBuffers &images, QString *error) {
-    const ProjectSnapshot project = ProjectSnapshot::read(state);
+    return Create_Bin(ConfigurationFiles::read(state.File_ParGen, state.File_RPDO, state.File_TPDO), images, error);
+}
+
+bool Create_Bin(const ConfigurationFiles &project, ImageBuffers &images, QString *error) {
     ImageBuffers built;
     if (!Create_Bank(project, built.Bank_Buf, error))
         return false;

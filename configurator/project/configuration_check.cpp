@@ -1,9 +1,10 @@
 #include "project/configuration_check.h"
 
+#include "project/configuration_limits.h"
 #include "project/int_text.h"
-#include "project/pargen_check.h"
+#include "project/line_text.h"
+#include "project/pdo_check.h"
 
-#include <QDir>
 #include <QHash>
 
 #include <algorithm>
@@ -12,11 +13,7 @@
 
 namespace {
 
-constexpr qint32 kCobIdMin = 0x181;
-constexpr qint32 kCobIdMax = 0x57F;
-constexpr qint32 kTimeMax = 100000000;
-constexpr int kRowsGeneration1 = 16;
-constexpr int kRowsOtherwise = 10;
+using Severity = ConfigurationProblem::Severity;
 
 QString quoted(const QString &text) {
     const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
@@ -31,70 +28,125 @@ QString rowMessage(const QString &text) {
     return text.mid(i);
 }
 
-bool inRange(const QString &text, qint32 min, qint32 max) {
-    const qint32 v = intTextOr(text, -1);
-    return v >= min && v <= max;
+// A reader's complaint names the file with its whole path; keep it without the name in front.
+QString fileMessage(const QString &name, const QString &error) {
+    return error.startsWith(name + QStringLiteral(": ")) ? error.mid(name.size() + 2) : error;
 }
 
-// A reader's complaint names the file with its whole path; keep it, or name the file.
-QString fileLine(const QString &name, const QString &error) {
-    return error.contains(name) ? error : name + QStringLiteral(": ") + error;
+class Problems {
+public:
+    explicit Problems(QList<ConfigurationProblem> &out) : m_out(out) {}
+    void add(Severity s, const QString &file, const QString &element, int row, const QString &message) {
+        m_out << ConfigurationProblem{s, file, element, row, message};
+    }
+
+private:
+    QList<ConfigurationProblem> &m_out;
+};
+
+// The elements bank.bin holds; it cannot be built without each of them as integer text.
+constexpr ParGen::Index kBankFields[] = {
+    ParGen::CAN_ID,  ParGen::CAN_BR,  ParGen::CAN_Start, ParGen::CAN_NetStart, ParGen::CAN_NS_Delay,
+    ParGen::CAN_TO,  ParGen::ETH_IP1, ParGen::ETH_IP2,   ParGen::ETH_IP3,      ParGen::ETH_IP4,
+    ParGen::ETH_SM1, ParGen::ETH_SM2, ParGen::ETH_SM3,   ParGen::ETH_SM4,      ParGen::ETH_Port,
+    ParGen::ETH_Proto};
+
+bool isBankField(int e) {
+    return std::find(std::begin(kBankFields), std::end(kBankFields), e) != std::end(kBankFields);
 }
 
-void checkParGen(const ConfigurationFiles &files, const ConfigurationCheckTexts &texts, QStringList &out) {
+// A value outside its list: the images are built, but the two read it differently or the device
+// does not know it.
+std::optional<QString> outsideList(ParGen::Index e, const QString &text) {
+    const auto v = parseIntText(text);
+    switch (e) {
+    case ParGen::Device_Type:
+        if (!v || (*v != 0 && *v != ConfigurationLimits::DipSwitchGeneration))
+            return QStringLiteral("%1 is neither 0 nor 1; the device without Dip-Switch is assumed")
+                .arg(quoted(text));
+        break;
+    case ParGen::CAN_BR:
+        if (v && (*v < 1 || *v > 8))
+            return QStringLiteral("%1 is not a bit-rate code from 1 to 8; bank2.bin gets 1000 kbit/s")
+                .arg(quoted(text));
+        break;
+    case ParGen::ETH_Proto:
+        if (v && *v != 0 && *v != 1)
+            return QStringLiteral("%1 is neither 0 (UDP) nor 1 (TCP)").arg(quoted(text));
+        break;
+    case ParGen::CAN_Start:
+    case ParGen::CAN_NetStart:
+    case ParGen::EN_GAT:
+        if (text != QLatin1String("0") && text != QLatin1String("1"))
+            return QStringLiteral("%1 is neither \"0\" nor \"1\"; only \"1\" switches it on").arg(quoted(text));
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+void checkParGen(const ConfigurationFiles &files, const ConfigurationCheckTexts &texts, Problems &out) {
     const ParGenFile &p = files.parGen;
+    const QString &name = files.parGenName;
     if (p.state == ProjectXml::State::Failed) {
-        out << fileLine(files.parGenName, p.error);
+        out.add(Severity::Error, name, {}, 0, fileMessage(name, p.error));
         return;
     }
+    if (p.state == ProjectXml::State::Missing) {
+        out.add(Severity::Warning, name, {}, 0,
+                QStringLiteral("the file is missing; the images get the default communication settings"));
+        return;
+    }
+    if (p.rootName != QLatin1String("GeneralParameter"))
+        out.add(Severity::Error, name, QStringLiteral("GeneralParameter"), 0,
+                QStringLiteral("the root element is \"%1\"; the device image cannot be built").arg(p.rootName));
+
     // The editor shows a missing element as its default and checks what it shows.
     QStringList shown;
     for (int i = 0; i < ParGen::Count; ++i)
         shown << p.values.valueOrDefault(ParGen::Index(i));
     const QList<int> faults = parGenFaults(shown);
 
-    const bool loaded = p.state == ProjectXml::State::Loaded;
-    if (loaded && p.rootName != QLatin1String("GeneralParameter"))
-        out << QStringLiteral("%1: %2: the root element is \"%3\"; the device image cannot be built")
-                   .arg(files.parGenName, QStringLiteral("GeneralParameter"), p.rootName);
-
-    // Elements in file order, each with the editor's complaint first, then the builder's.
-    static constexpr ParGen::Index kImageFields[] = {
-        ParGen::CAN_ID,       ParGen::CAN_BR,  ParGen::CAN_Start, ParGen::CAN_NetStart,
-        ParGen::CAN_NS_Delay, ParGen::CAN_TO,  ParGen::ETH_IP1,   ParGen::ETH_IP2,
-        ParGen::ETH_IP3,      ParGen::ETH_IP4, ParGen::ETH_SM1,   ParGen::ETH_SM2,
-        ParGen::ETH_SM3,      ParGen::ETH_SM4, ParGen::ETH_Port,  ParGen::ETH_Proto};
     for (int e = 0; e < ParGen::Count; ++e) {
-        const QString &name = ParGen::names()[e];
-        for (int check : faults) {
-            if (parGenCheckElement(check) == e)
-                out << QStringLiteral("%1: %2: %3").arg(files.parGenName, name, texts.parGen.at(check));
-        }
-        if (!loaded ||
-            std::find(std::begin(kImageFields), std::end(kImageFields), e) == std::end(kImageFields))
-            continue;
         const auto index = ParGen::Index(e);
-        if (p.values.isMissing(index))
-            out << QStringLiteral("%1: %2: the element is missing; the device image cannot be built")
-                       .arg(files.parGenName, name);
-        else if (!parseIntText(p.values.value(index)))
-            out << QStringLiteral("%1: %2: %3 is not an integer; the device image cannot be built")
-                       .arg(files.parGenName, name, quoted(p.values.value(index)));
+        const QString &element = ParGen::names()[e];
+        const QString &text = p.values.value(index);
+        const bool missing = p.values.isMissing(index);
+        const bool integer = !missing && parseIntText(text).has_value();
+        bool wrong = false;
+        for (int check : faults) {
+            if (parGenCheckElement(check) != e)
+                continue;
+            // A text that is no number at all gets the builder's line below instead.
+            if (check >= ParGenImageFitFirst && !integer)
+                continue;
+            out.add(Severity::Error, name, element, 0, texts.parGen.at(check));
+            wrong = true;
+        }
+        if (isBankField(e) && missing) {
+            out.add(Severity::Error, name, element, 0,
+                    QStringLiteral("the element is missing; the device image cannot be built"));
+            wrong = true;
+        } else if (isBankField(e) && !integer) {
+            out.add(Severity::Error, name, element, 0,
+                    QStringLiteral("%1 is not an integer; the device image cannot be built").arg(quoted(text)));
+            wrong = true;
+        }
+        if (!wrong && !missing) {
+            if (const auto warning = outsideList(index, text))
+                out.add(Severity::Warning, name, element, 0, *warning);
+        }
     }
 }
 
-// One table row as the checks see it.
-struct Row {
-    QString cobId, dimension, timing;
-    bool hasCobId = true, hasDimension = true;
-    bool timingChecked = false; // the editor checks the timing cell of this row
-};
-
+// One table as the rules see it.
 struct Table {
     QString name;
     ProjectXml::State state = ProjectXml::State::Missing;
     QString error;
-    QList<Row> rows;
+    QList<PdoRowTexts> rows;
+    QList<bool> hasCobId, hasDimension;
     QString cobIdText, dimensionText, timingText;
 };
 
@@ -102,61 +154,58 @@ struct Table {
 QHash<qint32, int> firstRowByCobId(const Table &t) {
     QHash<qint32, int> first;
     for (int i = 0; i < t.rows.size(); ++i) {
-        if (const auto v = parseIntText(t.rows[i].cobId); v && t.rows[i].hasCobId && !first.contains(*v))
+        if (const auto v = parseIntText(t.rows[i].cobId); v && t.hasCobId[i] && !first.contains(*v))
             first.insert(*v, i + 1);
     }
     return first;
 }
 
-void checkTable(const Table &t, int limit, const Table *receive, QStringList &out) {
+void checkTable(const Table &t, int limit, const Table *receive, Problems &out) {
     if (t.state == ProjectXml::State::Failed) {
-        out << fileLine(t.name, t.error);
+        out.add(Severity::Error, t.name, {}, 0, fileMessage(t.name, t.error));
         return;
     }
     const QHash<qint32, int> received = receive ? firstRowByCobId(*receive) : QHash<qint32, int>();
     QHash<qint32, int> seen;
-    // The editor shows the rows within its size and saves those above the first blank Cob-ID.
-    bool editorSees = true;
     for (int i = 0; i < t.rows.size(); ++i) {
-        const Row &r = t.rows[i];
+        const PdoRowTexts &r = t.rows[i];
         const int n = i + 1;
-        auto say = [&](const QString &message) {
-            out << QStringLiteral("%1:%2: %3").arg(t.name).arg(n).arg(message);
-        };
+        auto say = [&](Severity s, const QString &message) { out.add(s, t.name, {}, n, message); };
         if (n > limit)
-            editorSees = false;
-        if (PdoFiles::isBlankCobId(r.cobId))
-            editorSees = false;
-        if (n > limit)
-            say(QStringLiteral("beyond the table's %1 rows; the editor drops it at the next OK").arg(limit));
-        if (editorSees) {
-            if (!inRange(r.cobId, kCobIdMin, kCobIdMax))
-                say(rowMessage(t.cobIdText));
-            if (!inRange(r.dimension, 1, 8))
-                say(rowMessage(t.dimensionText));
-            if (r.timingChecked && !inRange(r.timing, 0, kTimeMax))
-                say(rowMessage(t.timingText));
-        }
-        if (!r.hasCobId)
-            say(QStringLiteral("the attribute \"COB-ID\" is missing; the device image cannot be built"));
+            say(Severity::Error,
+                QStringLiteral("beyond the %1 rows the device holds; the editor drops it at the next OK").arg(limit));
+        if (!t.hasCobId[i])
+            say(Severity::Error,
+                QStringLiteral("the attribute \"COB-ID\" is missing; the device image cannot be built"));
         else if (!parseIntText(r.cobId))
-            say(QStringLiteral("\"COB-ID\" %1 is not an integer; the device image cannot be built")
-                    .arg(quoted(r.cobId)));
-        if (!r.hasDimension)
-            say(QStringLiteral("the attribute \"Dimension\" is missing; the device image cannot be built"));
+            say(Severity::Error,
+                QStringLiteral("\"COB-ID\" %1 is not an integer; the device image cannot be built").arg(quoted(r.cobId)));
+        if (!t.hasDimension[i])
+            say(Severity::Error,
+                QStringLiteral("the attribute \"Dimension\" is missing; the device image cannot be built"));
         else if (!parseIntText(r.dimension))
-            say(QStringLiteral("\"Dimension\" %1 is not an integer; the device image cannot be built")
-                    .arg(quoted(r.dimension)));
+            say(Severity::Error, QStringLiteral("\"Dimension\" %1 is not an integer; the device image cannot be built")
+                                     .arg(quoted(r.dimension)));
+        // A value the builder cannot read at all is said once, above.
+        for (PdoRowFault::Field f : pdoRowFaults(r)) {
+            if (f == PdoRowFault::CobId && t.hasCobId[i] && parseIntText(r.cobId))
+                say(Severity::Error, rowMessage(t.cobIdText));
+            else if (f == PdoRowFault::Dimension && t.hasDimension[i] && parseIntText(r.dimension))
+                say(Severity::Error, rowMessage(t.dimensionText));
+            else if (f == PdoRowFault::Timing)
+                say(Severity::Error, rowMessage(t.timingText));
+        }
 
-        const auto cob = r.hasCobId ? parseIntText(r.cobId) : std::nullopt;
+        const auto cob = t.hasCobId[i] ? parseIntText(r.cobId) : std::nullopt;
         if (!cob)
             continue;
         if (seen.contains(*cob))
-            say(QStringLiteral("same Cob-ID as row %1").arg(seen.value(*cob)));
+            say(Severity::Warning, QStringLiteral("same Cob-ID as row %1").arg(seen.value(*cob)));
         else
             seen.insert(*cob, n);
         if (received.contains(*cob))
-            say(QStringLiteral("Cob-ID %1 is also in %2 row %3: the converter would both send and receive it")
+            say(Severity::Warning,
+                QStringLiteral("Cob-ID %1 is also in %2 row %3: the converter would both send and receive it")
                     .arg(r.cobId, receive->name)
                     .arg(received.value(*cob)));
     }
@@ -164,40 +213,62 @@ void checkTable(const Table &t, int limit, const Table *receive, QStringList &ou
 
 } // namespace
 
-ConfigurationFiles ConfigurationFiles::read(const QString &dir) {
-    const QDir d(dir);
-    ConfigurationFiles f;
-    f.parGen = readParGen(d.filePath(f.parGenName));
-    f.rpdo = readRpdoFile(d.filePath(f.rpdoName));
-    f.tpdo = readTpdoFile(d.filePath(f.tpdoName));
-    return f;
+QString ConfigurationProblem::line() const {
+    const QString kind = isError() ? QStringLiteral("error") : QStringLiteral("warning");
+    const QString message = escapeForLine(this->message);
+    if (row > 0)
+        return QStringLiteral("%1:%2: %3: %4").arg(file).arg(row).arg(kind, message);
+    if (!element.isEmpty())
+        return QStringLiteral("%1: %2: %3: %4").arg(file, element, kind, message);
+    return QStringLiteral("%1: %2: %3").arg(file, kind, message);
 }
 
-int pdoRowLimit(const ParGenFile &parGen) {
-    const bool one = parGen.state == ProjectXml::State::Loaded &&
-                     !parGen.values.isMissing(ParGen::Device_Type) &&
-                     intTextOr(parGen.values.value(ParGen::Device_Type), 0) == 1;
-    return one ? kRowsGeneration1 : kRowsOtherwise;
+bool ConfigurationReport::hasErrors() const {
+    return std::any_of(problems.begin(), problems.end(), [](const ConfigurationProblem &p) { return p.isError(); });
 }
 
-QStringList checkConfiguration(const ConfigurationFiles &files, const ConfigurationCheckTexts &texts) {
+QStringList ConfigurationReport::lines() const {
     QStringList out;
+    for (const ConfigurationProblem &p : problems)
+        out << p.line();
+    return out;
+}
+
+QStringList ConfigurationReport::lines(ConfigurationProblem::Severity severity) const {
+    QStringList out;
+    for (const ConfigurationProblem &p : problems)
+        if (p.severity == severity)
+            out << p.line();
+    return out;
+}
+
+ConfigurationReport checkConfiguration(const ConfigurationFiles &files, const ConfigurationCheckTexts &texts) {
+    ConfigurationReport report;
+    Problems out(report.problems);
     checkParGen(files, texts, out);
-    const int limit = pdoRowLimit(files.parGen);
-    const bool timingShown = limit == kRowsGeneration1;
+    const int limit = files.pdoRowLimit();
+    const bool timingShown = files.deviceGeneration() == ConfigurationLimits::DipSwitchGeneration;
 
-    Table receive{files.rpdoName,     files.rpdo.state,       files.rpdo.error,    {},
+    Table receive{files.rpdoName,     files.rpdo.state,       files.rpdo.error,     {}, {}, {},
                   texts.receiveCobId, texts.receiveDimension, texts.receiveTimeOut};
-    for (const RpdoRow &r : files.rpdo.rows)
-        receive.rows << Row{r.cobId, r.dimension, r.timeOut, r.hasCobId, r.hasDimension, timingShown};
-    Table transmit{files.tpdoName,      files.tpdo.state,        files.tpdo.error,   {},
+    for (const RpdoRow &r : files.rpdo.rows) {
+        receive.rows << PdoRowTexts{r.cobId, r.dimension, r.timeOut, timingShown};
+        receive.hasCobId << r.hasCobId;
+        receive.hasDimension << r.hasDimension;
+    }
+    Table transmit{files.tpdoName,      files.tpdo.state,        files.tpdo.error,   {}, {}, {},
                    texts.transmitCobId, texts.transmitDimension, texts.transmitTimer};
-    for (const TpdoRow &r : files.tpdo.rows)
-        transmit.rows << Row{r.cobId,        r.dimension,
-                             r.timer,        r.hasCobId,
-                             r.hasDimension, timingShown && r.onTimer.toUpper() == QLatin1String("Y")};
-
+    for (const TpdoRow &r : files.tpdo.rows) {
+        transmit.rows << PdoRowTexts{r.cobId, r.dimension, r.timer,
+                                     timingShown && r.hasOnTimer && PdoFiles::isOnTimer(r.onTimer)};
+        transmit.hasCobId << r.hasCobId;
+        transmit.hasDimension << r.hasDimension;
+    }
     checkTable(receive, limit, nullptr, out);
     checkTable(transmit, limit, &receive, out);
-    return out;
+
+    if (!files.hasBinFolder)
+        out.add(Severity::Error, QStringLiteral("bin"), {}, 0,
+                QStringLiteral("the folder is missing; the images cannot be written"));
+    return report;
 }

@@ -1,35 +1,45 @@
 #pragma once
 
-#include "project/pargen_file.h"
-#include "project/pdo_files.h"
+#include "project/configuration_files.h"
+#include "project/pargen_check.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
 
 // The editors' own message texts, in the user's language; the check adds its own in English.
 struct ConfigurationCheckTexts {
-    std::array<QString, 16> parGen; // the communication editor's sixteen checks, in check order
+    std::array<QString, ParGenCheckCount> parGen; // the communication editor's checks, in check order
     QString receiveCobId, receiveDimension, receiveTimeOut;
     QString transmitCobId, transmitDimension, transmitTimer;
 };
 
-// The three files of one configuration as read from disk, with the names used in messages.
-struct ConfigurationFiles {
-    ParGenFile parGen;
-    RpdoFile rpdo;
-    TpdoFile tpdo;
-    QString parGenName = QStringLiteral("ParGen.xml");
-    QString rpdoName = QStringLiteral("rpdodef.xml");
-    QString tpdoName = QStringLiteral("Transmit_Pdo.xml");
+// One thing wrong with a configuration. An error stops the build: the images would not hold
+// what the files say, or could not be made at all. A warning lets the build go on: the images
+// hold what the files say, which may not be what the user meant.
+struct ConfigurationProblem {
+    enum class Severity { Warning, Error };
+    Severity severity = Severity::Error;
+    QString file;    // "ParGen.xml", "rpdodef.xml", "bin", ...
+    QString element; // a ParGen.xml element, or empty
+    int row = 0;     // a table row from 1, or 0
+    QString message;
 
-    static ConfigurationFiles read(const QString &dir);
+    bool isError() const { return severity == Severity::Error; }
+    // "FILE:ROW: error: MESSAGE", "FILE: ELEMENT: warning: MESSAGE" or "FILE: error: MESSAGE".
+    QString line() const;
 };
 
-// The table size the editors show for a configuration's device generation.
-int pdoRowLimit(const ParGenFile &parGen);
+struct ConfigurationReport {
+    QList<ConfigurationProblem> problems; // in file order
 
-// Every problem of the configuration, one line each, in file order: "ParGen.xml: ELEMENT:
-// MESSAGE" for the communication settings, "FILE:ROW: MESSAGE" for the tables, "FILE: MESSAGE"
-// for a file that cannot be read. Empty for a sound configuration. Changes nothing.
-QStringList checkConfiguration(const ConfigurationFiles &files, const ConfigurationCheckTexts &texts);
+    bool isEmpty() const { return problems.isEmpty(); }
+    bool hasErrors() const;
+    QStringList lines() const;
+    QStringList lines(ConfigurationProblem::Severity severity) const;
+};
+
+// Every problem of the configuration, in file order: ParGen.xml, the receive table, the transmit
+// table, then the bin folder. Changes nothing.
+ConfigurationReport checkConfiguration(const ConfigurationFiles &files, const ConfigurationCheckTexts &texts);

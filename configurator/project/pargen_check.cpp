@@ -1,19 +1,22 @@
 #include "project/pargen_check.h"
 
+#include "project/configuration_limits.h"
 #include "project/int_text.h"
 #include "project/pargen_file.h"
 
+#include <limits>
+
 namespace {
 
-struct Check {
+struct RangeCheck {
     int element;
     int condition; // element that must be "1", or -1
     qint32 min;
     qint32 max;
 };
 
-constexpr Check kChecks[] = {
-    {ParGen::CAN_ID, -1, 1, 127},
+constexpr RangeCheck kRanges[] = {
+    {ParGen::CAN_ID, -1, ConfigurationLimits::NodeIdMin, ConfigurationLimits::NodeIdMax},
     {ParGen::CAN_NS_Delay, ParGen::CAN_NetStart, 0, 255},
     {ParGen::CAN_TO, -1, 0, 100000},
     {ParGen::ETH_IP1, -1, 0, 255},
@@ -30,19 +33,59 @@ constexpr Check kChecks[] = {
     {ParGen::ETH_GAT4, ParGen::EN_GAT, 0, 255},
     {ParGen::ETH_Port, -1, 0, 65535},
 };
+static_assert(std::size(kRanges) == ParGenImageFitFirst);
+
+constexpr qint64 kAny = std::numeric_limits<qint64>::max();
+
+// The largest value each image's field holds: bank.bin stores the number as it is in 8 or 16
+// bits; bank2.bin stores 32 bits, the delay in milliseconds, and maps the bit-rate code and the
+// start flags so that every number has a meaning.
+struct FitCheck {
+    int element;
+    qint64 maxBank;
+    qint64 maxBank2;
+};
+
+constexpr FitCheck kFits[] = {
+    {ParGen::CAN_NS_Delay, 0xFFFF, 0xFFFFFFFF / 1000},
+    {ParGen::CAN_TO, 0xFFFF, kAny},
+    {ParGen::CAN_BR, 0xFF, kAny},
+    {ParGen::ETH_Proto, 0xFF, kAny},
+    {ParGen::CAN_Start, 0xFF, kAny},
+    {ParGen::CAN_NetStart, 0xFF, kAny},
+};
+static_assert(std::size(kFits) == ParGenCheckCount - ParGenImageFitFirst);
+
+bool fits(const QString &text, qint64 max) {
+    const auto v = parseIntText(text);
+    if (!v)
+        return false;
+    return max == kAny || (*v >= 0 && *v <= max);
+}
 
 } // namespace
 
 QList<int> parGenFaults(const QStringList &elements) {
     QList<int> faults;
+    QList<int> failedElements;
     int n = 0;
-    for (const Check &c : kChecks) {
+    for (const RangeCheck &c : kRanges) {
         const bool applies = c.condition < 0 || elements.value(c.condition) == QLatin1String("1");
         if (applies) {
             const qint32 v = intTextOr(elements.value(c.element), -1);
-            if (v < c.min || v > c.max)
+            if (v < c.min || v > c.max) {
                 faults << n;
+                failedElements << c.element;
+            }
         }
+        ++n;
+    }
+    const bool dipSwitch =
+        intTextOr(elements.value(ParGen::Device_Type), 0) == ConfigurationLimits::DipSwitchGeneration;
+    for (const FitCheck &c : kFits) {
+        if (!failedElements.contains(c.element) &&
+            !fits(elements.value(c.element), dipSwitch ? c.maxBank2 : c.maxBank))
+            faults << n;
         ++n;
     }
     return faults;
@@ -56,5 +99,9 @@ std::optional<int> firstParGenFault(const QStringList &elements) {
 }
 
 int parGenCheckElement(int check) {
-    return check >= 0 && check < int(std::size(kChecks)) ? kChecks[check].element : -1;
+    if (check >= 0 && check < ParGenImageFitFirst)
+        return kRanges[check].element;
+    if (check >= ParGenImageFitFirst && check < ParGenCheckCount)
+        return kFits[check - ParGenImageFitFirst].element;
+    return -1;
 }

@@ -99,9 +99,12 @@ bool writeParGen(const QString &path, const ParGenValues &values, QString *error
     return ProjectXml::save(path, bytes, error);
 }
 
-int readDeviceType(const QString &path) {
-    const ParGenFile f = readParGen(path);
-    if (f.state != ProjectXml::State::Loaded || f.values.isMissing(ParGen::Device_Type))
+int ParGenFile::deviceGeneration() const {
+    if (state != ProjectXml::State::Loaded || values.isMissing(ParGen::Device_Type))
         return 0;
-    return intTextOr(f.values.value(ParGen::Device_Type), 0);
+    return intTextOr(values.value(ParGen::Device_Type), 0);
+}
+
+int readDeviceType(const QString &path) {
+    return readParGen(path).deviceGeneration();
 }

@@ -64,6 +64,10 @@ struct ParGenFile {
     QString error;    // when Failed
     QString rootName; // the name of the root element read
     ParGenValues values;
+
+    // "Device_Type" as integer text; 0 for a file that is missing or unreadable, a missing element
+    // or text that is not integer text.
+    int deviceGeneration() const;
 };
 
 // Missing file: state Missing and every element marked missing.
@@ -73,6 +77,5 @@ ParGenFile parseParGen(const QByteArray &bytes);
 bool writeParGen(const QString &path, const ParGenValues &values, QString *error = nullptr);
 QByteArray composeParGen(const ParGenValues &values, QString *error = nullptr);
 
-// "Device_Type" as integer text; 0 for a missing or unreadable file, a missing element or text
-// that is not integer text.
+// The device generation of the file at path.
 int readDeviceType(const QString &path);

@@ -1,41 +1,46 @@
 #include "project/pdo_check.h"
 
+#include "project/configuration_limits.h"
 #include "project/grid_cells.h"
 #include "project/int_text.h"
 #include "project/pdo_files.h"
 
 namespace {
 
-constexpr qint32 kCobIdMin = 0x181;
-constexpr qint32 kCobIdMax = 0x57F;
-constexpr qint32 kDimensionMin = 1;
-constexpr qint32 kDimensionMax = 8;
-constexpr qint32 kTimeMin = 0;
-constexpr qint32 kTimeMax = 100000000;
+namespace limits = ConfigurationLimits;
 
 bool inRange(const QString &text, qint32 min, qint32 max) {
-    const qint32 v = intTextOr(text, -1);
-    return v >= min && v <= max;
+    const auto v = parseIntText(text);
+    return v && *v >= min && *v <= max;
 }
 
 std::optional<PdoRowFault> checkRows(const GridCells &grid, int timingColumn, int onTimerColumn) {
     const int rows = pdoRowsInUse(grid);
     for (int r = 1; r <= rows; ++r) {
-        if (!inRange(grid.text(1, r), kCobIdMin, kCobIdMax))
-            return PdoRowFault{r, PdoRowFault::CobId};
-        if (!inRange(grid.text(2, r), kDimensionMin, kDimensionMax))
-            return PdoRowFault{r, PdoRowFault::Dimension};
-        if (timingColumn < 0)
-            continue;
-        if (onTimerColumn >= 0 && grid.text(onTimerColumn, r).toUpper() != QLatin1String("Y"))
-            continue;
-        if (!inRange(grid.text(timingColumn, r), kTimeMin, kTimeMax))
-            return PdoRowFault{r, PdoRowFault::Timing};
+        PdoRowTexts row{grid.text(1, r), grid.text(2, r), {}, false};
+        if (timingColumn >= 0) {
+            row.timing = grid.text(timingColumn, r);
+            row.timingChecked = onTimerColumn < 0 || PdoFiles::isOnTimer(grid.text(onTimerColumn, r));
+        }
+        const QList<PdoRowFault::Field> faults = pdoRowFaults(row);
+        if (!faults.isEmpty())
+            return PdoRowFault{r, faults.first()};
     }
     return std::nullopt;
 }
 
 } // namespace
+
+QList<PdoRowFault::Field> pdoRowFaults(const PdoRowTexts &row) {
+    QList<PdoRowFault::Field> faults;
+    if (!inRange(row.cobId, limits::CobIdMin, limits::CobIdMax))
+        faults << PdoRowFault::CobId;
+    if (!inRange(row.dimension, limits::DimensionMin, limits::DimensionMax))
+        faults << PdoRowFault::Dimension;
+    if (row.timingChecked && !inRange(row.timing, limits::TimeMin, limits::TimeMax))
+        faults << PdoRowFault::Timing;
+    return faults;
+}
 
 int pdoRowsInUse(const GridCells &grid) {
     int r = 1;

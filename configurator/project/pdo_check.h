@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -19,6 +20,19 @@ struct PdoRowFault {
     int row = 0;
     Field field = CobId;
 };
+
+// One row as the rules see it, whether it comes from a file or from an editor's cells. The
+// timing text is checked only where the editor offers it: the device with the timing columns,
+// and in the transmit table only while the row's "On Timer" is "Y" in any case.
+struct PdoRowTexts {
+    QString cobId;
+    QString dimension;
+    QString timing;
+    bool timingChecked = false;
+};
+
+// Every rule the row breaks, in check order (Cob-ID, Dimension, timing).
+QList<PdoRowFault::Field> pdoRowFaults(const PdoRowTexts &row);
 
 // How many data rows, from row 1 down, come before the first blank Cob-ID.
 int pdoRowsInUse(const GridCells &grid);

@@ -58,6 +58,10 @@ bool PdoFiles::isBlankCobId(QStringView text) {
     return true;
 }
 
+bool PdoFiles::isOnTimer(QStringView text) {
+    return text.compare(u"Y", Qt::CaseInsensitive) == 0;
+}
+
 static RpdoFile rpdoFrom(const ProjectXml::Loaded &loaded) {
     RpdoFile f;
     f.state = loaded.state;

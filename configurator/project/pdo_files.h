@@ -49,6 +49,8 @@ const QString &rpdoRootName(); // "rpdodef"
 const QString &tpdoRootName(); // "Trasmit_PDO", spelled so by the device's tools
 // A Cob-ID cell that ends the table: empty, or only blanks and control characters.
 bool isBlankCobId(QStringView text);
+// A transmit row's "On Timer" text that switches its timer on: "Y" in any case.
+bool isOnTimer(QStringView text);
 } // namespace PdoFiles
 
 RpdoFile readRpdoFile(const QString &path);

@@ -1,5 +1,6 @@
 #include "project/pdo_import.h"
 
+#include "project/configuration_limits.h"
 #include "project/int_text.h"
 #include "project/pdo_files.h"
 
@@ -11,8 +12,8 @@ constexpr quint32 kSwitchedOff = 0x80000000u;
 constexpr quint32 kExtendedFrame = 0x20000000u;
 constexpr quint32 kIdentifier = 0x7FFu;
 constexpr quint32 kReservedBits = 0x1FFFF800u; // bits 11 to 28
-constexpr quint32 kCobIdMin = 0x181;
-constexpr quint32 kCobIdMax = 0x57F;
+constexpr quint32 kCobIdMin = ConfigurationLimits::CobIdMin;
+constexpr quint32 kCobIdMax = ConfigurationLimits::CobIdMax;
 constexpr int kMaxMapped = 64;
 constexpr int kMaxPdos = 512;
 // Long enough to tell PDOs and devices apart, short enough for the editor's column.
@@ -104,7 +105,7 @@ std::optional<int> commissionedNodeId(const DataSheet &sheet, QString *error) {
     QString why;
     bool usesNode = false;
     const auto n = dataSheetNumber(v->text, std::nullopt, &usesNode, &why);
-    if (!n || usesNode || *n < 1 || *n > 127) {
+    if (!n || usesNode || *n < ConfigurationLimits::NodeIdMin || *n > ConfigurationLimits::NodeIdMax) {
         if (error)
             *error = sheet.at(v->line,
                               QStringLiteral("NodeID \"%1\" is not a node ID from 1 to 127").arg(v->text));

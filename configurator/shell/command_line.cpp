@@ -1,9 +1,11 @@
 #include "shell/command_line.h"
 
+#include "lang/check_texts.h"
 #include "lang/default_lang.h"
 #include "lang/lang_file.h"
 #include "lang/lang_ids.h"
 #include "project/configuration_check.h"
+#include "project/configuration_limits.h"
 #include "project/int_text.h"
 #include "project/pdo_import.h"
 #include "shell/version_check.h"
@@ -135,27 +137,12 @@ int checkFolder(const QStringList &params, QTextStream &out, QTextStream &err) {
         !stringTable(operands->options.value(QStringLiteral("--lang")), table, err, &code))
         return code;
 
-    ConfigurationCheckTexts texts;
-    // The communication editor's messages, one per check, in check order.
-    static constexpr int kParGenMessages[] = {
-        L::parGenErrDeviceID, L::parGenErrDelay, L::parGenErrSDOTimeOut, L::parGenErrIP1,
-        L::parGenErrIP2,      L::parGenErrIP3,   L::parGenErrIP4,        L::parGenErrSM1,
-        L::parGenErrSM2,      L::parGenErrSM3,   L::parGenErrSM4,        L::parGenErrGAT1,
-        L::parGenErrGAT2,     L::parGenErrGAT3,  L::parGenErrGAT4,       L::parGenErrPort};
-    static_assert(std::size(kParGenMessages) == std::tuple_size_v<decltype(texts.parGen)>);
-    for (size_t i = 0; i < std::size(kParGenMessages); ++i)
-        texts.parGen[i] = table.value(kParGenMessages[i]);
-    texts.receiveCobId = table.value(L::rPdoErrCobID);
-    texts.receiveDimension = table.value(L::rPdoErrDimension);
-    texts.receiveTimeOut = table.value(L::rPdoErrTimeOut);
-    texts.transmitCobId = table.value(L::tPdoErrCobID);
-    texts.transmitDimension = table.value(L::tPdoErrDimension);
-    texts.transmitTimer = table.value(L::tPdoErrTimer);
-    const QStringList problems = checkConfiguration(ConfigurationFiles::read(dir), texts);
-    for (const QString &line : problems)
-        out << escapeForLine(line) << '\n';
+    const ConfigurationReport report =
+        checkConfiguration(ConfigurationFiles::read(dir), configurationCheckTexts(table));
+    for (const QString &line : report.lines())
+        out << line << '\n';
     out.flush();
-    return problems.isEmpty() ? exitOk : exitFailed;
+    return report.isEmpty() ? exitOk : exitFailed;
 }
 
 // A table as its cells; rows from the first blank Cob-ID down would be lost on writing.
@@ -201,7 +188,7 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     if (operands->options.contains(QStringLiteral("--node-id"))) {
         const QString text = operands->options.value(QStringLiteral("--node-id"));
         const auto n = parseIntText(text);
-        if (!n || *n < 1 || *n > 127)
+        if (!n || *n < ConfigurationLimits::NodeIdMin || *n > ConfigurationLimits::NodeIdMax)
             return usageError(err, QStringLiteral("--node-id '%1' is not a node ID from 1 to 127").arg(text));
         nodeId = *n;
     }
@@ -239,7 +226,7 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     if (!errors.isEmpty())
         return failed(errors);
 
-    const int limit = pdoRowLimit(files.parGen);
+    const int limit = files.pdoRowLimit();
     const PdoImport intoReceive = importNodePdos(
         receive, PdoTable::Receive, readNodePdos(*sheet, NodePdos::Transmit, nodeId), limit, files.rpdoName);
     const PdoImport intoTransmit = importNodePdos(
@@ -302,30 +289,6 @@ int printStrings(const QStringList &params, QTextStream &out, QTextStream &err) 
 }
 
 } // namespace
-
-QString escapeForLine(const QString &text) {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\':
-            out += QLatin1String("\\\\");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        case u'\t':
-            out += QLatin1String("\\t");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,
                    const BuildImagesAction &buildImages) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/line_text.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -18,5 +20,3 @@ inline bool isCommandLineMode(const QStringList &args) {
 int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,
                    const BuildImagesAction &buildImages);
 
-// A text on one line: line breaks, tabs and backslashes as \n, \r, \t and \\.
-QString escapeForLine(const QString &text);

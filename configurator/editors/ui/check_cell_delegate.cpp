@@ -1,5 +1,7 @@
 #include "editors/ui/check_cell_delegate.h"
 
+#include "project/pdo_files.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,7 +9,7 @@
 #include <QStyle>
 
 bool CheckCellDelegate::isTicked(const QString &text) {
-    return text.toUpper() == QLatin1String("Y");
+    return PdoFiles::isOnTimer(text);
 }
 
 QRect CheckCellDelegate::boxRect(const QStyleOptionViewItem &option) {

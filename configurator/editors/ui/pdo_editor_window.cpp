@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "look/form_look.h"
 #include "look/icons.h"
+#include "project/configuration_limits.h"
 #include "project/file_backup.h"
 #include "project/grid_cells.h"
 #include "project/grid_rows.h"
@@ -21,8 +22,9 @@ namespace {
 
 constexpr int kTitleHeight = 69;
 constexpr int kButtonBarHeight = 40;
-constexpr int kRowsGeneration1 = 17;
-constexpr int kRowsOtherwise = 11;
+// Grid rows: the heading row and the device's data rows.
+constexpr int kRowsDipSwitch = 1 + ConfigurationLimits::pdoTableRows(ConfigurationLimits::DipSwitchGeneration);
+constexpr int kRowsJumper = 1 + ConfigurationLimits::pdoTableRows(0);
 
 // A reader's complaint with the name of the file it is about, unless it names it already.
 QString namingFile(const QString &path, const QString &error) {
@@ -108,7 +110,7 @@ void PdoEditorWindow::Set_Lang() {
 }
 
 bool PdoEditorWindow::timingShown() const {
-    return m_generation == 1;
+    return m_generation == ConfigurationLimits::DipSwitchGeneration;
 }
 
 void PdoEditorWindow::FormShow() {
@@ -122,9 +124,9 @@ void PdoEditorWindow::FormShow() {
         loadPdoRows(m_setup.kind == PdoKind::Receive ? m_state.File_RPDO : m_state.File_TPDO, m_setup.kind);
     // Without the generation the table's size is a guess; guess no smaller than the file, so that
     // OK cannot shorten it behind the user's back.
-    int rowCount = timingShown() ? kRowsGeneration1 : kRowsOtherwise;
+    int rowCount = timingShown() ? kRowsDipSwitch : kRowsJumper;
     if (!generationKnown)
-        rowCount = 1 + std::clamp(int(load.rows.size()), kRowsOtherwise - 1, kRowsGeneration1 - 1);
+        rowCount = 1 + std::clamp(int(load.rows.size()), kRowsJumper - 1, kRowsDipSwitch - 1);
 
     for (int c : m_setup.timingColumns)
         ASG->setGridColumnHidden(c, !timingShown());
@@ -218,7 +220,8 @@ void PdoEditorWindow::importDataSheet() {
     NodePdoList pdos = readNodePdos(*sheet, which, std::nullopt);
     if (pdos.nodeIdNeeded) {
         const std::optional<int> node = m_services.inputs->number(
-            this, title, QStringLiteral("Node ID of the device (1 to 127):"), 1, 1, 127);
+            this, title, QStringLiteral("Node ID of the device (1 to 127):"), 1, ConfigurationLimits::NodeIdMin,
+            ConfigurationLimits::NodeIdMax);
         if (!node)
             return;
         pdos = readNodePdos(*sheet, which, node);

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "editors/ui/editor_files.h"
+#include "lang/check_texts.h"
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
 #include "look/icons.h"
@@ -376,13 +377,8 @@ bool TFParGen::Controllo_Dati() {
     const std::optional<int> fault = firstParGenFault(elementTexts());
     if (!fault)
         return true;
-    // One message per check, in check order.
-    static constexpr int kMessages[] = {
-        L::parGenErrDeviceID, L::parGenErrDelay, L::parGenErrSDOTimeOut, L::parGenErrIP1,
-        L::parGenErrIP2,      L::parGenErrIP3,   L::parGenErrIP4,        L::parGenErrSM1,
-        L::parGenErrSM2,      L::parGenErrSM3,   L::parGenErrSM4,        L::parGenErrGAT1,
-        L::parGenErrGAT2,     L::parGenErrGAT3,  L::parGenErrGAT4,       L::parGenErrPort};
-    m_services.messages.error(this, text(kMessages[*fault]));
+    // The check of a configuration says the same, from the same texts.
+    m_services.messages.error(this, configurationCheckTexts(m_state.SL_Lang).parGen.at(*fault));
     return false;
 }
 

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QList<QByteArray> parts =
         QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)).split('\0');
-    ProjectSnapshot project;
+    ConfigurationFiles project;
     project.parGenPath = QStringLiteral("ParGen.xml");
     project.rpdoPath = QStringLiteral("rpdodef.xml");
     project.tpdoPath = QStringLiteral("Transmit_Pdo.xml");

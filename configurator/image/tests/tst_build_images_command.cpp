@@ -68,8 +68,8 @@ void TestBuildImagesCommand::malformedFileWritesNothing() {
     const Run r = run(p.state.Project_Dir);
     QCOMPARE(r.code, 1);
     QVERIFY(r.out.isEmpty());
-    QCOMPARE(r.err.count('\n'), 1);
-    QVERIFY2(r.err.contains("Transmit_Pdo.xml") && r.err.contains("row 1") &&
+    QCOMPARE(r.err.count('\n'), 2);
+    QVERIFY2(r.err.contains("Transmit_Pdo.xml:1: error: ") && r.err.contains("nothing built") &&
                  r.err.contains("\"Dimension\"") && r.err.contains("\"8,0\""),
              qPrintable(r.err));
     QCOMPARE(ProjectFixture::readAll(bank), QByteArray("earlier bank"));
@@ -81,7 +81,7 @@ void TestBuildImagesCommand::missingFolders_data() {
     QTest::addColumn<bool>("withDir");
     QTest::addColumn<QString>("mentions");
     QTest::newRow("no folder") << false << "configuration folder not found";
-    QTest::newRow("no bin folder") << true << "bin folder not found";
+    QTest::newRow("no bin folder") << true << "bin: error: the folder is missing";
 }
 
 void TestBuildImagesCommand::missingFolders() {

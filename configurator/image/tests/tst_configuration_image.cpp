@@ -17,7 +17,7 @@ private Q_SLOTS:
 private:
     static QByteArray build(const ProjectFixture &p, bool *ok = nullptr, QString *error = nullptr) {
         QByteArray buf = "untouched";
-        const bool built = Create_Bank(ProjectSnapshot::read(p.state), buf, error);
+        const bool built = Create_Bank(ConfigurationFiles::read(p.state.File_ParGen, p.state.File_RPDO, p.state.File_TPDO), buf, error);
         if (ok)
             *ok = built;
         return buf;

@@ -5,7 +5,7 @@ namespace {
 
 QByteArray build(const ProjectFixture &p) {
     DeviceParamImage image;
-    return image.Create_Bank2(ProjectSnapshot::read(p.state));
+    return image.Create_Bank2(ConfigurationFiles::read(p.state.File_ParGen, p.state.File_RPDO, p.state.File_TPDO));
 }
 
 quint32 byteSum(const QByteArray &b, qsizetype from, qsizetype to) {
@@ -206,10 +206,10 @@ void TestDeviceParamImage::eachBuildStartsAfresh() {
     p.parGen({{ParGen::CAN_ID, "99"}});
     p.rpdo({{"385", "8", "1", ""}, {"386", "8", "2", ""}});
     DeviceParamImage image;
-    image.Create_Bank2(ProjectSnapshot::read(p.state));
+    image.Create_Bank2(ConfigurationFiles::read(p.state.File_ParGen, p.state.File_RPDO, p.state.File_TPDO));
     QFile::remove(p.state.File_ParGen);
     QFile::remove(p.state.File_RPDO);
-    const QByteArray b = image.Create_Bank2(ProjectSnapshot::read(p.state));
+    const QByteArray b = image.Create_Bank2(ConfigurationFiles::read(p.state.File_ParGen, p.state.File_RPDO, p.state.File_TPDO));
     ProjectFixture empty;
     QCOMPARE(b, build(empty));
 }

@@ -204,9 +204,12 @@ void TestCommandLine::build_images_passes_the_folder() {
 void TestCommandLine::check_reports_and_changes_nothing() {
     QTemporaryDir dir(QDir::temp().filePath("sw48260 'check' \u00fc-XXXXXX"));
     QVERIFY(dir.isValid());
+    // An empty folder cannot be built: no bin folder, and the default settings to warn of.
     const Outcome empty = runInProcess({"--check", dir.path()});
-    QCOMPARE(empty.code, 0);
-    QVERIFY(empty.out.isEmpty());
+    QCOMPARE(empty.code, 1);
+    QCOMPARE(empty.out, QStringLiteral("ParGen.xml: warning: the file is missing; the images get the default "
+                                       "communication settings\n"
+                                       "bin: error: the folder is missing; the images cannot be written\n"));
     QVERIFY(empty.err.isEmpty());
 
     const QByteArray rpdo = "<rpdodef><row COB-ID=\"0x181\" Dimension=\"9\" TimeOut=\"\" Mnemonic=\"\"/>"
@@ -220,13 +223,13 @@ void TestCommandLine::check_reports_and_changes_nothing() {
     QVERIFY(o.err.isEmpty());
     const QStringList lines = o.out.split('\n', Qt::SkipEmptyParts);
     QVERIFY2(lines.size() > 3, qPrintable(o.out));
-    QCOMPARE(lines.at(0), QStringLiteral("ParGen.xml: CAN_ID: Knoten falsch"));
-    QVERIFY(lines.contains(QStringLiteral("rpdodef.xml:1: Laenge falsch")));
-    QVERIFY(lines.contains(QStringLiteral("rpdodef.xml:2: same Cob-ID as row 1")));
+    QCOMPARE(lines.at(0), QStringLiteral("ParGen.xml: CAN_ID: error: Knoten falsch"));
+    QVERIFY(lines.contains(QStringLiteral("rpdodef.xml:1: error: Laenge falsch")));
+    QVERIFY(lines.contains(QStringLiteral("rpdodef.xml:2: warning: same Cob-ID as row 1")));
 
     const Outcome english = runInProcess({"--check", dir.path()});
     QVERIFY(
-        english.out.startsWith("ParGen.xml: CAN_ID: Error CANopen!! Device ID must be between 1 and 127\n"));
+        english.out.startsWith("ParGen.xml: CAN_ID: error: Error CANopen!! Device ID must be between 1 and 127\n"));
 
     QFile file(dir.filePath("rpdodef.xml"));
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -5,7 +5,8 @@
 #include "editors/ui/tf_par_gen.h"
 #include "editors/ui/tf_pdo_receive.h"
 #include "editors/ui/tf_pdo_transmit.h"
-#include "image/image_builder.h"
+#include "image/configuration_build.h"
+#include "lang/check_texts.h"
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
 #include "shell/settings_file.h"
@@ -222,10 +223,26 @@ int TFFabrikoreFirmWare::Select_Type_260() const {
 }
 
 void TFFabrikoreFirmWare::Update_Device() {
+    // What the check rejects never reaches a device; what it only warns of, the user decides.
+    ConfigurationBuild build(m_state, configurationCheckTexts(m_state.SL_Lang));
+    const ConfigurationReport &report = build.report();
+    if (report.hasErrors()) {
+        m_services.messages.error(
+            this, QStringLiteral("The configuration has errors; no image was built and the device is not "
+                                 "updated:\n\n%1")
+                      .arg(report.lines().join(u'\n')));
+        return;
+    }
+    if (!report.isEmpty() &&
+        m_services.messages.show(this, MessageService::Icon::Warning,
+                                 QStringLiteral("The configuration has warnings:\n\n%1\n\nBuild the images "
+                                                "and update the device anyway?")
+                                     .arg(report.lines().join(u'\n')),
+                                 MessageService::Buttons::YesNo) != MessageService::Answer::Yes)
+        return;
     // No update window opens on images that were not built and written in full.
-    ImageBuffers images;
     QString error;
-    if (!Create_Bin(m_state, images, &error) || !Save_Bin(m_state, images, &error)) {
+    if (!build.buildAndSave(&error)) {
         m_services.messages.error(this, error);
         return;
     }

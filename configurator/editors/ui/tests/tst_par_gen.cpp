@@ -117,9 +117,10 @@ void TstParGen::validation_data() {
     QTest::newRow("delay 300, no network start") << "E_NO_Delay_CANopen=300"
                                                  << ""
                                                  << "CAN_NS_Delay=300";
-    QTest::newRow("delay abc, no network start") << "E_NO_Delay_CANopen=abc"
-                                                 << ""
-                                                 << "CAN_NS_Delay=abc";
+    // bank.bin holds the delay whether network start is on or not, so it must be a number.
+    QTest::newRow("delay abc, no network start")
+        << "E_NO_Delay_CANopen=abc"
+        << "Error CANopen!! Delay must be a number the device can hold, also while network start is off" << "";
     QTest::newRow("delay 300, network start") << "E_NO_Delay_CANopen=300;CB_Net_Ope_CANopen=1"
                                               << "Error CANopen!! Delay must be between 0 and 255 seconds"
                                               << "";
@@ -129,9 +130,16 @@ void TstParGen::validation_data() {
     const QString sdo = QStringLiteral("Error CANopen!! TimeOut SDO must be between 0 and 100000");
     QTest::newRow("sdo 100001") << "E_SDO_TO_CANopen=100001" << sdo << "";
     QTest::newRow("sdo -1") << "E_SDO_TO_CANopen=-1" << sdo << "";
-    QTest::newRow("sdo 100000") << "E_SDO_TO_CANopen=100000"
-                                << ""
-                                << "CAN_TO=100000";
+    // bank.bin, which the older device receives, holds the time-out in 16 bits; bank2.bin in 32.
+    QTest::newRow("sdo 100000, older device")
+        << "E_SDO_TO_CANopen=100000"
+        << "Error CANopen!! TimeOut SDO must be between 0 and 65535 for the device till April 2014" << "";
+    QTest::newRow("sdo 65535, older device") << "E_SDO_TO_CANopen=65535"
+                                             << ""
+                                             << "CAN_TO=65535";
+    QTest::newRow("sdo 100000, device with Dip-Switch") << "E_SDO_TO_CANopen=100000;CB_Select_Device=1"
+                                                        << ""
+                                                        << "CAN_TO=100000";
     QTest::newRow("ip4 empty") << "E_IP4="
                                << "Error Ethernet!! IP Address 4 must be between 0 and 255"
                                << "";
@@ -168,6 +176,8 @@ void TstParGen::validation() {
         const QString value = pair.section(QLatin1Char('='), 1);
         if (auto *box = w.findChild<QCheckBox *>(name))
             box->setChecked(value == QLatin1String("1"));
+        else if (auto *list = w.findChild<QComboBox *>(name))
+            list->setCurrentIndex(value.toInt());
         else
             child<QLineEdit>(w, name)->setText(value);
     }

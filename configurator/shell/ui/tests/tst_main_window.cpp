@@ -225,22 +225,45 @@ static QByteArray parGenOfType(const char *deviceType) {
 
 void TstMainWindow::updateDeviceBuildsImagesThenOpensItsWindow_data() {
     QTest::addColumn<QByteArray>("parGen");
+    QTest::addColumn<QByteArray>("rpdo");
+    QTest::addColumn<bool>("goOn"); // the answer to a warning
     QTest::addColumn<QString>("window");
-    QTest::newRow("no ParGen.xml: serial") << QByteArray() << "FBootSer";
-    QTest::newRow("generation 0: serial") << parGenOfType("0") << "FBootSer";
-    QTest::newRow("generation 0x1: Ethernet") << parGenOfType("0x1") << "FBootTCP";
+    QTest::addColumn<QStringList>("boxes"); // what each box shown says, in part
+    const QByteArray noRows;
+    const QByteArray repeated = "<rpdodef><row COB-ID=\"0x181\" Dimension=\"8\" TimeOut=\"\" Mnemonic=\"\"/>"
+                                "<row COB-ID=\"385\" Dimension=\"8\" TimeOut=\"\" Mnemonic=\"\"/></rpdodef>";
+    const QByteArray wide = "<rpdodef><row COB-ID=\"0x10181\" Dimension=\"8\" TimeOut=\"\" Mnemonic=\"\"/></rpdodef>";
+    QTest::newRow("no ParGen.xml: warned, serial")
+        << QByteArray() << noRows << true << "FBootSer" << QStringList{"ParGen.xml: warning: the file is missing"};
+    QTest::newRow("no ParGen.xml: warned, cancelled")
+        << QByteArray() << noRows << false << "" << QStringList{"ParGen.xml: warning: the file is missing"};
+    QTest::newRow("generation 0: serial") << parGenOfType("0") << noRows << true << "FBootSer" << QStringList();
+    QTest::newRow("generation 0x1: Ethernet") << parGenOfType("0x1") << noRows << true << "FBootTCP"
+                                              << QStringList();
+    QTest::newRow("repeated Cob-ID: warned, built")
+        << parGenOfType("0") << repeated << true << "FBootSer" << QStringList{"rpdodef.xml:2: warning: same Cob-ID"};
+    QTest::newRow("Cob-ID wider than 16 bits: stops with the problems")
+        << parGenOfType("0") << wide << true << "" << QStringList{"rpdodef.xml:1: error: "};
     QTest::newRow("element missing: stops with a message")
-        << QByteArray("<GeneralParameter><Device_Type>1</Device_Type></GeneralParameter>") << "";
-    QTest::newRow("malformed: stops with a message") << QByteArray("<GeneralParameter><CAN_ID>") << "";
+        << QByteArray("<GeneralParameter><Device_Type>1</Device_Type></GeneralParameter>") << noRows << true << ""
+        << QStringList{"ParGen.xml: CAN_ID: error: the element is missing"};
+    QTest::newRow("malformed: stops with a message")
+        << QByteArray("<GeneralParameter><CAN_ID>") << noRows << true << "" << QStringList{"ParGen.xml: error: "};
 }
 
 void TstMainWindow::updateDeviceBuildsImagesThenOpensItsWindow() {
     QFETCH(QByteArray, parGen);
+    QFETCH(QByteArray, rpdo);
+    QFETCH(bool, goOn);
     QFETCH(QString, window);
+    QFETCH(QStringList, boxes);
     ShellFixture f;
+    f.messages.answer = goOn ? MessageService::Answer::Yes : MessageService::Answer::No;
     QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/Line 5/bin"))));
     if (!parGen.isEmpty())
         f.writeFile(QStringLiteral("PROJECTS/Line 5/ParGen.xml"), parGen);
+    if (!rpdo.isEmpty())
+        f.writeFile(QStringLiteral("PROJECTS/Line 5/rpdodef.xml"), rpdo);
     f.writeFile(QStringLiteral("Fabrikor.xml"),
                 "<Conf_Settings><lastproj><projectname>Line 5</projectname></lastproj></Conf_Settings>");
     f.start();
@@ -254,9 +277,9 @@ void TstMainWindow::updateDeviceBuildsImagesThenOpensItsWindow() {
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(QFile::exists(f.path(QStringLiteral("PROJECTS/Line 5/bin/bank.bin"))), built);
     QCOMPARE(QFile::exists(f.path(QStringLiteral("PROJECTS/Line 5/bin/bank2.bin"))), built);
-    QCOMPARE(f.messages.boxes.size(), built ? 0 : 1);
-    if (!built)
-        QVERIFY(f.messages.boxes.first().text.contains(QStringLiteral("ParGen.xml")));
+    QCOMPARE(f.messages.boxes.size(), boxes.size());
+    for (int i = 0; i < boxes.size(); ++i)
+        QVERIFY2(f.messages.boxes.at(i).text.contains(boxes.at(i)), qPrintable(f.messages.boxes.at(i).text));
 }
 
 void TstMainWindow::closingWritesSettingsEvenUnchanged() {

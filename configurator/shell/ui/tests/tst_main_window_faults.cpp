@@ -4,6 +4,8 @@
 #include "shell/ui/tests/shell_fixture.h"
 #include "shell/ui/tf_fabrikore_firm_ware.h"
 
+#include "project/pargen_file.h"
+
 #include <QCheckBox>
 #include <QTest>
 
@@ -126,7 +128,7 @@ void TstMainWindowFaults::updateDeviceStopsWhenImagesCannotBeWritten_data() {
     QTest::newRow("full disk") << "full"
                                << "No space left on device";
     QTest::newRow("no bin folder") << "no bin"
-                                   << "does not exist";
+                                   << "bin: error: the folder is missing";
     QTest::newRow("folder in place of bank2.bin") << "bank2 folder"
                                                   << "bank2.bin";
 }
@@ -145,6 +147,12 @@ void TstMainWindowFaults::updateDeviceStopsWhenImagesCannotBeWritten() {
         QVERIFY(QDir().mkdir(bin));
     if (fault == QLatin1String("bank2 folder"))
         QVERIFY(QDir().mkdir(QDir(bin).filePath(QStringLiteral("bank2.bin"))));
+    // A sound configuration: nothing for the check to warn of.
+    QFile parGen(QDir(dir).filePath(QStringLiteral("ParGen.xml")));
+    QVERIFY(parGen.open(QIODevice::WriteOnly));
+    QVERIFY(parGen.write(composeParGen(ParGenValues::defaults())) > 0);
+    QVERIFY(parGen.flush());
+    parGen.close();
 
     ShellFixture f;
     f.start();
@@ -174,7 +182,8 @@ void TstMainWindowFaults::updateDeviceStopsWhenImagesCannotBeWritten() {
     QCOMPARE(opened, QString());
     QCOMPARE(f.messages.boxes.size(), 1);
     const QString text = f.messages.boxes.first().text;
-    QVERIFY2(text.contains(mentions) && text.contains(QStringLiteral(".bin")), qPrintable(text));
+    QVERIFY2(text.contains(mentions) && (fault == QLatin1String("no bin") || text.contains(QStringLiteral(".bin"))),
+             qPrintable(text));
     if (full) {
         QFile kept(bank);
         QVERIFY(kept.open(QIODevice::ReadOnly));

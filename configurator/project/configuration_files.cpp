@@ -1,0 +1,31 @@
+#include "project/configuration_files.h"
+
+#include "project/configuration_limits.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+ConfigurationFiles ConfigurationFiles::read(const QString &dir) {
+    const QDir d(dir);
+    const ConfigurationFiles names;
+    ConfigurationFiles f =
+        read(d.filePath(names.parGenName), d.filePath(names.rpdoName), d.filePath(names.tpdoName));
+    f.hasBinFolder = QFileInfo(d.filePath(QStringLiteral("bin"))).isDir();
+    return f;
+}
+
+ConfigurationFiles ConfigurationFiles::read(const QString &parGenPath, const QString &rpdoPath,
+                                            const QString &tpdoPath) {
+    ConfigurationFiles f;
+    f.parGenPath = parGenPath;
+    f.rpdoPath = rpdoPath;
+    f.tpdoPath = tpdoPath;
+    f.rpdo = readRpdoFile(rpdoPath);
+    f.tpdo = readTpdoFile(tpdoPath);
+    f.parGen = readParGen(parGenPath);
+    return f;
+}
+
+int ConfigurationFiles::pdoRowLimit() const {
+    return ConfigurationLimits::pdoTableRows(deviceGeneration());
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "project/pargen_file.h"
+#include "project/pdo_files.h"
+
+#include <QString>
+
+// The three files of one configuration, read once at one moment: the check, the image builders
+// and the import all work on the same reading.
+struct ConfigurationFiles {
+    ParGenFile parGen;
+    RpdoFile rpdo;
+    TpdoFile tpdo;
+    // Full paths as read; messages name the files by their names below.
+    QString parGenPath, rpdoPath, tpdoPath;
+    QString parGenName = QStringLiteral("ParGen.xml");
+    QString rpdoName = QStringLiteral("rpdodef.xml");
+    QString tpdoName = QStringLiteral("Transmit_Pdo.xml");
+    // The images are written into the configuration's bin folder; false only when read from a
+    // folder that lacks it.
+    bool hasBinFolder = true;
+
+    // The files of the configuration folder dir.
+    static ConfigurationFiles read(const QString &dir);
+    // The files at these paths, wherever they are.
+    static ConfigurationFiles read(const QString &parGenPath, const QString &rpdoPath, const QString &tpdoPath);
+
+    int deviceGeneration() const { return parGen.deviceGeneration(); }
+    // Data rows of each PDO table on the configuration's device.
+    int pdoRowLimit() const;
+};
