@@ -35,7 +35,7 @@ struct ProjectFixture {
     }
 
     // The editor's defaults with some elements changed; a null text leaves the element out.
-    void parGen(std::initializer_list<std::pair<ParGen::Index, QString>> changes = {}) {
+    void parGen(const QList<std::pair<ParGen::Index, QString>> &changes = {}) {
         ParGenValues v = ParGenValues::defaults();
         QList<ParGen::Index> dropped;
         for (const auto &[i, text] : changes) {

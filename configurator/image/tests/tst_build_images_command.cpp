@@ -1,7 +1,12 @@
 #include "image/build_images_command.h"
 #include "image/image_builder.h"
 #include "image/tests/project_fixture.h"
+#include "lang/check_texts.h"
+#include "lang/default_lang.h"
 #include "project/testing/full_disk.h"
+
+// Elements changed from the editor's defaults; a null text leaves the element out.
+using ParGenChanges = QList<std::pair<ParGen::Index, QString>>;
 
 namespace {
 
@@ -34,6 +39,8 @@ private Q_SLOTS:
     void fullDiskExitsOneNamingTheFile();
     void unopenableProjectFileStops_data();
     void unopenableProjectFileStops();
+    void buildsOnlyWhatTheCheckPasses_data();
+    void buildsOnlyWhatTheCheckPasses();
 };
 
 void TestBuildImagesCommand::writesBothImages() {
@@ -171,6 +178,82 @@ void TestBuildImagesCommand::unopenableProjectFileStops() {
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(path), qPrintable(r.err));
     QCOMPARE(QDir(p.state.Project_Dir + "/bin").entryList(QDir::Files), QStringList{});
+}
+
+void TestBuildImagesCommand::buildsOnlyWhatTheCheckPasses_data() {
+    QTest::addColumn<ParGenChanges>("parGen"); // {Count, ""}: no ParGen.xml
+    QTest::addColumn<int>("receiveRows");
+    QTest::addColumn<QString>("receiveCobId"); // of the last receive row
+    QTest::addColumn<QString>("receiveDimension");
+    QTest::addColumn<bool>("built");
+
+    using P = ParGenChanges;
+    const P noFile{{ParGen::Count, QString()}};
+    QTest::newRow("sound") << P{} << 2 << "0x182" << "8" << true;
+    QTest::newRow("no ParGen.xml: warned, built") << noFile << 1 << "0x181" << "8" << true;
+    QTest::newRow("repeated Cob-ID: warned, built") << P{} << 2 << "0x181" << "8" << true;
+    QTest::newRow("CAN_ID 266") << P{{ParGen::CAN_ID, "266"}} << 0 << "" << "" << false;
+    QTest::newRow("CAN_BR 300") << P{{ParGen::CAN_BR, "300"}} << 0 << "" << "" << false;
+    QTest::newRow("CAN_BR 9: warned, built") << P{{ParGen::CAN_BR, "9"}} << 0 << "" << "" << true;
+    QTest::newRow("CAN_NS_Delay 70000") << P{{ParGen::CAN_NS_Delay, "70000"}} << 0 << "" << "" << false;
+    QTest::newRow("CAN_TO 100000, older device") << P{{ParGen::CAN_TO, "100000"}} << 0 << "" << "" << false;
+    QTest::newRow("CAN_TO 100000, Dip-Switch device")
+        << P{{ParGen::CAN_TO, "100000"}, {ParGen::Device_Type, "1"}} << 0 << "" << "" << true;
+    QTest::newRow("ETH_IP1 448") << P{{ParGen::ETH_IP1, "448"}} << 0 << "" << "" << false;
+    QTest::newRow("ETH_SM4 -1") << P{{ParGen::ETH_SM4, "-1"}} << 0 << "" << "" << false;
+    QTest::newRow("ETH_Port 65536") << P{{ParGen::ETH_Port, "65536"}} << 0 << "" << "" << false;
+    QTest::newRow("ETH_Proto 256") << P{{ParGen::ETH_Proto, "256"}} << 0 << "" << "" << false;
+    QTest::newRow("CAN_Start missing") << P{{ParGen::CAN_Start, QString()}} << 0 << "" << "" << false;
+    QTest::newRow("Cob-ID 0x10181") << P{} << 1 << "0x10181" << "8" << false;
+    QTest::newRow("Dimension 264") << P{} << 1 << "0x181" << "264" << false;
+    QTest::newRow("40 rows") << P{} << 40 << "0x1A8" << "8" << false;
+    QTest::newRow("16 rows, Dip-Switch device") << P{{ParGen::Device_Type, "1"}} << 16 << "0x190" << "8" << true;
+    QTest::newRow("16 rows, older device") << P{} << 16 << "0x190" << "8" << false;
+}
+
+void TestBuildImagesCommand::buildsOnlyWhatTheCheckPasses() {
+    QFETCH(ParGenChanges, parGen);
+    QFETCH(int, receiveRows);
+    QFETCH(QString, receiveCobId);
+    QFETCH(QString, receiveDimension);
+    QFETCH(bool, built);
+
+    ProjectFixture p;
+    if (parGen.isEmpty() || parGen.first().first != ParGen::Count)
+        p.parGen(parGen);
+    QList<RpdoRow> rows;
+    for (int i = 0; i + 1 < receiveRows; ++i)
+        rows << RpdoRow{QString::number(0x181 + i), "8", "0", ""};
+    if (receiveRows > 0)
+        rows << RpdoRow{receiveCobId, receiveDimension, "0", ""};
+    if (!rows.isEmpty())
+        p.rpdo(rows);
+    const QString bank = QDir(p.state.Project_Dir).filePath("bin/bank.bin");
+    const QString bank2 = QDir(p.state.Project_Dir).filePath("bin/bank2.bin");
+    ProjectFixture::writeRaw(bank, "earlier bank");
+    ProjectFixture::writeRaw(bank2, "earlier bank2");
+
+    QStringList english;
+    int count = 0;
+    Fill_Default_Lang(english, count);
+    const ConfigurationReport report =
+        checkConfiguration(ConfigurationFiles::read(p.state.Project_Dir), configurationCheckTexts(english));
+    QCOMPARE(!report.hasErrors(), built);
+
+    const Run r = run(p.state.Project_Dir);
+    // The build names exactly the problems the check lists, then its own verdict.
+    QStringList said = r.err.split(u'\n', Qt::SkipEmptyParts);
+    if (!built) {
+        QVERIFY2(!said.isEmpty() && said.last().contains("nothing built"), qPrintable(r.err));
+        said.removeLast();
+    }
+    QCOMPARE(said, report.lines());
+    QCOMPARE(r.code, built ? 0 : 1);
+    QCOMPARE(ProjectFixture::readAll(bank) != "earlier bank", built);
+    QCOMPARE(ProjectFixture::readAll(bank2) != "earlier bank2", built);
+    // No temporary file is left beside the images.
+    QCOMPARE(QDir(QDir(p.state.Project_Dir).filePath("bin")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             (QStringList{"bank.bin", "bank2.bin"}));
 }
 
 QTEST_GUILESS_MAIN(TestBuildImagesCommand)
