@@ -2,7 +2,7 @@
 
 #include "image/configuration_image.h"
 #include "image/device_param_image.h"
-#include "project/whole_file.h"
+#include "project/file_set_writer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,7 +33,7 @@ QString bank2Path(const AppState &state) {
     return QDir(binDir(state)).filePath(QStringLiteral("bank2.bin"));
 }
 
-bool Save_Bin(const AppState &state, const ImageBuffers &images, QString *error) {
+bool Save_Bin(const AppState &state, const ImageBuffers &buffers, QString *error) {
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;
@@ -46,16 +46,9 @@ bool Save_Bin(const AppState &state, const ImageBuffers &images, QString *error)
             QStringLiteral("Cannot write %1: the folder %2 does not exist")
                 .arg(QDir::toNativeSeparators(bankPath(state)), QDir::toNativeSeparators(binDir(state))));
 
-    WholeFileWriter bank(bankPath(state));
-    WholeFileWriter bank2(bank2Path(state));
-    // Both are written in full before either replaces its old file.
-    if (!bank.open() || !bank.write(images.Bank_Buf))
-        return fail(bank.error());
-    if (!bank2.open() || !bank2.write(images.Bank2_Buf))
-        return fail(bank2.error());
-    if (!bank.commit())
-        return fail(bank.error());
-    if (!bank2.commit())
-        return fail(bank2.error());
-    return true;
+    // The device must never get a new bank.bin beside an old bank2.bin, or the reverse.
+    FileSetWriter images(binDir(state));
+    images.add(QStringLiteral("bank.bin"), buffers.Bank_Buf);
+    images.add(QStringLiteral("bank2.bin"), buffers.Bank2_Buf);
+    return images.commit() || fail(images.error());
 }

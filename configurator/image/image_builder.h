@@ -17,7 +17,8 @@ QString binDir(const AppState &state);
 QString bankPath(const AppState &state);
 QString bank2Path(const AppState &state);
 
-// Replaces bin/bank.bin, then bin/bank2.bin, each whole. Both are written to temporary files
-// first, so a failure before the first replacement leaves both old images in place. Does not
-// create the bin folder: a missing one is a failure like a full disk, and error names the file.
+// Replaces bin/bank.bin and bin/bank2.bin as one change: both new images are whole on disk
+// before either old one is replaced, and a run cut off in between is carried through by the
+// next. Does not create the bin folder: a missing one is a failure like a full disk, and error
+// names the file.
 bool Save_Bin(const AppState &state, const ImageBuffers &images, QString *error);

@@ -27,31 +27,19 @@ bool WholeFileWriter::open() {
 bool WholeFileWriter::write(QByteArrayView bytes) {
     if (!m_file.isOpen())
         return fail(QStringLiteral("the file is not open"));
-    // Unbuffered, each write goes to the system at once; a short count is the disk's answer.
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = m_file.write(bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            return fail(m_file.error() != QFileDevice::NoError
-                            ? m_file.errorString()
-                            : QStringLiteral("the disk took no more bytes"));
-        done += n;
-    }
-    m_written += done;
+    QString why;
+    if (!writeEvery(m_file, bytes, &why))
+        return fail(why);
+    m_written += bytes.size();
     return true;
 }
 
 bool WholeFileWriter::commit() {
     if (!m_file.isOpen())
         return fail(QStringLiteral("the file is not open"));
-    if (!m_file.flush())
-        return fail(m_file.errorString());
-    if (m_file.error() != QFileDevice::NoError)
-        return fail(m_file.errorString());
-    // The size the system reports for the temporary file, not our own count.
-    const qint64 size = m_file.size();
-    if (size != m_written)
-        return fail(QStringLiteral("only %1 of %2 bytes reached the disk").arg(size).arg(m_written));
+    QString why;
+    if (!flushedWhole(m_file, m_written, &why))
+        return fail(why);
     if (!m_file.commit())
         return fail(m_file.errorString());
     return true;
@@ -60,6 +48,35 @@ bool WholeFileWriter::commit() {
 void WholeFileWriter::cancel() {
     if (m_file.isOpen())
         m_file.cancelWriting();
+}
+
+bool writeEvery(QFileDevice &file, QByteArrayView bytes, QString *why) {
+    // Unbuffered, each write goes to the system at once; a short count is the disk's answer.
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.write(bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            *why = file.error() != QFileDevice::NoError ? file.errorString()
+                                                        : QStringLiteral("the disk took no more bytes");
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool flushedWhole(QFileDevice &file, qint64 expected, QString *why) {
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        *why = file.errorString();
+        return false;
+    }
+    // The size the system reports for the file, not our own count.
+    const qint64 size = file.size();
+    if (size != expected) {
+        *why = QStringLiteral("only %1 of %2 bytes reached the disk").arg(size).arg(expected);
+        return false;
+    }
+    return true;
 }
 
 bool writeWholeFile(const QString &path, QByteArrayView bytes, QString *error) {

@@ -38,6 +38,12 @@ private:
     QString m_error;
 };
 
+// The steps every writer of this program takes. writeEvery writes all bytes to a file opened
+// unbuffered, so a full disk shows at the write that hit it; flushedWhole then checks that the
+// system holds exactly `expected` bytes. Both say why not in `why`.
+bool writeEvery(QFileDevice &file, QByteArrayView bytes, QString *why);
+bool flushedWhole(QFileDevice &file, qint64 expected, QString *why);
+
 // Replaces `path` whole with `bytes`; on failure the old file stays and `error` names the file
 // and the reason.
 bool writeWholeFile(const QString &path, QByteArrayView bytes, QString *error);

@@ -6,6 +6,7 @@
 #include "lang/lang_ids.h"
 #include "project/configuration_check.h"
 #include "project/configuration_limits.h"
+#include "project/file_set_writer.h"
 #include "project/int_text.h"
 #include "project/pdo_import.h"
 #include "shell/version_check.h"
@@ -213,6 +214,9 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     const auto sheet = DataSheet::read(sheetPath, &error);
     if (!sheet)
         return failed({error});
+    // An import cut off by a kill is carried through before the tables are read.
+    if (!FileSetWriter::finishInterrupted(dir, &error))
+        return failed({error});
     const ConfigurationFiles files = ConfigurationFiles::read(dir);
     QStringList errors;
     for (const auto &[state, message] :
@@ -236,27 +240,29 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     if (!errors.isEmpty())
         return failed(errors);
 
-    const QDir folder(dir);
+    // Both tables change together or not at all.
+    FileSetWriter tables(dir);
+    error.clear();
     if (intoReceive.rows != receive) {
         QList<RpdoRow> rows;
         for (const QStringList &c : intoReceive.rows)
             rows << RpdoRow{c.at(0), c.at(1), c.at(2), c.at(3)};
-        if (!writeRpdoFile(folder.filePath(files.rpdoName), rows, &error))
+        const QByteArray bytes = composeRpdoFile(rows, &error);
+        if (!error.isEmpty())
             return failed({error});
+        tables.add(files.rpdoName, bytes);
     }
     if (intoTransmit.rows != transmit) {
         QList<TpdoRow> rows;
         for (const QStringList &c : intoTransmit.rows)
             rows << TpdoRow{c.at(0), c.at(1), c.at(2), c.at(3), c.at(4)};
-        // The receive table may be written already; say so rather than pretend nothing changed.
-        if (!writeTpdoFile(folder.filePath(files.tpdoName), rows, &error)) {
-            err << escapeForLine(error) << '\n';
-            if (intoReceive.rows != receive)
-                err << "SW48260: " << files.rpdoName << " was written, " << files.tpdoName << " was not\n";
-            err.flush();
-            return exitFailed;
-        }
+        const QByteArray bytes = composeTpdoFile(rows, &error);
+        if (!error.isEmpty())
+            return failed({error});
+        tables.add(files.tpdoName, bytes);
     }
+    if (!tables.commit())
+        return failed({tables.error()});
     for (const QString &line : intoReceive.summary + intoTransmit.summary)
         out << escapeForLine(line) << '\n';
     out.flush();
