@@ -23,10 +23,10 @@ class TestDeviceFrames : public QObject {
 private Q_SLOTS:
     void parse_data();
     void parse();
-    void writeRoundTrip_data();
-    void writeRoundTrip();
-    void readAndEraseRoundTrip();
-    void shortReplies();
+    void write_round_trip_data();
+    void write_round_trip();
+    void read_and_erase_round_trip();
+    void short_replies();
 };
 
 void TestDeviceFrames::parse_data() {
@@ -70,7 +70,7 @@ void TestDeviceFrames::parse() {
     QCOMPARE(frameErrorText(parseFrame(frame).error), frameErrorText(error));
 }
 
-void TestDeviceFrames::writeRoundTrip_data() {
+void TestDeviceFrames::write_round_trip_data() {
     QTest::addColumn<quint8>("area");
     QTest::addColumn<quint32>("address");
     QTest::addColumn<QByteArray>("data");
@@ -81,7 +81,7 @@ void TestDeviceFrames::writeRoundTrip_data() {
     QTest::newRow("short") << quint8(1) << quint32(0x00010) << pattern(3);
 }
 
-void TestDeviceFrames::writeRoundTrip() {
+void TestDeviceFrames::write_round_trip() {
     QFETCH(quint8, area);
     QFETCH(quint32, address);
     QFETCH(QByteArray, data);
@@ -101,7 +101,7 @@ void TestDeviceFrames::writeRoundTrip() {
     }
 }
 
-void TestDeviceFrames::readAndEraseRoundTrip() {
+void TestDeviceFrames::read_and_erase_round_trip() {
     const ParsedFrame read = parseFrame(encodeReadCommand(AreaExternal, 0x1FF80));
     QCOMPARE(read.error, FrameError::None);
     QCOMPARE(read.frame.area, quint8(1));
@@ -117,7 +117,7 @@ void TestDeviceFrames::readAndEraseRoundTrip() {
     QCOMPARE(erase.frame.length, quint16(0));
 }
 
-void TestDeviceFrames::shortReplies() {
+void TestDeviceFrames::short_replies() {
     QCOMPARE(encodeAcknowledgement(CmdWrite), QByteArray("02 O.K.\r"));
     QCOMPARE(encodeAcknowledgement(CmdErase, LineEnd::CR_LF), QByteArray("04 O.K.\r\n"));
     QCOMPARE(encodeAcknowledgement(CmdWrite, LineEnd::None), QByteArray("02 O.K."));

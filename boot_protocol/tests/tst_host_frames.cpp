@@ -27,18 +27,18 @@ QByteArray checksumDigits(QByteArrayView data) {
 class TestHostFrames : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void commandFrames_data();
-    void commandFrames();
-    void writeFrame_data();
-    void writeFrame();
-    void dataReply_data();
-    void dataReply();
-    void tooManyDigitsNeverOverrun();
+    void command_frames_data();
+    void command_frames();
+    void write_frame_data();
+    void write_frame();
+    void data_reply_data();
+    void data_reply();
+    void too_many_digits_never_overrun();
     void acknowledgement_data();
     void acknowledgement();
 };
 
-void TestHostFrames::commandFrames_data() {
+void TestHostFrames::command_frames_data() {
     QTest::addColumn<QByteArray>("frame");
     QTest::addColumn<QByteArray>("expected");
 
@@ -57,14 +57,14 @@ void TestHostFrames::commandFrames_data() {
         << encodeCommand(0, 0x1234567, CmdRead, 0x80) << QByteArray("00234567030080\r");
 }
 
-void TestHostFrames::commandFrames() {
+void TestHostFrames::command_frames() {
     QFETCH(QByteArray, frame);
     QFETCH(QByteArray, expected);
     QCOMPARE(frame, expected);
     QCOMPARE(frame.size(), commandFrameLen);
 }
 
-void TestHostFrames::writeFrame_data() {
+void TestHostFrames::write_frame_data() {
     QTest::addColumn<quint8>("area");
     QTest::addColumn<quint32>("address");
     QTest::addColumn<QByteArray>("data");
@@ -82,7 +82,7 @@ void TestHostFrames::writeFrame_data() {
                                  << QByteArray("01000000020001");
 }
 
-void TestHostFrames::writeFrame() {
+void TestHostFrames::write_frame() {
     QFETCH(quint8, area);
     QFETCH(quint32, address);
     QFETCH(QByteArray, data);
@@ -95,7 +95,7 @@ void TestHostFrames::writeFrame() {
         QCOMPARE(frame.size(), blockWriteFrameLen);
 }
 
-void TestHostFrames::dataReply_data() {
+void TestHostFrames::data_reply_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("good");
     QTest::addColumn<QByteArray>("data");
@@ -134,7 +134,7 @@ void TestHostFrames::dataReply_data() {
         << lost + checksumDigits(zeroed) << false << QByteArray();
 }
 
-void TestHostFrames::dataReply() {
+void TestHostFrames::data_reply() {
     QFETCH(QByteArray, reply);
     QFETCH(bool, good);
     QFETCH(QByteArray, data);
@@ -146,7 +146,7 @@ void TestHostFrames::dataReply() {
         QCOMPARE(r.data, data);
 }
 
-void TestHostFrames::tooManyDigitsNeverOverrun() {
+void TestHostFrames::too_many_digits_never_overrun() {
     // Four blocks' worth of digits with a checksum that matches the first block.
     const QByteArray block = pattern(128, 2);
     QByteArray reply = hexOf(block).repeated(4) + checksumDigits(block);

@@ -32,6 +32,9 @@ struct TpdoRow {
     bool hasMnemonic = true;
 };
 
+// The converter's two tables: the PDOs it receives on CANopen and those it sends.
+enum class PdoTable { Receive, Transmit };
+
 struct RpdoFile {
     ProjectXml::State state = ProjectXml::State::Missing;
     QString error;       // when Failed

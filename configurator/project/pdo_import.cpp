@@ -25,8 +25,8 @@ struct Direction {
     const char *prefix;
 };
 
-Direction direction(NodePdos which) {
-    return which == NodePdos::Transmit ? Direction{0x1800, 0x1A00, "TPDO"}
+Direction direction(PdoTable into) {
+    return into == PdoTable::Receive ? Direction{0x1800, 0x1A00, "TPDO"}
                                        : Direction{0x1400, 0x1600, "RPDO"};
 }
 
@@ -114,7 +114,7 @@ std::optional<int> commissionedNodeId(const DataSheet &sheet, QString *error) {
     return int(*n);
 }
 
-NodePdoList readNodePdos(const DataSheet &sheet, NodePdos which, std::optional<int> nodeId) {
+NodePdoList readNodePdos(const DataSheet &sheet, PdoTable into, std::optional<int> nodeId) {
     NodePdoList out;
     if (!nodeId) {
         QString error;
@@ -122,7 +122,7 @@ NodePdoList readNodePdos(const DataSheet &sheet, NodePdos which, std::optional<i
         if (!error.isEmpty())
             out.errors << error;
     }
-    const Direction d = direction(which);
+    const Direction d = direction(into);
     const QString product = productName(sheet);
     Reader reader(sheet, nodeId, out);
     for (int n = 0; n < kMaxPdos; ++n) {

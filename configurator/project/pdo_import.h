@@ -1,15 +1,12 @@
 #pragma once
 
 #include "project/data_sheet.h"
+#include "project/pdo_files.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-// Which of the node's PDOs: what it sends fills the converter's receive table, what it
-// receives fills the converter's transmit table.
-enum class NodePdos { Transmit, Receive };
 
 // One PDO of the node as its data sheet describes it.
 struct NodePdo {
@@ -31,12 +28,13 @@ struct NodePdoList {
 // error.
 std::optional<int> commissionedNodeId(const DataSheet &sheet, QString *error);
 
-// The node's PDOs of one direction. nodeId: the one given by the user, else the sheet's own.
-NodePdoList readNodePdos(const DataSheet &sheet, NodePdos which, std::optional<int> nodeId);
+// The node's PDOs that fill one table of the converter: what the node sends fills the receive
+// table, what it receives the transmit table. nodeId: the one given by the user, else the
+// sheet's own.
+NodePdoList readNodePdos(const DataSheet &sheet, PdoTable into, std::optional<int> nodeId);
 
 // A PDO table as its cells, row by row from row 1, columns 1 onwards (the receive table: Cob-ID,
 // Dimension, TimeOut, Mnemonic; the transmit table: Cob-ID, Dimension, On Timer, Timer, Mnemonic).
-enum class PdoTable { Receive, Transmit };
 
 struct PdoImport {
     QList<QStringList> rows; // the table after the import

@@ -232,9 +232,9 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
 
     const int limit = files.pdoRowLimit();
     const PdoImport intoReceive = importNodePdos(
-        receive, PdoTable::Receive, readNodePdos(*sheet, NodePdos::Transmit, nodeId), limit, files.rpdoName);
+        receive, PdoTable::Receive, readNodePdos(*sheet, PdoTable::Receive, nodeId), limit, files.rpdoName);
     const PdoImport intoTransmit = importNodePdos(
-        transmit, PdoTable::Transmit, readNodePdos(*sheet, NodePdos::Receive, nodeId), limit, files.tpdoName);
+        transmit, PdoTable::Transmit, readNodePdos(*sheet, PdoTable::Transmit, nodeId), limit, files.tpdoName);
     errors = intoReceive.errors + intoTransmit.errors;
     errors.removeDuplicates(); // a sheet-wide fault (its node ID) is found for both directions
     if (!errors.isEmpty())

@@ -72,14 +72,14 @@ int runMicroseconds(const QStringList &args) {
 
 } // namespace
 
-class TstInterruptedChanges : public QObject {
+class TestInterruptedChanges : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void image_pair_is_never_mixed();
     void import_changes_both_tables_or_neither();
 };
 
-void TstInterruptedChanges::image_pair_is_never_mixed() {
+void TestInterruptedChanges::image_pair_is_never_mixed() {
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("kill 'images' \u00e9-XXXXXX")));
     const QString bin = dir.filePath(QStringLiteral("bin"));
     QVERIFY(QDir().mkdir(bin));
@@ -120,7 +120,7 @@ void TstInterruptedChanges::image_pair_is_never_mixed() {
     qInfo("%d of %d interrupted builds had replaced the pair", changed, runsPerCase());
 }
 
-void TstInterruptedChanges::import_changes_both_tables_or_neither() {
+void TestInterruptedChanges::import_changes_both_tables_or_neither() {
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("kill 'import' \u00e9-XXXXXX")));
     const QString sheet = dir.filePath(QStringLiteral("drive.eds"));
     put(sheet, "[DeviceInfo]\nProductName=Drive\n"
@@ -158,5 +158,5 @@ void TstInterruptedChanges::import_changes_both_tables_or_neither() {
     qInfo("%d of %d interrupted imports had changed both tables", changed, runsPerCase());
 }
 
-QTEST_GUILESS_MAIN(TstInterruptedChanges)
+QTEST_GUILESS_MAIN(TestInterruptedChanges)
 #include "tst_interrupted_changes.moc"

@@ -8,13 +8,13 @@
 class TestProjectSelection : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void setFilesJoinsProjectDir();
-    void setFilesWithoutConfiguration();
-    void selectType_data();
-    void selectType();
+    void set_files_joins_project_dir();
+    void set_files_without_configuration();
+    void select_type_data();
+    void select_type();
 };
 
-void TestProjectSelection::setFilesJoinsProjectDir() {
+void TestProjectSelection::set_files_joins_project_dir() {
     AppState s;
     s.Project_Dir = QDir::cleanPath(QDir::tempPath() + "/PROJECTS/Line 4");
     Set_Files(s);
@@ -24,7 +24,7 @@ void TestProjectSelection::setFilesJoinsProjectDir() {
     QVERIFY(!s.File_ParGen.contains(QLatin1Char('\\')));
 }
 
-void TestProjectSelection::setFilesWithoutConfiguration() {
+void TestProjectSelection::set_files_without_configuration() {
     AppState s;
     s.File_ParGen = "stale";
     Set_Files(s);
@@ -34,7 +34,7 @@ void TestProjectSelection::setFilesWithoutConfiguration() {
     QCOMPARE(Select_Type_260(s), 0);
 }
 
-void TestProjectSelection::selectType_data() {
+void TestProjectSelection::select_type_data() {
     QTest::addColumn<QString>("deviceType"); // empty: ParGen.xml is not written
     QTest::addColumn<int>("expected");
     QTest::newRow("no ParGen.xml") << QString() << 0;
@@ -47,7 +47,7 @@ void TestProjectSelection::selectType_data() {
     QTest::newRow("not a number") << "abc" << 0;
 }
 
-void TestProjectSelection::selectType() {
+void TestProjectSelection::select_type() {
     QFETCH(QString, deviceType);
     QFETCH(int, expected);
     QTemporaryDir dir;

@@ -41,9 +41,9 @@ int loadDeviceGeneration(const QString &parGenPath, QString *error) {
     return intTextOr(file.values.valueOrDefault(ParGen::Device_Type), 0);
 }
 
-PdoLoad loadPdoRows(const QString &path, PdoKind kind) {
+PdoLoad loadPdoRows(const QString &path, PdoTable kind) {
     PdoLoad load;
-    if (kind == PdoKind::Receive) {
+    if (kind == PdoTable::Receive) {
         const RpdoFile file = readRpdoFile(path);
         load.exists = file.state != ProjectXml::State::Missing;
         load.error = file.error;
@@ -61,10 +61,10 @@ PdoLoad loadPdoRows(const QString &path, PdoKind kind) {
     return load;
 }
 
-QString savePdoRows(const QString &path, PdoKind kind, const QList<QStringList> &rows) {
+QString savePdoRows(const QString &path, PdoTable kind, const QList<QStringList> &rows) {
     QString error;
     bool ok = false;
-    if (kind == PdoKind::Receive) {
+    if (kind == PdoTable::Receive) {
         QList<RpdoRow> out;
         for (const QStringList &r : rows)
             out << RpdoRow{r.value(0), r.value(1), r.value(2), r.value(3)};

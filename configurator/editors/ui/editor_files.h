@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/pdo_files.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,12 +26,11 @@ int loadDeviceGeneration(const QString &parGenPath, QString *error);
 
 // A PDO file as one list of attribute texts per row element, in the attribute order of the
 // file ("COB-ID", "Dimension", …), a missing attribute giving empty text.
-enum class PdoKind { Receive, Transmit };
 struct PdoLoad {
     bool exists = false;
     QString error;
     QList<QStringList> rows;
 };
-PdoLoad loadPdoRows(const QString &path, PdoKind kind);
+PdoLoad loadPdoRows(const QString &path, PdoTable kind);
 // Writes the rows down to the first blank Cob-ID. Empty on success, else why not.
-QString savePdoRows(const QString &path, PdoKind kind, const QList<QStringList> &rows);
+QString savePdoRows(const QString &path, PdoTable kind, const QList<QStringList> &rows);

@@ -121,7 +121,7 @@ void PdoEditorWindow::FormShow() {
         m_services.messages.error(this, namingFile(m_state.File_ParGen, error));
 
     const PdoLoad load =
-        loadPdoRows(m_setup.kind == PdoKind::Receive ? m_state.File_RPDO : m_state.File_TPDO, m_setup.kind);
+        loadPdoRows(m_setup.kind == PdoTable::Receive ? m_state.File_RPDO : m_state.File_TPDO, m_setup.kind);
     // Without the generation the table's size is a guess; guess no smaller than the file, so that
     // OK cannot shorten it behind the user's back.
     int rowCount = timingShown() ? kRowsDipSwitch : kRowsJumper;
@@ -164,7 +164,7 @@ void PdoEditorWindow::Btn_OKClick() {
     ASG->commitOpenEditor();
     if (!Controllo_dati())
         return;
-    const QString path = m_setup.kind == PdoKind::Receive ? m_state.File_RPDO : m_state.File_TPDO;
+    const QString path = m_setup.kind == PdoTable::Receive ? m_state.File_RPDO : m_state.File_TPDO;
     const GridCells cells = ASG->cells();
     QList<QStringList> rows;
     for (int r = 1; r <= pdoRowsInUse(cells); ++r) {
@@ -214,17 +214,15 @@ void PdoEditorWindow::importDataSheet() {
         m_services.messages.error(this, error);
         return;
     }
-    const bool receive = m_setup.kind == PdoKind::Receive;
-    // The converter receives what the node sends.
-    const NodePdos which = receive ? NodePdos::Transmit : NodePdos::Receive;
-    NodePdoList pdos = readNodePdos(*sheet, which, std::nullopt);
+    const bool receive = m_setup.kind == PdoTable::Receive;
+    NodePdoList pdos = readNodePdos(*sheet, m_setup.kind, std::nullopt);
     if (pdos.nodeIdNeeded) {
         const std::optional<int> node = m_services.inputs->number(
             this, title, QStringLiteral("Node ID of the device (1 to 127):"), 1, ConfigurationLimits::NodeIdMin,
             ConfigurationLimits::NodeIdMax);
         if (!node)
             return;
-        pdos = readNodePdos(*sheet, which, node);
+        pdos = readNodePdos(*sheet, m_setup.kind, node);
     }
 
     GridCells cells = ASG->cells();
@@ -248,7 +246,7 @@ void PdoEditorWindow::importDataSheet() {
         }
     }
     const QString tableName = QFileInfo(receive ? m_state.File_RPDO : m_state.File_TPDO).fileName();
-    const PdoImport result = importNodePdos(table, receive ? PdoTable::Receive : PdoTable::Transmit, pdos,
+    const PdoImport result = importNodePdos(table, m_setup.kind, pdos,
                                             cells.rowCount() - 1, tableName);
     if (!result.errors.isEmpty()) {
         m_services.messages.error(this, result.errors.join(u'\n') + QStringLiteral("\nNothing imported."));

@@ -15,7 +15,7 @@ class QPushButton;
 
 // What sets the receive and the transmit PDO editor apart.
 struct PdoEditorSetup {
-    PdoKind kind = PdoKind::Receive;
+    PdoTable kind = PdoTable::Receive;
     QList<PdoGrid::Column> columns; // data columns 1, 2, …
     QList<int> timingColumns;       // shown only for device generation 1
     int mnemonicColumn = 0;

@@ -8,7 +8,7 @@ PdoEditorSetup receiveSetup() {
     const QColor id(224, 250, 254);
     const QColor timing(168, 255, 168);
     PdoEditorSetup s;
-    s.kind = PdoKind::Receive;
+    s.kind = PdoTable::Receive;
     s.columns = {{100, id, false}, {100, id, false}, {100, timing, false}, {330, Qt::white, false}};
     s.timingColumns = {rpdo_col::TimeOut};
     s.mnemonicColumn = rpdo_col::Mnemonic;

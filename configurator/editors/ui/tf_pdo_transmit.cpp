@@ -8,7 +8,7 @@ PdoEditorSetup transmitSetup() {
     const QColor id(224, 250, 254);
     const QColor timing(168, 255, 168);
     PdoEditorSetup s;
-    s.kind = PdoKind::Transmit;
+    s.kind = PdoTable::Transmit;
     s.columns = {
         {80, id, false}, {80, id, false}, {70, timing, true}, {75, timing, false}, {325, Qt::white, false}};
     s.timingColumns = {tpdo_col::OnTimer, tpdo_col::Timer};

@@ -31,19 +31,19 @@ Run run(const QString &dir) {
 class TestBuildImagesCommand : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void writesBothImages();
-    void malformedFileWritesNothing();
-    void missingFolders_data();
-    void missingFolders();
-    void saveFailureIsReported();
-    void fullDiskExitsOneNamingTheFile();
-    void unopenableProjectFileStops_data();
-    void unopenableProjectFileStops();
-    void buildsOnlyWhatTheCheckPasses_data();
-    void buildsOnlyWhatTheCheckPasses();
+    void writes_both_images();
+    void malformed_file_writes_nothing();
+    void missing_folders_data();
+    void missing_folders();
+    void save_failure_is_reported();
+    void full_disk_exits_one_naming_the_file();
+    void unopenable_project_file_stops_data();
+    void unopenable_project_file_stops();
+    void builds_only_what_the_check_passes_data();
+    void builds_only_what_the_check_passes();
 };
 
-void TestBuildImagesCommand::writesBothImages() {
+void TestBuildImagesCommand::writes_both_images() {
     ProjectFixture p;
     p.parGen();
     p.rpdo({{"385", "8", "", ""}, {"386", "8", "", ""}});
@@ -63,7 +63,7 @@ void TestBuildImagesCommand::writesBothImages() {
     QCOMPARE(ProjectFixture::readAll(bank2), images.Bank2_Buf);
 }
 
-void TestBuildImagesCommand::malformedFileWritesNothing() {
+void TestBuildImagesCommand::malformed_file_writes_nothing() {
     ProjectFixture p;
     p.parGen();
     const QString bank = QDir(p.state.Project_Dir).filePath("bin/bank.bin");
@@ -84,14 +84,14 @@ void TestBuildImagesCommand::malformedFileWritesNothing() {
     QCOMPARE(QDir(p.state.Project_Dir).entryList({"*.bin"}, QDir::Files), QStringList{});
 }
 
-void TestBuildImagesCommand::missingFolders_data() {
+void TestBuildImagesCommand::missing_folders_data() {
     QTest::addColumn<bool>("withDir");
     QTest::addColumn<QString>("mentions");
     QTest::newRow("no folder") << false << "configuration folder not found";
     QTest::newRow("no bin folder") << true << "bin: error: the folder is missing";
 }
 
-void TestBuildImagesCommand::missingFolders() {
+void TestBuildImagesCommand::missing_folders() {
     QFETCH(bool, withDir);
     QFETCH(QString, mentions);
     QTemporaryDir tmp;
@@ -104,7 +104,7 @@ void TestBuildImagesCommand::missingFolders() {
     QVERIFY(!QFileInfo::exists(dir + "/bin"));
 }
 
-void TestBuildImagesCommand::saveFailureIsReported() {
+void TestBuildImagesCommand::save_failure_is_reported() {
     ProjectFixture p;
     const QString bank = QDir(p.state.Project_Dir).filePath("bin/bank.bin");
     const QString bank2 = QDir(p.state.Project_Dir).filePath("bin/bank2.bin");
@@ -122,7 +122,7 @@ void TestBuildImagesCommand::saveFailureIsReported() {
     QVERIFY(error.contains("bank2.bin"));
 }
 
-void TestBuildImagesCommand::fullDiskExitsOneNamingTheFile() {
+void TestBuildImagesCommand::full_disk_exits_one_naming_the_file() {
     FullDisk disk;
     FULL_DISK_OR_SKIP(disk);
     AppState state;
@@ -148,7 +148,7 @@ void TestBuildImagesCommand::fullDiskExitsOneNamingTheFile() {
              (QStringList{"bank.bin", "bank2.bin"}));
 }
 
-void TestBuildImagesCommand::unopenableProjectFileStops_data() {
+void TestBuildImagesCommand::unopenable_project_file_stops_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("kind");
     QTest::newRow("ParGen.xml a dangling link") << "ParGen.xml"
@@ -161,7 +161,7 @@ void TestBuildImagesCommand::unopenableProjectFileStops_data() {
                                                << "folder";
 }
 
-void TestBuildImagesCommand::unopenableProjectFileStops() {
+void TestBuildImagesCommand::unopenable_project_file_stops() {
     QFETCH(QString, file);
     QFETCH(QString, kind);
     ProjectFixture p;
@@ -180,7 +180,7 @@ void TestBuildImagesCommand::unopenableProjectFileStops() {
     QCOMPARE(QDir(p.state.Project_Dir + "/bin").entryList(QDir::Files), QStringList{});
 }
 
-void TestBuildImagesCommand::buildsOnlyWhatTheCheckPasses_data() {
+void TestBuildImagesCommand::builds_only_what_the_check_passes_data() {
     QTest::addColumn<ParGenChanges>("parGen"); // {Count, ""}: no ParGen.xml
     QTest::addColumn<int>("receiveRows");
     QTest::addColumn<QString>("receiveCobId"); // of the last receive row
@@ -211,7 +211,7 @@ void TestBuildImagesCommand::buildsOnlyWhatTheCheckPasses_data() {
     QTest::newRow("16 rows, older device") << P{} << 16 << "0x190" << "8" << false;
 }
 
-void TestBuildImagesCommand::buildsOnlyWhatTheCheckPasses() {
+void TestBuildImagesCommand::builds_only_what_the_check_passes() {
     QFETCH(ParGenChanges, parGen);
     QFETCH(int, receiveRows);
     QFETCH(QString, receiveCobId);

@@ -5,14 +5,14 @@
 class TestConfigurationImage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void emptyConfiguration();
-    void parGenAlone();
-    void twoReceiveOneTransmit();
-    void storesLowBytes();
-    void stopsWithAClearError_data();
-    void stopsWithAClearError();
-    void rowLimit_data();
-    void rowLimit();
+    void empty_configuration();
+    void par_gen_alone();
+    void two_receive_one_transmit();
+    void stores_low_bytes();
+    void stops_with_a_clear_error_data();
+    void stops_with_a_clear_error();
+    void row_limit_data();
+    void row_limit();
 
 private:
     static QByteArray build(const ProjectFixture &p, bool *ok = nullptr, QString *error = nullptr) {
@@ -24,12 +24,12 @@ private:
     }
 };
 
-void TestConfigurationImage::emptyConfiguration() {
+void TestConfigurationImage::empty_configuration() {
     ProjectFixture p;
     QCOMPARE(build(p), QByteArray::fromHex("0c000000 0c000000 0c000000"));
 }
 
-void TestConfigurationImage::parGenAlone() {
+void TestConfigurationImage::par_gen_alone() {
     ProjectFixture p;
     p.parGen();
     const QByteArray b = build(p);
@@ -38,7 +38,7 @@ void TestConfigurationImage::parGenAlone() {
     QCOMPARE(b.right(2), QByteArray::fromHex("0000"));
 }
 
-void TestConfigurationImage::twoReceiveOneTransmit() {
+void TestConfigurationImage::two_receive_one_transmit() {
     ProjectFixture p;
     p.parGen({{ParGen::CAN_ID, "0x7F"}, {ParGen::CAN_Start, "1"}, {ParGen::CAN_NS_Delay, "255"}});
     p.rpdo({{"385", "8", "", "a"}, {"0x182", "2", "", "b"}});
@@ -54,7 +54,7 @@ void TestConfigurationImage::twoReceiveOneTransmit() {
     ProjectFixture::compareGolden(b, "bank_sample.bin");
 }
 
-void TestConfigurationImage::storesLowBytes() {
+void TestConfigurationImage::stores_low_bytes() {
     ProjectFixture p;
     p.parGen({{ParGen::ETH_IP1, "300"}, {ParGen::ETH_Port, "10001"}, {ParGen::CAN_TO, "100000"}});
     p.rpdo({{"0x10181", "0x108", "", ""}});
@@ -66,7 +66,7 @@ void TestConfigurationImage::storesLowBytes() {
     QCOMPARE(u16At(b, general + 6), 100000u & 0xFFFF); // CAN_TO
 }
 
-void TestConfigurationImage::stopsWithAClearError_data() {
+void TestConfigurationImage::stops_with_a_clear_error_data() {
     QTest::addColumn<QString>("file"); // which project file gets the content
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("mentions");
@@ -98,7 +98,7 @@ void TestConfigurationImage::stopsWithAClearError_data() {
         << "rpdodef.xml" << QByteArray() << QStringList{"rpdodef.xml"};
 }
 
-void TestConfigurationImage::stopsWithAClearError() {
+void TestConfigurationImage::stops_with_a_clear_error() {
     QFETCH(QString, file);
     QFETCH(QByteArray, content);
     QFETCH(QStringList, mentions);
@@ -129,7 +129,7 @@ void TestConfigurationImage::stopsWithAClearError() {
     QCOMPARE(images.Bank2_Buf, QByteArray("old bank2"));
 }
 
-void TestConfigurationImage::rowLimit_data() {
+void TestConfigurationImage::row_limit_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("builds");
     QTest::newRow("17 rows, more than an editor allows") << 17 << true;
@@ -137,7 +137,7 @@ void TestConfigurationImage::rowLimit_data() {
     QTest::newRow("256 rows") << 256 << false;
 }
 
-void TestConfigurationImage::rowLimit() {
+void TestConfigurationImage::row_limit() {
     QFETCH(int, rows);
     QFETCH(bool, builds);
     ProjectFixture p;

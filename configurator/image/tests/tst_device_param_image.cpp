@@ -20,21 +20,21 @@ quint32 byteSum(const QByteArray &b, qsizetype from, qsizetype to) {
 class TestDeviceParamImage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void defaultsWithoutFiles();
-    void sampleConfiguration();
-    void parGenField_data();
-    void parGenField();
-    void gatewayNeedsEnGat_data();
-    void gatewayNeedsEnGat();
-    void transmitTimer_data();
-    void transmitTimer();
-    void rowFallbacks();
-    void keepsFirst32Rows();
-    void checksumCoversTheBlockOnly();
-    void eachBuildStartsAfresh();
+    void defaults_without_files();
+    void sample_configuration();
+    void par_gen_field_data();
+    void par_gen_field();
+    void gateway_needs_en_gat_data();
+    void gateway_needs_en_gat();
+    void transmit_timer_data();
+    void transmit_timer();
+    void row_fallbacks();
+    void keeps_first32_rows();
+    void checksum_covers_the_block_only();
+    void each_build_starts_afresh();
 };
 
-void TestDeviceParamImage::defaultsWithoutFiles() {
+void TestDeviceParamImage::defaults_without_files() {
     ProjectFixture p;
     const QByteArray b = build(p);
     QCOMPARE(b.size(), 2560);
@@ -50,7 +50,7 @@ void TestDeviceParamImage::defaultsWithoutFiles() {
     ProjectFixture::compareGolden(b, "bank2_defaults.bin");
 }
 
-void TestDeviceParamImage::sampleConfiguration() {
+void TestDeviceParamImage::sample_configuration() {
     ProjectFixture p;
     p.parGen({{ParGen::CAN_ID, "0x7F"},
               {ParGen::CAN_BR, "6"},
@@ -71,7 +71,7 @@ void TestDeviceParamImage::sampleConfiguration() {
     ProjectFixture::compareGolden(b, "bank2_sample.bin");
 }
 
-void TestDeviceParamImage::parGenField_data() {
+void TestDeviceParamImage::par_gen_field_data() {
     QTest::addColumn<int>("element");
     QTest::addColumn<QString>("text"); // null: element left out of the file
     QTest::addColumn<int>("offset");
@@ -107,7 +107,7 @@ void TestDeviceParamImage::parGenField_data() {
     QTest::newRow("Device_Type not read") << int(ParGen::Device_Type) << "1" << 0 << 4 << 1000000u;
 }
 
-void TestDeviceParamImage::parGenField() {
+void TestDeviceParamImage::par_gen_field() {
     QFETCH(int, element);
     QFETCH(QString, text);
     QFETCH(int, offset);
@@ -121,7 +121,7 @@ void TestDeviceParamImage::parGenField() {
     QCOMPARE(u32At(b, 2044), byteSum(b, 0, 2044));
 }
 
-void TestDeviceParamImage::gatewayNeedsEnGat_data() {
+void TestDeviceParamImage::gateway_needs_en_gat_data() {
     QTest::addColumn<QString>("enGat");
     QTest::addColumn<QByteArray>("gateway");
     QTest::newRow("0") << "0" << QByteArray::fromHex("ffffffff");
@@ -130,7 +130,7 @@ void TestDeviceParamImage::gatewayNeedsEnGat_data() {
     QTest::newRow("missing") << QString() << QByteArray::fromHex("ffffffff");
 }
 
-void TestDeviceParamImage::gatewayNeedsEnGat() {
+void TestDeviceParamImage::gateway_needs_en_gat() {
     QFETCH(QString, enGat);
     QFETCH(QByteArray, gateway);
     ProjectFixture p;
@@ -138,7 +138,7 @@ void TestDeviceParamImage::gatewayNeedsEnGat() {
     QCOMPARE(build(p).mid(48, 4), gateway);
 }
 
-void TestDeviceParamImage::transmitTimer_data() {
+void TestDeviceParamImage::transmit_timer_data() {
     QTest::addColumn<QString>("onTimer");
     QTest::addColumn<QString>("timer");
     QTest::addColumn<quint32>("expected");
@@ -156,7 +156,7 @@ void TestDeviceParamImage::transmitTimer_data() {
                                       << "5,0" << 0u;
 }
 
-void TestDeviceParamImage::transmitTimer() {
+void TestDeviceParamImage::transmit_timer() {
     QFETCH(QString, onTimer);
     QFETCH(QString, timer);
     QFETCH(quint32, expected);
@@ -165,7 +165,7 @@ void TestDeviceParamImage::transmitTimer() {
     QCOMPARE(u32At(build(p), 2304), expected);
 }
 
-void TestDeviceParamImage::rowFallbacks() {
+void TestDeviceParamImage::row_fallbacks() {
     ProjectFixture p;
     ProjectFixture::writeRaw(p.state.File_RPDO, "<rpdodef><row/><row COB-ID=\"x\" Dimension=\"0x109\" "
                                                 "TimeOut=\"-1\"/></rpdodef>");
@@ -175,7 +175,7 @@ void TestDeviceParamImage::rowFallbacks() {
     QCOMPARE(b.mid(2304, 8), QByteArray::fromHex("00000000 01020800"));
 }
 
-void TestDeviceParamImage::keepsFirst32Rows() {
+void TestDeviceParamImage::keeps_first32_rows() {
     ProjectFixture p;
     QList<RpdoRow> rows;
     for (int i = 0; i < 40; ++i)
@@ -188,7 +188,7 @@ void TestDeviceParamImage::keepsFirst32Rows() {
     QCOMPARE(b.mid(2304), QByteArray(256, '\0')); // the transmit table is not overrun
 }
 
-void TestDeviceParamImage::checksumCoversTheBlockOnly() {
+void TestDeviceParamImage::checksum_covers_the_block_only() {
     DeviceParamImage image;
     image.Set_Default_Param();
     image.Clear_PDO_Tables();
@@ -201,7 +201,7 @@ void TestDeviceParamImage::checksumCoversTheBlockOnly() {
     QCOMPARE(u32At(image.Put_Bank2(), 2044), u32At(before, 2044));
 }
 
-void TestDeviceParamImage::eachBuildStartsAfresh() {
+void TestDeviceParamImage::each_build_starts_afresh() {
     ProjectFixture p;
     p.parGen({{ParGen::CAN_ID, "99"}});
     p.rpdo({{"385", "8", "1", ""}, {"386", "8", "2", ""}});

@@ -15,19 +15,19 @@ void touch(const QString &path) {
 
 } // namespace
 
-class TstLanguageList : public QObject {
+class TestLanguageList : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void listsLanguageFilesSortedIgnoringCase();
-    void readOnlyFileIsNotOffered();
+    void lists_language_files_sorted_ignoring_case();
+    void read_only_file_is_not_offered();
     void pages_data();
     void pages();
-    void flagFallsBackToDefaultThenNone();
-    void endingInAnyCase_data();
-    void endingInAnyCase();
+    void flag_falls_back_to_default_then_none();
+    void ending_in_any_case_data();
+    void ending_in_any_case();
 };
 
-void TstLanguageList::listsLanguageFilesSortedIgnoringCase() {
+void TestLanguageList::lists_language_files_sorted_ignoring_case() {
     QTemporaryDir dir;
     QDir d(dir.path());
     for (const char *name : {"italiano.lng", "Deutsch.lng", "English.lng", "README.txt", "Espanol.LNG"})
@@ -40,7 +40,7 @@ void TstLanguageList::listsLanguageFilesSortedIgnoringCase() {
     QVERIFY(language_list::Create_Lang_List(d.filePath(QStringLiteral("missing"))).isEmpty());
 }
 
-void TstLanguageList::readOnlyFileIsNotOffered() {
+void TestLanguageList::read_only_file_is_not_offered() {
     QTemporaryDir dir;
     QDir d(dir.path());
     touch(d.filePath(QStringLiteral("English.lng")));
@@ -50,7 +50,7 @@ void TstLanguageList::readOnlyFileIsNotOffered() {
     QCOMPARE(language_list::Create_Lang_List(dir.path()), QStringList({QStringLiteral("English.lng")}));
 }
 
-void TstLanguageList::pages_data() {
+void TestLanguageList::pages_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("pages");
     QTest::newRow("none") << 0 << 0;
@@ -61,13 +61,13 @@ void TstLanguageList::pages_data() {
     QTest::newRow("thirteen") << 13 << 3;
 }
 
-void TstLanguageList::pages() {
+void TestLanguageList::pages() {
     QFETCH(int, count);
     QFETCH(int, pages);
     QCOMPARE(language_list::pageCount(count), pages);
 }
 
-void TstLanguageList::flagFallsBackToDefaultThenNone() {
+void TestLanguageList::flag_falls_back_to_default_then_none() {
     QTemporaryDir dir;
     QDir d(dir.path());
     QVERIFY(language_list::flagPath(dir.path(), QStringLiteral("German")).isEmpty());
@@ -80,7 +80,7 @@ void TstLanguageList::flagFallsBackToDefaultThenNone() {
 }
 
 // Files copied from Windows keep endings in any case; the listed file is the one a click opens.
-void TstLanguageList::endingInAnyCase_data() {
+void TestLanguageList::ending_in_any_case_data() {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QString>("flag"); // of the first listed stem
@@ -97,7 +97,7 @@ void TstLanguageList::endingInAnyCase_data() {
         << QStringList{"upper.LNG", "UPPER.bmp"} << QStringList{"upper.LNG"} << "";
 }
 
-void TstLanguageList::endingInAnyCase() {
+void TestLanguageList::ending_in_any_case() {
     QFETCH(QStringList, files);
     QFETCH(QStringList, listed);
     QFETCH(QString, flag);
@@ -110,5 +110,5 @@ void TstLanguageList::endingInAnyCase() {
     QCOMPARE(language_list::flagPath(dir.path(), stem), flag.isEmpty() ? QString() : d.filePath(flag));
 }
 
-QTEST_GUILESS_MAIN(TstLanguageList)
+QTEST_GUILESS_MAIN(TestLanguageList)
 #include "tst_language_list.moc"

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             __builtin_trap();
         return 0;
     }
-    for (NodePdos which : {NodePdos::Transmit, NodePdos::Receive}) {
+    for (PdoTable which : {PdoTable::Receive, PdoTable::Transmit}) {
         for (std::optional<int> node : {std::optional<int>(), std::optional<int>(127)}) {
             const NodePdoList list = readNodePdos(*sheet, which, node);
             for (const NodePdo &p : list.pdos) {

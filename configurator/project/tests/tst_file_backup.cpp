@@ -5,11 +5,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TstFileBackup : public QObject {
+class TestFileBackup : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void keepsEveryCopy();
-    void reportsAFailedCopy();
+    void keeps_every_copy();
+    void reports_a_failed_copy();
 };
 
 namespace {
@@ -27,7 +27,7 @@ QByteArray readFile(const QString &path) {
 
 } // namespace
 
-void TstFileBackup::keepsEveryCopy() {
+void TestFileBackup::keeps_every_copy() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
     writeFile(path, "<first");
@@ -39,12 +39,12 @@ void TstFileBackup::keepsEveryCopy() {
     QCOMPARE(readFile(path + QStringLiteral(".bak.1")), QByteArray("<second"));
 }
 
-void TstFileBackup::reportsAFailedCopy() {
+void TestFileBackup::reports_a_failed_copy() {
     QTemporaryDir dir;
     QString error;
     QVERIFY(keepCopyBeside(dir.filePath(QStringLiteral("missing.xml")), &error).isEmpty());
     QVERIFY(error.contains(QStringLiteral("missing.xml")));
 }
 
-QTEST_GUILESS_MAIN(TstFileBackup)
+QTEST_GUILESS_MAIN(TestFileBackup)
 #include "tst_file_backup.moc"

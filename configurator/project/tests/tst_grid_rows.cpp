@@ -38,14 +38,14 @@ QList<int> sources(const GridCells &g) {
 
 } // namespace
 
-class TstGridRows : public QObject {
+class TestGridRows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void moves_data();
     void moves();
 };
 
-void TstGridRows::moves_data() {
+void TestGridRows::moves_data() {
     QTest::addColumn<bool>("insert");
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("rows");
@@ -70,7 +70,7 @@ void TstGridRows::moves_data() {
         << true << 5 << 11 << 3 << 11 << QList<int>{1, 2, 3, 0, 0, 0, 0, 0, 0, 0};
 }
 
-void TstGridRows::moves() {
+void TestGridRows::moves() {
     QFETCH(bool, insert);
     QFETCH(int, columns);
     QFETCH(int, rows);
@@ -91,5 +91,5 @@ void TstGridRows::moves() {
         QCOMPARE(g.text(c, 0), QStringLiteral("H%1").arg(c));
 }
 
-QTEST_GUILESS_MAIN(TstGridRows)
+QTEST_GUILESS_MAIN(TestGridRows)
 #include "tst_grid_rows.moc"

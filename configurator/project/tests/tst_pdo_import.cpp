@@ -18,7 +18,7 @@ DataSheet sheetFrom(const char *name) {
 }
 
 // What a data sheet's text gives, with a node ID of 10.
-NodePdoList pdosOf(const QByteArray &text, NodePdos which = NodePdos::Transmit) {
+NodePdoList pdosOf(const QByteArray &text, PdoTable which = PdoTable::Receive) {
     QString error;
     const auto sheet = DataSheet::parse(text, QStringLiteral("node.eds"), &error);
     if (!sheet) {
@@ -104,14 +104,14 @@ void TestPdoImport::numbers() {
 
 void TestPdoImport::eds_with_a_given_node_id() {
     const DataSheet sheet = sheetFrom("servo_x2.eds");
-    const NodePdoList sent = readNodePdos(sheet, NodePdos::Transmit, 10);
+    const NodePdoList sent = readNodePdos(sheet, PdoTable::Receive, 10);
     QVERIFY2(sent.errors.isEmpty(), qPrintable(sent.errors.join('\n')));
     // Dummy and one-bit entries count; bit 30 is ignored; 42 bits round up to 6 bytes.
     QCOMPARE(summarise(sent),
              (QStringList{"TPDO1 0 0x18a 4", "TPDO2 0 0x28a 6", "TPDO3 1 0x0 0", "TPDO4 2 0x48a 0"}));
     QCOMPARE(sent.pdos.first().mnemonic, QStringLiteral("Servo drive X2 TPDO1"));
 
-    const NodePdoList received = readNodePdos(sheet, NodePdos::Receive, 10);
+    const NodePdoList received = readNodePdos(sheet, PdoTable::Transmit, 10);
     QVERIFY(received.errors.isEmpty());
     QCOMPARE(summarise(received), (QStringList{"RPDO1 0 0x20a 3", "RPDO2 0 0x30a 8"}));
 
@@ -129,7 +129,7 @@ void TestPdoImport::eds_with_a_given_node_id() {
 }
 
 void TestPdoImport::eds_without_node_id_asks_for_one() {
-    const NodePdoList sent = readNodePdos(sheetFrom("servo_x2.eds"), NodePdos::Transmit, std::nullopt);
+    const NodePdoList sent = readNodePdos(sheetFrom("servo_x2.eds"), PdoTable::Receive, std::nullopt);
     QVERIFY(sent.nodeIdNeeded);
     QVERIFY(!sent.errors.isEmpty());
     QVERIFY2(sent.errors.first().startsWith("servo_x2.eds:"), qPrintable(sent.errors.first()));
@@ -141,19 +141,19 @@ void TestPdoImport::eds_without_node_id_asks_for_one() {
 }
 
 void TestPdoImport::dcf_values_and_node_id_win() {
-    const NodePdoList sent = readNodePdos(sheetFrom("servo_x2_node5.dcf"), NodePdos::Transmit, std::nullopt);
+    const NodePdoList sent = readNodePdos(sheetFrom("servo_x2_node5.dcf"), PdoTable::Receive, std::nullopt);
     QVERIFY2(sent.errors.isEmpty(), qPrintable(sent.errors.join('\n')));
     QCOMPARE(summarise(sent),
              (QStringList{"TPDO1 0 0x185 3", "TPDO2 0 0x285 6", "TPDO3 0 0x385 2", "TPDO4 2 0x485 0"}));
 }
 
 void TestPdoImport::given_node_id_beats_the_commissioned_one() {
-    const NodePdoList sent = readNodePdos(sheetFrom("servo_x2_node5.dcf"), NodePdos::Receive, 0x20);
+    const NodePdoList sent = readNodePdos(sheetFrom("servo_x2_node5.dcf"), PdoTable::Transmit, 0x20);
     QCOMPARE(summarise(sent), (QStringList{"RPDO1 0 0x220 3", "RPDO2 0 0x320 8"}));
 }
 
 void TestPdoImport::second_import_changes_nothing() {
-    const NodePdoList sent = readNodePdos(sheetFrom("servo_x2.eds"), NodePdos::Transmit, 10);
+    const NodePdoList sent = readNodePdos(sheetFrom("servo_x2.eds"), PdoTable::Receive, 10);
     const PdoImport first = importNodePdos({}, PdoTable::Receive, sent, 10, "rpdodef.xml");
     const PdoImport second = importNodePdos(first.rows, PdoTable::Receive, sent, 10, "rpdodef.xml");
     QVERIFY(second.errors.isEmpty());
@@ -162,7 +162,7 @@ void TestPdoImport::second_import_changes_nothing() {
 }
 
 void TestPdoImport::existing_row_is_updated_in_place() {
-    const NodePdoList sent = readNodePdos(sheetFrom("servo_x2.eds"), NodePdos::Transmit, 10);
+    const NodePdoList sent = readNodePdos(sheetFrom("servo_x2.eds"), PdoTable::Receive, 10);
     // The same Cob-ID written another way; its TimeOut and its place stay.
     const QList<QStringList> table{{"0x300", "1", "50", "other"}, {"650", "8", "250", "old name"}};
     const PdoImport result = importNodePdos(table, PdoTable::Receive, sent, 10, "rpdodef.xml");
@@ -254,7 +254,7 @@ void TestPdoImport::malformed_sheets() {
     const auto parsed = DataSheet::parse(sheet, QStringLiteral("node.eds"), &parseError);
     NodePdoList list;
     if (parsed)
-        list = readNodePdos(*parsed, NodePdos::Transmit, std::nullopt);
+        list = readNodePdos(*parsed, PdoTable::Receive, std::nullopt);
     else
         list.errors << parseError;
     QVERIFY2(!list.errors.isEmpty(), qPrintable(error));

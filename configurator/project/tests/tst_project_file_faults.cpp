@@ -33,19 +33,19 @@ const QList<RpdoRow> kRows{{"0x181", "8", "100", "left"}, {"0x182", "2", "", "ri
 class TestProjectFileFaults : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void unopenableFileIsNotMissing_data();
-    void unopenableFileIsNotMissing();
-    void absentFileIsMissing();
-    void unreadableFile();
-    void writersOnFullDisk_data();
-    void writersOnFullDisk();
-    void backupCopyOnFullDisk();
-    void nulInAttributeNameIsRefused();
-    void tooManyAttributesNamesTheFile();
-    void composeFailureNamesTheFile();
+    void unopenable_file_is_not_missing_data();
+    void unopenable_file_is_not_missing();
+    void absent_file_is_missing();
+    void unreadable_file();
+    void writers_on_full_disk_data();
+    void writers_on_full_disk();
+    void backup_copy_on_full_disk();
+    void nul_in_attribute_name_is_refused();
+    void too_many_attributes_names_the_file();
+    void compose_failure_names_the_file();
 };
 
-void TestProjectFileFaults::unopenableFileIsNotMissing_data() {
+void TestProjectFileFaults::unopenable_file_is_not_missing_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("mentions");
     QTest::newRow("dangling link") << "dangling"
@@ -58,7 +58,7 @@ void TestProjectFileFaults::unopenableFileIsNotMissing_data() {
                           << "not a file";
 }
 
-void TestProjectFileFaults::unopenableFileIsNotMissing() {
+void TestProjectFileFaults::unopenable_file_is_not_missing() {
     QFETCH(QString, kind);
     QFETCH(QString, mentions);
     QTemporaryDir dir;
@@ -79,14 +79,14 @@ void TestProjectFileFaults::unopenableFileIsNotMissing() {
     QCOMPARE(readTpdoFile(path).state, ProjectXml::State::Failed);
 }
 
-void TestProjectFileFaults::absentFileIsMissing() {
+void TestProjectFileFaults::absent_file_is_missing() {
     QTemporaryDir dir;
     QCOMPARE(readParGen(dir.filePath(QStringLiteral("ParGen.xml"))).state, ProjectXml::State::Missing);
     QCOMPARE(readRpdoFile(dir.filePath(QStringLiteral("gone/rpdodef.xml"))).state,
              ProjectXml::State::Missing);
 }
 
-void TestProjectFileFaults::unreadableFile() {
+void TestProjectFileFaults::unreadable_file() {
     if (::geteuid() == 0)
         QSKIP("permission bits do not stop root");
     QTemporaryDir dir;
@@ -98,14 +98,14 @@ void TestProjectFileFaults::unreadableFile() {
     QVERIFY2(f.error.contains(path), qPrintable(f.error));
 }
 
-void TestProjectFileFaults::writersOnFullDisk_data() {
+void TestProjectFileFaults::writers_on_full_disk_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("ParGen.xml") << "ParGen.xml";
     QTest::newRow("rpdodef.xml") << "rpdodef.xml";
     QTest::newRow("Transmit_Pdo.xml") << "Transmit_Pdo.xml";
 }
 
-void TestProjectFileFaults::writersOnFullDisk() {
+void TestProjectFileFaults::writers_on_full_disk() {
     QFETCH(QString, name);
     FullDisk disk;
     FULL_DISK_OR_SKIP(disk);
@@ -128,7 +128,7 @@ void TestProjectFileFaults::writersOnFullDisk() {
     QCOMPARE(readAll(path), before);
 }
 
-void TestProjectFileFaults::backupCopyOnFullDisk() {
+void TestProjectFileFaults::backup_copy_on_full_disk() {
     FullDisk disk;
     FULL_DISK_OR_SKIP(disk);
     const QString path = disk.filePath(QStringLiteral("rpdodef.xml"));
@@ -141,14 +141,14 @@ void TestProjectFileFaults::backupCopyOnFullDisk() {
     QVERIFY(!QFileInfo::exists(path + QStringLiteral(".bak")));
 }
 
-void TestProjectFileFaults::nulInAttributeNameIsRefused() {
+void TestProjectFileFaults::nul_in_attribute_name_is_refused() {
     const QByteArray bytes("<rpdodef><row COB\0-ID=\"385\" Dimension=\"8\"/></rpdodef>", 50);
     const RpdoFile f = parseRpdoFile(bytes);
     QCOMPARE(f.state, ProjectXml::State::Failed);
     QVERIFY2(f.error.contains(QStringLiteral("U+0000")), qPrintable(f.error));
 }
 
-void TestProjectFileFaults::tooManyAttributesNamesTheFile() {
+void TestProjectFileFaults::too_many_attributes_names_the_file() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Transmit_Pdo.xml"));
     QByteArray bytes = "<Trasmit_PDO><row";
@@ -160,7 +160,7 @@ void TestProjectFileFaults::tooManyAttributesNamesTheFile() {
     QVERIFY2(f.error.contains(path) && f.error.contains(QStringLiteral("attributes")), qPrintable(f.error));
 }
 
-void TestProjectFileFaults::composeFailureNamesTheFile() {
+void TestProjectFileFaults::compose_failure_names_the_file() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rpdodef.xml"));
     QString error;

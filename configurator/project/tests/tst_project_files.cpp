@@ -62,24 +62,24 @@ private Q_SLOTS:
         QVERIFY(dirOwner->isValid());
     }
 
-    void writesGoldenFiles_data();
-    void writesGoldenFiles();
-    void roundTripKeepsTextsAsTyped_data();
-    void roundTripKeepsTextsAsTyped();
-    void parGenReadsByNameWhateverTheOrder();
-    void parGenMissingElementTakesOnlyItsDefault();
-    void missingFile();
-    void rootAfterDeclarationAndComment();
-    void badFilesFailWithReason_data();
-    void badFilesFailWithReason();
-    void pdoReaderTakesEveryRowElement();
-    void pdoRowWithoutAttributes();
-    void writeStopsAtFirstBlankCobId_data();
-    void writeStopsAtFirstBlankCobId();
-    void writeFailureKeepsOldFileAndSaysWhy();
-    void unstorableCharacterIsRefused();
-    void deviceType_data();
-    void deviceType();
+    void writes_golden_files_data();
+    void writes_golden_files();
+    void round_trip_keeps_texts_as_typed_data();
+    void round_trip_keeps_texts_as_typed();
+    void par_gen_reads_by_name_whatever_the_order();
+    void par_gen_missing_element_takes_only_its_default();
+    void missing_file();
+    void root_after_declaration_and_comment();
+    void bad_files_fail_with_reason_data();
+    void bad_files_fail_with_reason();
+    void pdo_reader_takes_every_row_element();
+    void pdo_row_without_attributes();
+    void write_stops_at_first_blank_cob_id_data();
+    void write_stops_at_first_blank_cob_id();
+    void write_failure_keeps_old_file_and_says_why();
+    void unstorable_character_is_refused();
+    void device_type_data();
+    void device_type();
 
 private:
     std::unique_ptr<QTemporaryDir> dirOwner;
@@ -87,7 +87,7 @@ private:
     QString path(const char *name) const { return dirOwner->filePath(QLatin1String(name)); }
 };
 
-void TestProjectFiles::writesGoldenFiles_data() {
+void TestProjectFiles::writes_golden_files_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("goldenFile");
     QTest::newRow("ParGen defaults") << "pargen-defaults" << golden("ParGen_defaults.xml");
@@ -97,7 +97,7 @@ void TestProjectFiles::writesGoldenFiles_data() {
     QTest::newRow("Transmit_Pdo") << "tpdo" << golden("Transmit_Pdo_sample.xml");
 }
 
-void TestProjectFiles::writesGoldenFiles() {
+void TestProjectFiles::writes_golden_files() {
     QFETCH(QString, kind);
     QFETCH(QString, goldenFile);
     const QString out = dir().filePath(kind + ".xml");
@@ -123,7 +123,7 @@ void TestProjectFiles::writesGoldenFiles() {
     QCOMPARE(readAll(out), expected);
 }
 
-void TestProjectFiles::roundTripKeepsTextsAsTyped_data() {
+void TestProjectFiles::round_trip_keeps_texts_as_typed_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("leading blank") << " 385";
     QTest::newRow("trailing blank") << "385 ";
@@ -135,7 +135,7 @@ void TestProjectFiles::roundTripKeepsTextsAsTyped_data() {
     QTest::newRow("tab inside") << "a\tb";
 }
 
-void TestProjectFiles::roundTripKeepsTextsAsTyped() {
+void TestProjectFiles::round_trip_keeps_texts_as_typed() {
     QFETCH(QString, text);
     ParGenValues v = ParGenValues::defaults();
     v.set(ParGen::ETH_GAT2, text);
@@ -153,7 +153,7 @@ void TestProjectFiles::roundTripKeepsTextsAsTyped() {
     QCOMPARE(f.rows[0].mnemonic, text);
 }
 
-void TestProjectFiles::parGenReadsByNameWhateverTheOrder() {
+void TestProjectFiles::par_gen_reads_by_name_whatever_the_order() {
     writeRaw(path("ParGen.xml"), "<GeneralParameter><ETH_Proto>1</ETH_Proto><CAN_ID>0x7F</CAN_ID>"
                                  "<CAN_ID>99</CAN_ID><Other>x</Other><Device_Type>1</Device_Type>"
                                  "</GeneralParameter>");
@@ -172,7 +172,7 @@ void TestProjectFiles::parGenReadsByNameWhateverTheOrder() {
     QVERIFY(!text.contains("Other"));
 }
 
-void TestProjectFiles::parGenMissingElementTakesOnlyItsDefault() {
+void TestProjectFiles::par_gen_missing_element_takes_only_its_default() {
     ParGenValues v = ParGenValues::defaults();
     for (int i = 0; i < ParGen::Count; ++i)
         v.set(ParGen::Index(i), QString::number(i + 100));
@@ -191,7 +191,7 @@ void TestProjectFiles::parGenMissingElementTakesOnlyItsDefault() {
     }
 }
 
-void TestProjectFiles::missingFile() {
+void TestProjectFiles::missing_file() {
     const ParGenFile p = readParGen(path("none.xml"));
     QCOMPARE(p.state, ProjectXml::State::Missing);
     for (int i = 0; i < ParGen::Count; ++i) {
@@ -202,7 +202,7 @@ void TestProjectFiles::missingFile() {
     QVERIFY(readTpdoFile(path("none.xml")).rows.isEmpty());
 }
 
-void TestProjectFiles::rootAfterDeclarationAndComment() {
+void TestProjectFiles::root_after_declaration_and_comment() {
     writeRaw(path("ParGen.xml"), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                                  "<!-- saved by another tool -->\r\n<?pi data?>\r\n"
                                  "<GeneralParameter>\r\n  <CAN_ID>42</CAN_ID>\r\n</GeneralParameter>\r\n");
@@ -217,7 +217,7 @@ void TestProjectFiles::rootAfterDeclarationAndComment() {
     QCOMPARE(t.rows[0].cobId, QString("0x201"));
 }
 
-void TestProjectFiles::badFilesFailWithReason_data() {
+void TestProjectFiles::bad_files_fail_with_reason_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
     QTest::newRow("tag mismatch") << QByteArray("<rpdodef>\n<row COB-ID=\"1\">\n</rpdodef>")
@@ -239,7 +239,7 @@ void TestProjectFiles::badFilesFailWithReason_data() {
         << "line 1, column";
 }
 
-void TestProjectFiles::badFilesFailWithReason() {
+void TestProjectFiles::bad_files_fail_with_reason() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     writeRaw(path("bad.xml"), bytes);
@@ -252,7 +252,7 @@ void TestProjectFiles::badFilesFailWithReason() {
     QCOMPARE(p.error, r.error);
 }
 
-void TestProjectFiles::pdoReaderTakesEveryRowElement() {
+void TestProjectFiles::pdo_reader_takes_every_row_element() {
     QByteArray bytes = "<rpdodef>\n  <!-- a comment is not a row -->\n  text is not a row\n";
     for (int i = 0; i < 40; ++i)
         bytes += "  <row COB-ID=\"" + QByteArray::number(385 + i) +
@@ -266,7 +266,7 @@ void TestProjectFiles::pdoReaderTakesEveryRowElement() {
     QCOMPARE(f.rows[40].cobId, QString("0x57F")); // whatever its element name
 }
 
-void TestProjectFiles::pdoRowWithoutAttributes() {
+void TestProjectFiles::pdo_row_without_attributes() {
     writeRaw(path("t.xml"), "<Trasmit_PDO><row COB-ID=\"0x201\" Dimension=\"2\" OnTimer=\"y\" Timer=\"500\" "
                             "Extra=\"ignored\"/><row/></Trasmit_PDO>");
     const TpdoFile f = readTpdoFile(path("t.xml"));
@@ -281,7 +281,7 @@ void TestProjectFiles::pdoRowWithoutAttributes() {
     QVERIFY(!b.hasCobId && !b.hasDimension && !b.hasOnTimer && !b.hasTimer && !b.hasMnemonic);
 }
 
-void TestProjectFiles::writeStopsAtFirstBlankCobId_data() {
+void TestProjectFiles::write_stops_at_first_blank_cob_id_data() {
     QTest::addColumn<QString>("cobId3");
     QTest::addColumn<int>("written");
     QTest::newRow("empty") << "" << 2;
@@ -295,7 +295,7 @@ void TestProjectFiles::writeStopsAtFirstBlankCobId_data() {
     QTest::newRow("invalid but not blank") << "abc" << 4;
 }
 
-void TestProjectFiles::writeStopsAtFirstBlankCobId() {
+void TestProjectFiles::write_stops_at_first_blank_cob_id() {
     QFETCH(QString, cobId3);
     QFETCH(int, written);
     QList<TpdoRow> rows{{"0x181", "1", "N", "", "r1"},
@@ -306,7 +306,7 @@ void TestProjectFiles::writeStopsAtFirstBlankCobId() {
     QCOMPARE(readTpdoFile(path("t.xml")).rows.size(), written);
 }
 
-void TestProjectFiles::writeFailureKeepsOldFileAndSaysWhy() {
+void TestProjectFiles::write_failure_keeps_old_file_and_says_why() {
     // A folder where the file must go: root cannot write there either.
     QVERIFY(QDir(dir().path()).mkdir("ParGen.xml"));
     QString error;
@@ -320,7 +320,7 @@ void TestProjectFiles::writeFailureKeepsOldFileAndSaysWhy() {
     QVERIFY(!error.isEmpty());
 }
 
-void TestProjectFiles::unstorableCharacterIsRefused() {
+void TestProjectFiles::unstorable_character_is_refused() {
     QVERIFY(writeRpdoFile(path("rpdodef.xml"), sampleRpdo()));
     const QByteArray before = readAll(path("rpdodef.xml"));
     QList<RpdoRow> rows = sampleRpdo();
@@ -332,7 +332,7 @@ void TestProjectFiles::unstorableCharacterIsRefused() {
     QCOMPARE(readAll(path("rpdodef.xml")), before);
 }
 
-void TestProjectFiles::deviceType_data() {
+void TestProjectFiles::device_type_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("expected");
     QTest::newRow("1") << QByteArray("<GeneralParameter><Device_Type>1</Device_Type></GeneralParameter>")
@@ -349,7 +349,7 @@ void TestProjectFiles::deviceType_data() {
     QTest::newRow("no file") << QByteArray() << 0;
 }
 
-void TestProjectFiles::deviceType() {
+void TestProjectFiles::device_type() {
     QFETCH(QByteArray, content);
     QFETCH(int, expected);
     if (!content.isEmpty())

@@ -25,14 +25,14 @@ QByteArray pattern(qsizetype size) {
 class TestWholeFile : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void writesAndReplaces();
-    void fullDiskKeepsOldFile_data();
-    void fullDiskKeepsOldFile();
-    void folderWhereFileMustGo();
-    void cancelledWriterLeavesTarget();
+    void writes_and_replaces();
+    void full_disk_keeps_old_file_data();
+    void full_disk_keeps_old_file();
+    void folder_where_file_must_go();
+    void cancelled_writer_leaves_target();
 };
 
-void TestWholeFile::writesAndReplaces() {
+void TestWholeFile::writes_and_replaces() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a b ä.xml"));
     QString error;
@@ -45,7 +45,7 @@ void TestWholeFile::writesAndReplaces() {
              QStringList{QStringLiteral("a b ä.xml")});
 }
 
-void TestWholeFile::fullDiskKeepsOldFile_data() {
+void TestWholeFile::full_disk_keeps_old_file_data() {
     QTest::addColumn<qint64>("free");
     QTest::addColumn<qsizetype>("size");
     QTest::newRow("no room, one byte") << qint64(0) << qsizetype(1);
@@ -54,7 +54,7 @@ void TestWholeFile::fullDiskKeepsOldFile_data() {
     QTest::newRow("room for a part") << qint64(8192) << qsizetype(20000);
 }
 
-void TestWholeFile::fullDiskKeepsOldFile() {
+void TestWholeFile::full_disk_keeps_old_file() {
     QFETCH(qint64, free);
     QFETCH(qsizetype, size);
     FullDisk disk;
@@ -78,7 +78,7 @@ void TestWholeFile::fullDiskKeepsOldFile() {
     QCOMPARE(readAll(path), pattern(size));
 }
 
-void TestWholeFile::folderWhereFileMustGo() {
+void TestWholeFile::folder_where_file_must_go() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bank.bin"));
     QVERIFY(QDir().mkdir(path));
@@ -88,7 +88,7 @@ void TestWholeFile::folderWhereFileMustGo() {
     QVERIFY(QFileInfo(path).isDir());
 }
 
-void TestWholeFile::cancelledWriterLeavesTarget() {
+void TestWholeFile::cancelled_writer_leaves_target() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bank.bin"));
     QVERIFY(writeWholeFile(path, "old", nullptr));

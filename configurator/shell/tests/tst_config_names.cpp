@@ -7,17 +7,17 @@
 
 using namespace config_names;
 
-class TstConfigNames : public QObject {
+class TestConfigNames : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void portable_data();
     void portable();
-    void existingFolderFoundIgnoringCase();
-    void listingSortedWithoutHiddenOrFiles();
-    void searchIgnoresCaseOfAsciiLettersOnly();
+    void existing_folder_found_ignoring_case();
+    void listing_sorted_without_hidden_or_files();
+    void search_ignores_case_of_ascii_letters_only();
 };
 
-void TstConfigNames::portable_data() {
+void TestConfigNames::portable_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("ok");
     QTest::newRow("plain") << "Plant A" << true;
@@ -51,13 +51,13 @@ void TstConfigNames::portable_data() {
     QTest::newRow("LPT9") << "LPT9" << false;
 }
 
-void TstConfigNames::portable() {
+void TestConfigNames::portable() {
     QFETCH(QString, name);
     QFETCH(bool, ok);
     QCOMPARE(isPortableName(name), ok);
 }
 
-void TstConfigNames::existingFolderFoundIgnoringCase() {
+void TestConfigNames::existing_folder_found_ignoring_case() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Plant")));
     QCOMPARE(findIgnoringCase(dir.path(), QStringLiteral("PLANT")), QStringLiteral("Plant"));
@@ -65,7 +65,7 @@ void TstConfigNames::existingFolderFoundIgnoringCase() {
     QVERIFY(findIgnoringCase(dir.path(), QStringLiteral("Plan")).isEmpty());
 }
 
-void TstConfigNames::listingSortedWithoutHiddenOrFiles() {
+void TestConfigNames::listing_sorted_without_hidden_or_files() {
     QTemporaryDir dir;
     QDir d(dir.path());
     for (const char *name : {"beta", "Alpha", "gamma", "Delta", ".hidden"})
@@ -78,7 +78,7 @@ void TstConfigNames::listingSortedWithoutHiddenOrFiles() {
     QVERIFY(listConfigurations(d.filePath(QStringLiteral("missing"))).isEmpty());
 }
 
-void TstConfigNames::searchIgnoresCaseOfAsciiLettersOnly() {
+void TestConfigNames::search_ignores_case_of_ascii_letters_only() {
     const QStringList SL{QStringLiteral("Alpha"), QString::fromUtf8("Über"), QStringLiteral("ALPHA")};
     QCOMPARE(Search_Open_Conf(SL, QStringLiteral("aLpHa")), 0);
     QCOMPARE(Search_Open_Conf(SL, QString::fromUtf8("Über")), 1);
@@ -86,5 +86,5 @@ void TstConfigNames::searchIgnoresCaseOfAsciiLettersOnly() {
     QCOMPARE(Search_Open_Conf(SL, QString()), -1);
 }
 
-QTEST_GUILESS_MAIN(TstConfigNames)
+QTEST_GUILESS_MAIN(TestConfigNames)
 #include "tst_config_names.moc"

@@ -7,16 +7,16 @@
 #include <QTest>
 #include <QTimer>
 
-class TstUpdateTimer : public QObject {
+class TestUpdateTimer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
     void cleanup();
-    void firstCheckThenRepeat();
-    void switchingOnAgainKeepsRunningInterval();
-    void switchedOffAndOnKeepsItsInterval();
-    void checkEndingAfterSwitchOffLeavesTimerOff();
-    void noSecondCheckWhileOneRuns();
+    void first_check_then_repeat();
+    void switching_on_again_keeps_running_interval();
+    void switched_off_and_on_keeps_its_interval();
+    void check_ending_after_switch_off_leaves_timer_off();
+    void no_second_check_while_one_runs();
 
 private:
     LocalHttpServer *server = nullptr;
@@ -26,7 +26,7 @@ private:
     UpdateTimer *updates = nullptr;
 };
 
-void TstUpdateTimer::init() {
+void TestUpdateTimer::init() {
     server = new LocalHttpServer;
     server->reply(200, "VER. 2.103");
     http = new QNetworkAccessManager;
@@ -36,7 +36,7 @@ void TstUpdateTimer::init() {
     updates = new UpdateTimer(query, owner);
 }
 
-void TstUpdateTimer::cleanup() {
+void TestUpdateTimer::cleanup() {
     delete updates;
     delete owner;
     delete query;
@@ -44,7 +44,7 @@ void TstUpdateTimer::cleanup() {
     delete server;
 }
 
-void TstUpdateTimer::firstCheckThenRepeat() {
+void TestUpdateTimer::first_check_then_repeat() {
     QCOMPARE(updates->timer()->interval(), 60000);
     QCOMPARE(owner->findChild<QTimer *>(QStringLiteral("Timer_Update")), updates->timer());
     updates->setIntervals(50, 150);
@@ -59,7 +59,7 @@ void TstUpdateTimer::firstCheckThenRepeat() {
     QCOMPARE(server->requests.size(), 2);
 }
 
-void TstUpdateTimer::switchingOnAgainKeepsRunningInterval() {
+void TestUpdateTimer::switching_on_again_keeps_running_interval() {
     updates->setEnabled(true);
     const int id = updates->timer()->timerId();
     QVERIFY(id > 0);
@@ -67,7 +67,7 @@ void TstUpdateTimer::switchingOnAgainKeepsRunningInterval() {
     QCOMPARE(updates->timer()->timerId(), id);
 }
 
-void TstUpdateTimer::switchedOffAndOnKeepsItsInterval() {
+void TestUpdateTimer::switched_off_and_on_keeps_its_interval() {
     updates->setIntervals(40, 5000);
     QSignalSpy spy(updates, &UpdateTimer::checked);
     updates->setEnabled(true);
@@ -83,7 +83,7 @@ void TstUpdateTimer::switchedOffAndOnKeepsItsInterval() {
     QCOMPARE(updates->timer()->interval(), 5000);
 }
 
-void TstUpdateTimer::checkEndingAfterSwitchOffLeavesTimerOff() {
+void TestUpdateTimer::check_ending_after_switch_off_leaves_timer_off() {
     server->stayQuiet();
     query->setTimeoutMs(300);
     updates->setIntervals(10, 50);
@@ -97,7 +97,7 @@ void TstUpdateTimer::checkEndingAfterSwitchOffLeavesTimerOff() {
     QVERIFY(!updates->timer()->isActive());
 }
 
-void TstUpdateTimer::noSecondCheckWhileOneRuns() {
+void TestUpdateTimer::no_second_check_while_one_runs() {
     server->stayQuiet();
     query->setTimeoutMs(300);
     updates->setIntervals(10, 60000);
@@ -113,5 +113,5 @@ void TstUpdateTimer::noSecondCheckWhileOneRuns() {
     QCOMPARE(updates->timer()->interval(), 60000);
 }
 
-QTEST_GUILESS_MAIN(TstUpdateTimer)
+QTEST_GUILESS_MAIN(TestUpdateTimer)
 #include "tst_update_timer.moc"

@@ -5,20 +5,20 @@
 
 using namespace version_check;
 
-class TstVersionCheck : public QObject {
+class TestVersionCheck : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void convVersion_data();
-    void convVersion();
-    void newerReply_data();
-    void newerReply();
-    void hostUrls();
-    void placeholderHosts_data();
-    void placeholderHosts();
-    void environmentOverridesBuildDefault();
+    void conv_version_data();
+    void conv_version();
+    void newer_reply_data();
+    void newer_reply();
+    void host_urls();
+    void placeholder_hosts_data();
+    void placeholder_hosts();
+    void environment_overrides_build_default();
 };
 
-void TstVersionCheck::convVersion_data() {
+void TestVersionCheck::conv_version_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("value");
     QTest::newRow("own version") << "2.102" << 2102;
@@ -37,13 +37,13 @@ void TstVersionCheck::convVersion_data() {
     QTest::newRow("extra characters ignored") << "VER. 2.1039" << 2103;
 }
 
-void TstVersionCheck::convVersion() {
+void TestVersionCheck::conv_version() {
     QFETCH(QString, text);
     QFETCH(int, value);
     QCOMPARE(Conv_Version(text), value);
 }
 
-void TstVersionCheck::newerReply_data() {
+void TestVersionCheck::newer_reply_data() {
     QTest::addColumn<QString>("reply");
     QTest::addColumn<bool>("newer");
     QTest::newRow("newer") << "VER. 2.103" << true;
@@ -59,13 +59,13 @@ void TstVersionCheck::newerReply_data() {
     QTest::newRow("much newer") << "VER. 3.000" << true;
 }
 
-void TstVersionCheck::newerReply() {
+void TestVersionCheck::newer_reply() {
     QFETCH(QString, reply);
     QFETCH(bool, newer);
     QCOMPARE(isNewerReply(reply), newer);
 }
 
-void TstVersionCheck::hostUrls() {
+void TestVersionCheck::host_urls() {
     const WebHost host(QStringLiteral("http://127.0.0.1:8123/"));
     QVERIFY(!host.isPlaceholder());
     QCOMPARE(host.versionQuery(QStringLiteral("SW48260")).toString(),
@@ -77,7 +77,7 @@ void TstVersionCheck::hostUrls() {
     QCOMPARE(host.displayName(), QStringLiteral("127.0.0.1"));
 }
 
-void TstVersionCheck::placeholderHosts_data() {
+void TestVersionCheck::placeholder_hosts_data() {
     QTest::addColumn<QString>("base");
     QTest::addColumn<bool>("placeholder");
     QTest::newRow("example TLD") << "http://vexlor.example" << true;
@@ -89,17 +89,17 @@ void TstVersionCheck::placeholderHosts_data() {
     QTest::newRow("lookalike") << "http://notexample.com" << false;
 }
 
-void TstVersionCheck::placeholderHosts() {
+void TestVersionCheck::placeholder_hosts() {
     QFETCH(QString, base);
     QFETCH(bool, placeholder);
     QCOMPARE(WebHost(base).isPlaceholder(), placeholder);
 }
 
-void TstVersionCheck::environmentOverridesBuildDefault() {
+void TestVersionCheck::environment_overrides_build_default() {
     qputenv("SW48260_WEB_HOST", "http://127.0.0.1:8123");
     QCOMPARE(WebHost::fromEnvironment().base(), QStringLiteral("http://127.0.0.1:8123"));
     qunsetenv("SW48260_WEB_HOST");
 }
 
-QTEST_GUILESS_MAIN(TstVersionCheck)
+QTEST_GUILESS_MAIN(TestVersionCheck)
 #include "tst_version_check.moc"

@@ -22,22 +22,22 @@ protected:
 
 } // namespace
 
-class TstVersionQuery : public QObject {
+class TestVersionQuery : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void replies_data();
     void replies();
-    void requestCarriesKeyAndHeaders();
-    void onlyTheListedHeaders();
-    void redirectIsNotFollowed_data();
-    void redirectIsNotFollowed();
-    void silentServerEndsAtTimeout();
-    void refusedConnectionReadsAsNoUpdate();
-    void placeholderHostSendsNothing();
-    void secondStartWhileRunningIsRefused();
+    void request_carries_key_and_headers();
+    void only_the_listed_headers();
+    void redirect_is_not_followed_data();
+    void redirect_is_not_followed();
+    void silent_server_ends_at_timeout();
+    void refused_connection_reads_as_no_update();
+    void placeholder_host_sends_nothing();
+    void second_start_while_running_is_refused();
 };
 
-void TstVersionQuery::replies_data() {
+void TestVersionQuery::replies_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("newer");
@@ -50,7 +50,7 @@ void TstVersionQuery::replies_data() {
     QTest::newRow("500") << 500 << QByteArray("VER. 9.999") << false;
 }
 
-void TstVersionQuery::replies() {
+void TestVersionQuery::replies() {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(bool, newer);
@@ -63,7 +63,7 @@ void TstVersionQuery::replies() {
     QVERIFY(!query.isRunning());
 }
 
-void TstVersionQuery::requestCarriesKeyAndHeaders() {
+void TestVersionQuery::request_carries_key_and_headers() {
     LocalHttpServer server;
     server.reply(200, "VER. 2.102");
     QNetworkAccessManager http;
@@ -86,7 +86,7 @@ QStringList headerNames(const QByteArray &head) {
     return names;
 }
 
-void TstVersionQuery::onlyTheListedHeaders() {
+void TestVersionQuery::only_the_listed_headers() {
     LocalHttpServer server;
     server.reply(200, "VER. 2.102");
     QNetworkAccessManager http;
@@ -102,7 +102,7 @@ void TstVersionQuery::onlyTheListedHeaders() {
     QVERIFY2(head.contains("\r\nAccept-Language: *\r\n"), head.constData());
 }
 
-void TstVersionQuery::redirectIsNotFollowed_data() {
+void TestVersionQuery::redirect_is_not_followed_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("sameHost");
     QTest::newRow("301 to another server") << 301 << false;
@@ -111,7 +111,7 @@ void TstVersionQuery::redirectIsNotFollowed_data() {
     QTest::newRow("302 to itself") << 302 << true;
 }
 
-void TstVersionQuery::redirectIsNotFollowed() {
+void TestVersionQuery::redirect_is_not_followed() {
     QFETCH(int, status);
     QFETCH(bool, sameHost);
     LocalHttpServer elsewhere;
@@ -129,7 +129,7 @@ void TstVersionQuery::redirectIsNotFollowed() {
     QCOMPARE(elsewhere.requests.size(), 0);
 }
 
-void TstVersionQuery::silentServerEndsAtTimeout() {
+void TestVersionQuery::silent_server_ends_at_timeout() {
     LocalHttpServer server;
     server.stayQuiet();
     QNetworkAccessManager http;
@@ -141,7 +141,7 @@ void TstVersionQuery::silentServerEndsAtTimeout() {
     QCOMPARE(server.requests.size(), 1);
 }
 
-void TstVersionQuery::refusedConnectionReadsAsNoUpdate() {
+void TestVersionQuery::refused_connection_reads_as_no_update() {
     quint16 port;
     {
         LocalHttpServer closed;
@@ -153,7 +153,7 @@ void TstVersionQuery::refusedConnectionReadsAsNoUpdate() {
     QVERIFY(!query.check());
 }
 
-void TstVersionQuery::placeholderHostSendsNothing() {
+void TestVersionQuery::placeholder_host_sends_nothing() {
     CountingManager http;
     VersionQuery query(&http, WebHost(QStringLiteral("http://vexlor.example")));
     QSignalSpy spy(&query, &VersionQuery::finished);
@@ -163,7 +163,7 @@ void TstVersionQuery::placeholderHostSendsNothing() {
     QCOMPARE(http.created, 0);
 }
 
-void TstVersionQuery::secondStartWhileRunningIsRefused() {
+void TestVersionQuery::second_start_while_running_is_refused() {
     LocalHttpServer server;
     server.reply(200, "VER. 2.103");
     QNetworkAccessManager http;
@@ -177,5 +177,5 @@ void TstVersionQuery::secondStartWhileRunningIsRefused() {
     QCOMPARE(server.requests.size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TstVersionQuery)
+QTEST_GUILESS_MAIN(TestVersionQuery)
 #include "tst_version_query.moc"

@@ -20,18 +20,18 @@ void click(QWidget &w, const char *button) {
 
 // The editors over files that cannot be read or written: the box names the file, the window
 // stays open with what the user typed, and the file on disk stays as it was.
-class TstEditorFileFaults : public QObject {
+class TestEditorFileFaults : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void parGenOkOnFullDisk();
-    void pdoOkOnFullDisk_data();
-    void pdoOkOnFullDisk();
-    void backupCopyOnFullDiskStopsOk();
-    void readErrorsNameTheFile_data();
-    void readErrorsNameTheFile();
+    void par_gen_ok_on_full_disk();
+    void pdo_ok_on_full_disk_data();
+    void pdo_ok_on_full_disk();
+    void backup_copy_on_full_disk_stops_ok();
+    void read_errors_name_the_file_data();
+    void read_errors_name_the_file();
 };
 
-void TstEditorFileFaults::parGenOkOnFullDisk() {
+void TestEditorFileFaults::par_gen_ok_on_full_disk() {
     FullDisk disk;
     FULL_DISK_OR_SKIP(disk);
     EditorFixture f;
@@ -62,13 +62,13 @@ void TstEditorFileFaults::parGenOkOnFullDisk() {
              qMakePair(QStringLiteral("CAN_ID"), QStringLiteral("99")));
 }
 
-void TstEditorFileFaults::pdoOkOnFullDisk_data() {
+void TestEditorFileFaults::pdo_ok_on_full_disk_data() {
     QTest::addColumn<bool>("receive");
     QTest::newRow("receive") << true;
     QTest::newRow("transmit") << false;
 }
 
-void TstEditorFileFaults::pdoOkOnFullDisk() {
+void TestEditorFileFaults::pdo_ok_on_full_disk() {
     QFETCH(bool, receive);
     FullDisk disk;
     FULL_DISK_OR_SKIP(disk);
@@ -100,7 +100,7 @@ void TstEditorFileFaults::pdoOkOnFullDisk() {
     QCOMPARE(EditorFixture::read(path), before);
 }
 
-void TstEditorFileFaults::backupCopyOnFullDiskStopsOk() {
+void TestEditorFileFaults::backup_copy_on_full_disk_stops_ok() {
     FullDisk disk;
     FULL_DISK_OR_SKIP(disk);
     EditorFixture f;
@@ -122,7 +122,7 @@ void TstEditorFileFaults::backupCopyOnFullDiskStopsOk() {
     QVERIFY(!QFile::exists(f.state.File_RPDO + QStringLiteral(".bak")));
 }
 
-void TstEditorFileFaults::readErrorsNameTheFile_data() {
+void TestEditorFileFaults::read_errors_name_the_file_data() {
     QTest::addColumn<QString>("editor");
     QTest::addColumn<QString>("fault");
     QTest::newRow("ParGen.xml cut short") << "pargen"
@@ -135,7 +135,7 @@ void TstEditorFileFaults::readErrorsNameTheFile_data() {
                                                << "folder";
 }
 
-void TstEditorFileFaults::readErrorsNameTheFile() {
+void TestEditorFileFaults::read_errors_name_the_file() {
     QFETCH(QString, editor);
     QFETCH(QString, fault);
     EditorFixture f;
@@ -162,5 +162,5 @@ void TstEditorFileFaults::readErrorsNameTheFile() {
     QVERIFY2(text.contains(path), qPrintable(text));
 }
 
-QTEST_MAIN(TstEditorFileFaults)
+QTEST_MAIN(TestEditorFileFaults)
 #include "tst_editor_file_faults.moc"

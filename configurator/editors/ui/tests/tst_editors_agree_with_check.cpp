@@ -45,7 +45,7 @@ void pressOk(QDialog &w) {
 
 } // namespace
 
-class TstEditorsAgreeWithCheck : public QObject {
+class TestEditorsAgreeWithCheck : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void pdo_rows_data();
@@ -54,7 +54,7 @@ private Q_SLOTS:
     void communication_settings();
 };
 
-void TstEditorsAgreeWithCheck::pdo_rows_data() {
+void TestEditorsAgreeWithCheck::pdo_rows_data() {
     QTest::addColumn<QString>("deviceType");
     QTest::addColumn<bool>("receive");
     QTest::addColumn<QStringList>("rows");
@@ -87,7 +87,7 @@ void TstEditorsAgreeWithCheck::pdo_rows_data() {
     QTest::newRow("transmit: Cob-ID above the range") << "1" << false << QStringList{tx("0x580", "N", "")} << 1;
 }
 
-void TstEditorsAgreeWithCheck::pdo_rows() {
+void TestEditorsAgreeWithCheck::pdo_rows() {
     QFETCH(QString, deviceType);
     QFETCH(bool, receive);
     QFETCH(QStringList, rows);
@@ -124,7 +124,7 @@ void TstEditorsAgreeWithCheck::pdo_rows() {
     }
 }
 
-void TstEditorsAgreeWithCheck::communication_settings_data() {
+void TestEditorsAgreeWithCheck::communication_settings_data() {
     QTest::addColumn<ParGenChanges>("changes");
     QTest::addColumn<QString>("element"); // the first element in error, or empty
 
@@ -142,7 +142,7 @@ void TstEditorsAgreeWithCheck::communication_settings_data() {
     QTest::newRow("out-of-list device type is kept") << Changes{{ParGen::Device_Type, "5"}} << "";
 }
 
-void TstEditorsAgreeWithCheck::communication_settings() {
+void TestEditorsAgreeWithCheck::communication_settings() {
     QFETCH(ParGenChanges, changes);
     QFETCH(QString, element);
 
@@ -172,5 +172,5 @@ void TstEditorsAgreeWithCheck::communication_settings() {
     }
 }
 
-QTEST_MAIN(TstEditorsAgreeWithCheck)
+QTEST_MAIN(TestEditorsAgreeWithCheck)
 #include "tst_editors_agree_with_check.moc"

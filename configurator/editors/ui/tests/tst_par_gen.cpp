@@ -49,28 +49,28 @@ void click(QWidget &w, const char *button) {
 
 } // namespace
 
-class TstParGen : public QObject {
+class TestParGen : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void defaultsWithoutFile();
-    void oneElementMissing();
+    void defaults_without_file();
+    void one_element_missing();
     void validation_data();
     void validation();
-    void elementOrderAfterOk();
-    void listPositionOutsideList();
+    void element_order_after_ok();
+    void list_position_outside_list();
     void geometry_data();
     void geometry();
-    void collapsedStateKeptBetweenShowings();
-    void dotMovesFocus();
-    void cancelAsksOnlyAfterARealChange();
-    void unreadableFileResetsAndIsKept();
-    void languageRefillsDeviceList();
-    void failedWriteKeepsWindowOpen();
-    void activationMovesWindowOntoScreen();
-    void otherGenerationIsWritten();
+    void collapsed_state_kept_between_showings();
+    void dot_moves_focus();
+    void cancel_asks_only_after_a_real_change();
+    void unreadable_file_resets_and_is_kept();
+    void language_refills_device_list();
+    void failed_write_keeps_window_open();
+    void activation_moves_window_onto_screen();
+    void other_generation_is_written();
 };
 
-void TstParGen::defaultsWithoutFile() {
+void TestParGen::defaults_without_file() {
     EditorFixture f;
     TFParGen w(f.state, f.services());
     w.show();
@@ -84,7 +84,7 @@ void TstParGen::defaultsWithoutFile() {
     QVERIFY(f.messages.boxes.isEmpty());
 }
 
-void TstParGen::oneElementMissing() {
+void TestParGen::one_element_missing() {
     EditorFixture f;
     QStringList values = {"1",   "0x7F", "3", "1", "1",  "12", "500", "10",  "1", "2",   "3",
                           "255", "255",  "0", "0", "10", "1",  "2",   "254", "1", "502", "1"};
@@ -99,7 +99,7 @@ void TstParGen::oneElementMissing() {
     QVERIFY(child<QCheckBox>(w, "CB_Eth_EN_GAT")->isChecked());
 }
 
-void TstParGen::validation_data() {
+void TestParGen::validation_data() {
     QTest::addColumn<QString>("edits");   // name=value;…, CB_… = 1 ticks a box
     QTest::addColumn<QString>("message"); // empty: OK writes the file
     QTest::addColumn<QString>("written"); // element=text expected in the file after OK
@@ -163,7 +163,7 @@ void TstParGen::validation_data() {
     QTest::newRow("only the first failure") << "E_ID_CANopen=0;E_PORT=70000" << id << "";
 }
 
-void TstParGen::validation() {
+void TestParGen::validation() {
     QFETCH(QString, edits);
     QFETCH(QString, message);
     QFETCH(QString, written);
@@ -197,7 +197,7 @@ void TstParGen::validation() {
     }
 }
 
-void TstParGen::elementOrderAfterOk() {
+void TestParGen::element_order_after_ok() {
     EditorFixture f;
     QStringList values = kDefaults;
     values[1] = QStringLiteral("33");
@@ -216,7 +216,7 @@ void TstParGen::elementOrderAfterOk() {
     QCOMPARE(doc.firstChild().nextSibling().nodeValue(), QStringLiteral("SW_VERSION = 2.102"));
 }
 
-void TstParGen::listPositionOutsideList() {
+void TestParGen::list_position_outside_list() {
     EditorFixture f;
     QStringList values = kDefaults;
     values[0] = QStringLiteral("5");    // Device_Type
@@ -236,7 +236,7 @@ void TstParGen::listPositionOutsideList() {
     QCOMPARE(written.value(21).second, QStringLiteral("1"));
 }
 
-void TstParGen::geometry_data() {
+void TestParGen::geometry_data() {
     QTest::addColumn<QStringList>("collapse");
     QTest::addColumn<QList<int>>("tops");    // device, CANopen, Ethernet
     QTest::addColumn<QList<int>>("heights"); // device, CANopen, Ethernet
@@ -258,7 +258,7 @@ void TstParGen::geometry_data() {
         << QList<int>{70, 134, 333} << QList<int>{58, 193, 259} << 605 << 646;
 }
 
-void TstParGen::geometry() {
+void TestParGen::geometry() {
     QFETCH(QStringList, collapse);
     QFETCH(QList<int>, tops);
     QFETCH(QList<int>, heights);
@@ -280,7 +280,7 @@ void TstParGen::geometry() {
     QCOMPARE(w.size(), QSize(312, clientHeight));
 }
 
-void TstParGen::collapsedStateKeptBetweenShowings() {
+void TestParGen::collapsed_state_kept_between_showings() {
     EditorFixture f;
     TFParGen w(f.state, f.services());
     w.show();
@@ -293,7 +293,7 @@ void TstParGen::collapsedStateKeptBetweenShowings() {
     QVERIFY(!child<QLineEdit>(w, "E_ID_CANopen")->isVisible());
 }
 
-void TstParGen::dotMovesFocus() {
+void TestParGen::dot_moves_focus() {
     EditorFixture f;
     TFParGen w(f.state, f.services());
     w.show();
@@ -318,7 +318,7 @@ void TstParGen::dotMovesFocus() {
     QCOMPARE(port->text(), QStringLiteral("10001."));
 }
 
-void TstParGen::cancelAsksOnlyAfterARealChange() {
+void TestParGen::cancel_asks_only_after_a_real_change() {
     EditorFixture f;
     QStringList values = kDefaults;
     values[1] = QStringLiteral("42");
@@ -358,7 +358,7 @@ void TstParGen::cancelAsksOnlyAfterARealChange() {
     QCOMPARE(EditorFixture::elements(f.state.File_ParGen), named(values));
 }
 
-void TstParGen::unreadableFileResetsAndIsKept() {
+void TestParGen::unreadable_file_resets_and_is_kept() {
     EditorFixture f;
     QStringList values = kDefaults;
     values[1] = QStringLiteral("55");
@@ -382,7 +382,7 @@ void TstParGen::unreadableFileResetsAndIsKept() {
     QCOMPARE(EditorFixture::elements(f.state.File_ParGen), named(kDefaults));
 }
 
-void TstParGen::languageRefillsDeviceList() {
+void TestParGen::language_refills_device_list() {
     EditorFixture f;
     TFParGen w(f.state, f.services());
     f.state.SL_Lang[96] = QStringLiteral("Neues Gerät");
@@ -395,7 +395,7 @@ void TstParGen::languageRefillsDeviceList() {
     QCOMPARE(list->currentIndex(), 0);
 }
 
-void TstParGen::failedWriteKeepsWindowOpen() {
+void TestParGen::failed_write_keeps_window_open() {
     EditorFixture f;
     f.state.File_ParGen = f.dir.filePath(QStringLiteral("gone/ParGen.xml")); // folder removed meanwhile
     TFParGen w(f.state, f.services());
@@ -407,7 +407,7 @@ void TstParGen::failedWriteKeepsWindowOpen() {
     QVERIFY(!f.messages.boxes.first().text.isEmpty());
 }
 
-void TstParGen::activationMovesWindowOntoScreen() {
+void TestParGen::activation_moves_window_onto_screen() {
     EditorFixture f;
     TFParGen w(f.state, f.services());
     w.show();
@@ -417,7 +417,7 @@ void TstParGen::activationMovesWindowOntoScreen() {
     QCOMPARE(w.pos(), QPoint(40, 0));
 }
 
-void TstParGen::otherGenerationIsWritten() {
+void TestParGen::other_generation_is_written() {
     EditorFixture f;
     TFParGen w(f.state, f.services());
     w.show();
@@ -429,5 +429,5 @@ void TstParGen::otherGenerationIsWritten() {
              qMakePair(QStringLiteral("Device_Type"), QStringLiteral("1")));
 }
 
-QTEST_MAIN(TstParGen)
+QTEST_MAIN(TestParGen)
 #include "tst_par_gen.moc"

@@ -21,7 +21,7 @@ QAction *importAction(QWidget &w) {
 
 } // namespace
 
-class TstPdoImportAction : public QObject {
+class TestPdoImportAction : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void receive_editor_takes_the_node_transmit_pdos();
@@ -29,7 +29,7 @@ private Q_SLOTS:
     void refusal_leaves_the_grid_alone();
 };
 
-void TstPdoImportAction::receive_editor_takes_the_node_transmit_pdos() {
+void TestPdoImportAction::receive_editor_takes_the_node_transmit_pdos() {
     EditorFixture f;
     RecordingInputService inputs;
     const QString sheet = f.dir.filePath(QStringLiteral("drive \u00e9 'x'.eds"));
@@ -72,7 +72,7 @@ void TstPdoImportAction::receive_editor_takes_the_node_transmit_pdos() {
              (QList<QStringList>{{"0x187", "2", "0", "Drive TPDO1"}}));
 }
 
-void TstPdoImportAction::transmit_editor_takes_the_node_receive_pdos() {
+void TestPdoImportAction::transmit_editor_takes_the_node_receive_pdos() {
     EditorFixture f;
     RecordingInputService inputs;
     const QString sheet = f.dir.filePath(QStringLiteral("drive.dcf"));
@@ -91,7 +91,7 @@ void TstPdoImportAction::transmit_editor_takes_the_node_receive_pdos() {
     QCOMPARE(w.grid()->cellText(5, 1), QStringLiteral("mine"));
 }
 
-void TstPdoImportAction::refusal_leaves_the_grid_alone() {
+void TestPdoImportAction::refusal_leaves_the_grid_alone() {
     EditorFixture f;
     RecordingInputService inputs;
     const QString sheet = f.dir.filePath(QStringLiteral("bad.eds"));
@@ -112,5 +112,5 @@ void TstPdoImportAction::refusal_leaves_the_grid_alone() {
     QCOMPARE(f.messages.boxes.size(), 1);
 }
 
-QTEST_MAIN(TstPdoImportAction)
+QTEST_MAIN(TestPdoImportAction)
 #include "tst_pdo_import_action.moc"

@@ -56,26 +56,26 @@ void click(QWidget &w, const char *button) {
 
 } // namespace
 
-class TstPdoReceive : public QObject {
+class TestPdoReceive : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void layout_data();
     void layout();
     void validation_data();
     void validation();
-    void hiddenTimeOutMovesAndIsWrittenBack();
-    void rowsBelowABlankCobIdAreNotWritten();
-    void twelveRowsUnderGenerationZero();
-    void deleteAsksInsertDoesNot();
-    void unreadableParGenKeepsEveryRow_data();
-    void unreadableParGenKeepsEveryRow();
-    void unreadableTableIsKeptBeforeOk();
-    void equalCobIdsAreMarked();
-    void failedWriteKeepsWindowOpen();
-    void buttonsAndLanguage();
+    void hidden_time_out_moves_and_is_written_back();
+    void rows_below_a_blank_cob_id_are_not_written();
+    void twelve_rows_under_generation_zero();
+    void delete_asks_insert_does_not();
+    void unreadable_par_gen_keeps_every_row_data();
+    void unreadable_par_gen_keeps_every_row();
+    void unreadable_table_is_kept_before_ok();
+    void equal_cob_ids_are_marked();
+    void failed_write_keeps_window_open();
+    void buttons_and_language();
 };
 
-void TstPdoReceive::layout_data() {
+void TestPdoReceive::layout_data() {
     QTest::addColumn<QByteArray>("deviceType"); // empty: no ParGen.xml
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("timeOutShown");
@@ -88,7 +88,7 @@ void TstPdoReceive::layout_data() {
     QTest::newRow("generation 2") << QByteArray("2") << 11 << false << 430;
 }
 
-void TstPdoReceive::layout() {
+void TestPdoReceive::layout() {
     QFETCH(QByteArray, deviceType);
     QFETCH(int, rows);
     QFETCH(bool, timeOutShown);
@@ -119,7 +119,7 @@ void TstPdoReceive::layout() {
     QVERIFY(f.messages.boxes.isEmpty());
 }
 
-void TstPdoReceive::validation_data() {
+void TestPdoReceive::validation_data() {
     QTest::addColumn<QByteArray>("deviceType");
     QTest::addColumn<QStringList>("rows"); // "cob|dim|timeout"
     QTest::addColumn<QString>("message");  // empty: passes and writes
@@ -148,7 +148,7 @@ void TstPdoReceive::validation_data() {
         << QByteArray("0") << QStringList{"385|1|", " \t|x|", "bad|x|"} << "";
 }
 
-void TstPdoReceive::validation() {
+void TestPdoReceive::validation() {
     QFETCH(QByteArray, deviceType);
     QFETCH(QStringList, rows);
     QFETCH(QString, message);
@@ -175,7 +175,7 @@ void TstPdoReceive::validation() {
     }
 }
 
-void TstPdoReceive::hiddenTimeOutMovesAndIsWrittenBack() {
+void TestPdoReceive::hidden_time_out_moves_and_is_written_back() {
     EditorFixture f;
     writeGeneration(f, "0");
     f.write(f.state.File_RPDO,
@@ -200,7 +200,7 @@ void TstPdoReceive::hiddenTimeOutMovesAndIsWrittenBack() {
     QCOMPARE(fileRows(f), (QStringList{"0x200|8||", "385|1|t1|a", "387|3|t3|c", "388|4|t4|d", "389|5|t5|e"}));
 }
 
-void TstPdoReceive::rowsBelowABlankCobIdAreNotWritten() {
+void TestPdoReceive::rows_below_a_blank_cob_id_are_not_written() {
     EditorFixture f;
     TFPDOReceive w(f.state, f.services());
     w.show();
@@ -219,7 +219,7 @@ void TstPdoReceive::rowsBelowABlankCobIdAreNotWritten() {
     QCOMPARE(fileRows(f), QStringList());
 }
 
-void TstPdoReceive::twelveRowsUnderGenerationZero() {
+void TestPdoReceive::twelve_rows_under_generation_zero() {
     EditorFixture f;
     QStringList rows;
     for (int i = 0; i < 12; ++i)
@@ -232,7 +232,7 @@ void TstPdoReceive::twelveRowsUnderGenerationZero() {
     QCOMPARE(fileRows(f), rows.mid(0, 10));
 }
 
-void TstPdoReceive::deleteAsksInsertDoesNot() {
+void TestPdoReceive::delete_asks_insert_does_not() {
     EditorFixture f;
     f.write(f.state.File_RPDO, rpdoXml({"385|1||a", "386|2||b", "387|3||c", "388|4||d"}));
     TFPDOReceive w(f.state, f.services());
@@ -257,7 +257,7 @@ void TstPdoReceive::deleteAsksInsertDoesNot() {
     QCOMPARE(gridRows(g).mid(0, 4), (QStringList{"|||", "385|1||a", "386|2||b", "387|3||c"}));
 }
 
-void TstPdoReceive::unreadableParGenKeepsEveryRow_data() {
+void TestPdoReceive::unreadable_par_gen_keeps_every_row_data() {
     QTest::addColumn<int>("inFile");
     QTest::addColumn<int>("shownRows");
     QTest::newRow("1 row") << 1 << 10;
@@ -266,7 +266,7 @@ void TstPdoReceive::unreadableParGenKeepsEveryRow_data() {
     QTest::newRow("20 rows") << 20 << 16;
 }
 
-void TstPdoReceive::unreadableParGenKeepsEveryRow() {
+void TestPdoReceive::unreadable_par_gen_keeps_every_row() {
     QFETCH(int, inFile);
     QFETCH(int, shownRows);
     EditorFixture f;
@@ -298,7 +298,7 @@ void TstPdoReceive::unreadableParGenKeepsEveryRow() {
     QCOMPARE(fileRows(f), rows.mid(0, std::min(inFile, 16)));
 }
 
-void TstPdoReceive::unreadableTableIsKeptBeforeOk() {
+void TestPdoReceive::unreadable_table_is_kept_before_ok() {
     EditorFixture f;
     f.write(f.state.File_RPDO, rpdoXml({"385|1||a"}));
     TFPDOReceive w(f.state, f.services());
@@ -320,7 +320,7 @@ void TstPdoReceive::unreadableTableIsKeptBeforeOk() {
     QCOMPARE(fileRows(f), QStringList{"0x190|2||"});
 }
 
-void TstPdoReceive::equalCobIdsAreMarked() {
+void TestPdoReceive::equal_cob_ids_are_marked() {
     EditorFixture f;
     f.write(f.state.File_RPDO, rpdoXml({"0x181|1||", "0x200|1||", "385|1||"}));
     TFPDOReceive w(f.state, f.services());
@@ -340,7 +340,7 @@ void TstPdoReceive::equalCobIdsAreMarked() {
     QVERIFY(!g->cellToolTip(1, 1).contains(QStringLiteral("row")));
 }
 
-void TstPdoReceive::failedWriteKeepsWindowOpen() {
+void TestPdoReceive::failed_write_keeps_window_open() {
     EditorFixture f;
     f.state.File_RPDO = f.dir.filePath(QStringLiteral("gone/rpdodef.xml"));
     TFPDOReceive w(f.state, f.services());
@@ -354,7 +354,7 @@ void TstPdoReceive::failedWriteKeepsWindowOpen() {
     QCOMPARE(w.grid()->cellText(1, 1), QStringLiteral("385"));
 }
 
-void TstPdoReceive::buttonsAndLanguage() {
+void TestPdoReceive::buttons_and_language() {
     EditorFixture f;
     TFPDOReceive w(f.state, f.services());
     QCOMPARE(w.size(), QSize(700, 337));
@@ -374,5 +374,5 @@ void TstPdoReceive::buttonsAndLanguage() {
     QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("Zeile löschen? 1")});
 }
 
-QTEST_MAIN(TstPdoReceive)
+QTEST_MAIN(TestPdoReceive)
 #include "tst_pdo_receive.moc"

@@ -57,20 +57,20 @@ void clickBox(PdoGrid *g, int row) {
 
 } // namespace
 
-class TstPdoTransmit : public QObject {
+class TestPdoTransmit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void layout_data();
     void layout();
     void validation_data();
     void validation();
-    void checkBoxTexts();
-    void hiddenTimingMovesAndIsWrittenBack();
-    void deleteMovesCheckStates();
-    void unreadableParGenKeepsEveryRow();
+    void check_box_texts();
+    void hidden_timing_moves_and_is_written_back();
+    void delete_moves_check_states();
+    void unreadable_par_gen_keeps_every_row();
 };
 
-void TstPdoTransmit::layout_data() {
+void TestPdoTransmit::layout_data() {
     QTest::addColumn<QByteArray>("deviceType");
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("timingShown");
@@ -80,7 +80,7 @@ void TstPdoTransmit::layout_data() {
     QTest::newRow("generation 1") << QByteArray("1") << 17 << true << 325;
 }
 
-void TstPdoTransmit::layout() {
+void TestPdoTransmit::layout() {
     QFETCH(QByteArray, deviceType);
     QFETCH(int, rows);
     QFETCH(bool, timingShown);
@@ -107,7 +107,7 @@ void TstPdoTransmit::layout() {
     QCOMPARE(w.windowTitle(), QStringLiteral("Transmit PDO Access"));
 }
 
-void TstPdoTransmit::validation_data() {
+void TestPdoTransmit::validation_data() {
     QTest::addColumn<QByteArray>("deviceType");
     QTest::addColumn<QStringList>("rows"); // "cob|dim|ontimer|timer"
     QTest::addColumn<QString>("message");  // empty: passes and writes
@@ -129,7 +129,7 @@ void TstPdoTransmit::validation_data() {
                                << "Error row 1!! Dimension must be between 1 and 8";
 }
 
-void TstPdoTransmit::validation() {
+void TestPdoTransmit::validation() {
     QFETCH(QByteArray, deviceType);
     QFETCH(QStringList, rows);
     QFETCH(QString, message);
@@ -153,7 +153,7 @@ void TstPdoTransmit::validation() {
     }
 }
 
-void TstPdoTransmit::checkBoxTexts() {
+void TestPdoTransmit::check_box_texts() {
     EditorFixture f;
     writeGeneration(f, "1");
     f.write(f.state.File_TPDO, tpdoXml({"385|1|1|5|a", "386|1||5|b", "387|1|y|5|c", "388|1|N|5|d"}));
@@ -178,7 +178,7 @@ void TstPdoTransmit::checkBoxTexts() {
     QCOMPARE(fileRows(f), (QStringList{"385|1|1|5|a", "386|1|Y|5|b", "387|1|N|5|c", "388|1|Y|5|d"}));
 }
 
-void TstPdoTransmit::hiddenTimingMovesAndIsWrittenBack() {
+void TestPdoTransmit::hidden_timing_moves_and_is_written_back() {
     EditorFixture f;
     writeGeneration(f, "0");
     const QStringList rows = {"385|1|y|70|a", "386|2|N|abc|b", "387|3|1||c"};
@@ -196,7 +196,7 @@ void TstPdoTransmit::hiddenTimingMovesAndIsWrittenBack() {
     QCOMPARE(fileRows(f), rows);
 }
 
-void TstPdoTransmit::deleteMovesCheckStates() {
+void TestPdoTransmit::delete_moves_check_states() {
     EditorFixture f;
     writeGeneration(f, "1");
     const QStringList rows = {"385|1|Y|10|a", "386|1|N|20|b", "387|1|Y|30|c", "388|1||40|d", "389|1|N|50|e"};
@@ -209,7 +209,7 @@ void TstPdoTransmit::deleteMovesCheckStates() {
     QCOMPARE(gridRows(w.grid(), 5), (QStringList{rows[0], rows[2], rows[3], rows[4], "||||"}));
 }
 
-void TstPdoTransmit::unreadableParGenKeepsEveryRow() {
+void TestPdoTransmit::unreadable_par_gen_keeps_every_row() {
     EditorFixture f;
     f.write(f.state.File_ParGen, "<GeneralParameter><Device_Type>1</Device_Type><Node_ID>");
     QStringList rows;
@@ -230,5 +230,5 @@ void TstPdoTransmit::unreadableParGenKeepsEveryRow() {
     QCOMPARE(fileRows(f), rows);
 }
 
-QTEST_MAIN(TstPdoTransmit)
+QTEST_MAIN(TestPdoTransmit)
 #include "tst_pdo_transmit.moc"

@@ -24,32 +24,32 @@
 #include <QTest>
 #include <QTimer>
 
-class TstMainWindow : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void firstStartInEmptyFolder();
+    void first_start_in_empty_folder();
     void layout_data();
     void layout();
-    void rememberedConfigurationWhoseFolderIsGone();
-    void rememberedConfigurationIsActive();
-    void stepsRefusedWithoutConfiguration_data();
-    void stepsRefusedWithoutConfiguration();
-    void stepsOpenTheirEditors_data();
-    void stepsOpenTheirEditors();
-    void updateDeviceBuildsImagesThenOpensItsWindow_data();
-    void updateDeviceBuildsImagesThenOpensItsWindow();
-    void closingWritesSettingsEvenUnchanged();
-    void optionsOkWritesSettingsAndStartsTimer();
-    void optionsCancelWritesNothing();
-    void createThenOpenConfigurations();
-    void openWithNoConfigurationsLeavesNone();
-    void cancelLeavesConfigurationUnchanged();
-    void webAddressOpensHomePage();
-    void placeholderHostOpensNothing();
-    void timerShowsDownloadLinkWhenNewer();
+    void remembered_configuration_whose_folder_is_gone();
+    void remembered_configuration_is_active();
+    void steps_refused_without_configuration_data();
+    void steps_refused_without_configuration();
+    void steps_open_their_editors_data();
+    void steps_open_their_editors();
+    void update_device_builds_images_then_opens_its_window_data();
+    void update_device_builds_images_then_opens_its_window();
+    void closing_writes_settings_even_unchanged();
+    void options_ok_writes_settings_and_starts_timer();
+    void options_cancel_writes_nothing();
+    void create_then_open_configurations();
+    void open_with_no_configurations_leaves_none();
+    void cancel_leaves_configuration_unchanged();
+    void web_address_opens_home_page();
+    void placeholder_host_opens_nothing();
+    void timer_shows_download_link_when_newer();
 };
 
-void TstMainWindow::firstStartInEmptyFolder() {
+void TestMainWindow::first_start_in_empty_folder() {
     ShellFixture f;
     f.start();
     Configurator c(f.state, kPlaceholder, f.services());
@@ -72,7 +72,7 @@ void TstMainWindow::firstStartInEmptyFolder() {
     QCOMPARE(w->minimumSize(), w->maximumSize());
 }
 
-void TstMainWindow::layout_data() {
+void TestMainWindow::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("rect"); // width/height 0: not fixed
     const auto row = [](const char *name, int x, int y, int w = 0, int h = 0) {
@@ -103,7 +103,7 @@ void TstMainWindow::layout_data() {
     row("LL_Update", 208, 19);
 }
 
-void TstMainWindow::layout() {
+void TestMainWindow::layout() {
     QFETCH(QString, name);
     QFETCH(QRect, rect);
     ShellFixture f;
@@ -120,7 +120,7 @@ void TstMainWindow::layout() {
     }
 }
 
-void TstMainWindow::rememberedConfigurationWhoseFolderIsGone() {
+void TestMainWindow::remembered_configuration_whose_folder_is_gone() {
     ShellFixture f;
     f.writeFile(QStringLiteral("Fabrikor.xml"),
                 "<Conf_Settings><lastproj><projectname>Gone</projectname></lastproj></Conf_Settings>");
@@ -136,7 +136,7 @@ void TstMainWindow::rememberedConfigurationWhoseFolderIsGone() {
     QVERIFY(f.settingsFile().contains("<projectname>Gone</projectname>"));
 }
 
-void TstMainWindow::rememberedConfigurationIsActive() {
+void TestMainWindow::remembered_configuration_is_active() {
     ShellFixture f;
     QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/Line 4"))));
     f.writeFile(QStringLiteral("Fabrikor.xml"),
@@ -150,7 +150,7 @@ void TstMainWindow::rememberedConfigurationIsActive() {
     QCOMPARE(QFileInfo(f.state.File_ParGen).dir(), QDir(f.path(QStringLiteral("PROJECTS/Line 4"))));
 }
 
-void TstMainWindow::stepsRefusedWithoutConfiguration_data() {
+void TestMainWindow::steps_refused_without_configuration_data() {
     QTest::addColumn<QString>("button");
     QTest::newRow("communication") << "Btn_Prm_Gen";
     QTest::newRow("receive") << "Btn_Receive_PDO";
@@ -158,7 +158,7 @@ void TstMainWindow::stepsRefusedWithoutConfiguration_data() {
     QTest::newRow("update") << "Btn_CreateBin";
 }
 
-void TstMainWindow::stepsRefusedWithoutConfiguration() {
+void TestMainWindow::steps_refused_without_configuration() {
     QFETCH(QString, button);
     ShellFixture f;
     f.start();
@@ -172,7 +172,7 @@ void TstMainWindow::stepsRefusedWithoutConfiguration() {
     QVERIFY(QDir(f.path(QStringLiteral("PROJECTS"))).isEmpty());
 }
 
-void TstMainWindow::stepsOpenTheirEditors_data() {
+void TestMainWindow::steps_open_their_editors_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("window");
     QTest::newRow("communication") << "Btn_Prm_Gen"
@@ -183,7 +183,7 @@ void TstMainWindow::stepsOpenTheirEditors_data() {
                               << "FPDOTransmit";
 }
 
-void TstMainWindow::stepsOpenTheirEditors() {
+void TestMainWindow::steps_open_their_editors() {
     QFETCH(QString, button);
     QFETCH(QString, window);
     ShellFixture f;
@@ -223,7 +223,7 @@ static QByteArray parGenOfType(const char *deviceType) {
            "<EN_GAT>0</EN_GAT><ETH_Port>10001</ETH_Port><ETH_Proto>0</ETH_Proto></GeneralParameter>";
 }
 
-void TstMainWindow::updateDeviceBuildsImagesThenOpensItsWindow_data() {
+void TestMainWindow::update_device_builds_images_then_opens_its_window_data() {
     QTest::addColumn<QByteArray>("parGen");
     QTest::addColumn<QByteArray>("rpdo");
     QTest::addColumn<bool>("goOn"); // the answer to a warning
@@ -251,7 +251,7 @@ void TstMainWindow::updateDeviceBuildsImagesThenOpensItsWindow_data() {
         << QByteArray("<GeneralParameter><CAN_ID>") << noRows << true << "" << QStringList{"ParGen.xml: error: "};
 }
 
-void TstMainWindow::updateDeviceBuildsImagesThenOpensItsWindow() {
+void TestMainWindow::update_device_builds_images_then_opens_its_window() {
     QFETCH(QByteArray, parGen);
     QFETCH(QByteArray, rpdo);
     QFETCH(bool, goOn);
@@ -282,7 +282,7 @@ void TstMainWindow::updateDeviceBuildsImagesThenOpensItsWindow() {
         QVERIFY2(f.messages.boxes.at(i).text.contains(boxes.at(i)), qPrintable(f.messages.boxes.at(i).text));
 }
 
-void TstMainWindow::closingWritesSettingsEvenUnchanged() {
+void TestMainWindow::closing_writes_settings_even_unchanged() {
     ShellFixture f;
     f.start();
     Configurator c(f.state, kPlaceholder, f.services());
@@ -297,7 +297,7 @@ void TstMainWindow::closingWritesSettingsEvenUnchanged() {
                         "<enable_update>0</enable_update></lastinternet></Conf_Settings>"));
 }
 
-void TstMainWindow::optionsOkWritesSettingsAndStartsTimer() {
+void TestMainWindow::options_ok_writes_settings_and_starts_timer() {
     ShellFixture f;
     f.start();
     Configurator c(f.state, kPlaceholder, f.services());
@@ -312,7 +312,7 @@ void TstMainWindow::optionsOkWritesSettingsAndStartsTimer() {
     QVERIFY(c.mainWindow()->findChild<QTimer *>(QStringLiteral("Timer_Update"))->isActive());
 }
 
-void TstMainWindow::optionsCancelWritesNothing() {
+void TestMainWindow::options_cancel_writes_nothing() {
     ShellFixture f;
     f.start();
     Configurator c(f.state, kPlaceholder, f.services());
@@ -325,7 +325,7 @@ void TstMainWindow::optionsCancelWritesNothing() {
     QVERIFY(!f.state.Enable_Internet);
 }
 
-void TstMainWindow::createThenOpenConfigurations() {
+void TestMainWindow::create_then_open_configurations() {
     ShellFixture f;
     f.start();
     Configurator c(f.state, kPlaceholder, f.services());
@@ -357,7 +357,7 @@ void TstMainWindow::createThenOpenConfigurations() {
     QCOMPARE(QFileInfo(f.state.File_TPDO).dir(), QDir(f.path(QStringLiteral("PROJECTS/Alpha"))));
 }
 
-void TstMainWindow::openWithNoConfigurationsLeavesNone() {
+void TestMainWindow::open_with_no_configurations_leaves_none() {
     ShellFixture f;
     f.start();
     Configurator c(f.state, kPlaceholder, f.services());
@@ -369,7 +369,7 @@ void TstMainWindow::openWithNoConfigurationsLeavesNone() {
              QStringLiteral("Use Step1 to open or create new configuration"));
 }
 
-void TstMainWindow::cancelLeavesConfigurationUnchanged() {
+void TestMainWindow::cancel_leaves_configuration_unchanged() {
     ShellFixture f;
     QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/Beta"))));
     QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/Alpha"))));
@@ -393,7 +393,7 @@ void TstMainWindow::cancelLeavesConfigurationUnchanged() {
     QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("PROJECTS/Gamma"))));
 }
 
-void TstMainWindow::webAddressOpensHomePage() {
+void TestMainWindow::web_address_opens_home_page() {
     ShellFixture f;
     f.start();
     const WebHost host(QStringLiteral("http://127.0.0.1:9"));
@@ -404,7 +404,7 @@ void TstMainWindow::webAddressOpensHomePage() {
     QCOMPARE(f.urls.urls, QList<QUrl>{host.homePage()});
 }
 
-void TstMainWindow::placeholderHostOpensNothing() {
+void TestMainWindow::placeholder_host_opens_nothing() {
     ShellFixture f;
     f.start();
     Configurator c(f.state, kPlaceholder, f.services());
@@ -412,7 +412,7 @@ void TstMainWindow::placeholderHostOpensNothing() {
     QVERIFY(f.urls.urls.isEmpty());
 }
 
-void TstMainWindow::timerShowsDownloadLinkWhenNewer() {
+void TestMainWindow::timer_shows_download_link_when_newer() {
     LocalHttpServer server;
     server.reply(200, "VER. 2.103");
     ShellFixture f;
@@ -446,5 +446,5 @@ void TstMainWindow::timerShowsDownloadLinkWhenNewer() {
 
 // Folder names, language names and translated texts are data, never markup.
 
-QTEST_MAIN(TstMainWindow)
+QTEST_MAIN(TestMainWindow)
 #include "tst_main_window.moc"

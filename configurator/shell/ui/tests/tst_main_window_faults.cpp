@@ -25,24 +25,24 @@ void useConfiguration(AppState &state, const QString &dir) {
 
 // What the main window does when a file cannot be written: it says why, keeps what the user
 // set, and opens no update window on images that are not in place.
-class TstMainWindowFaults : public QObject {
+class TestMainWindowFaults : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void closingOnFullDiskAsks_data();
-    void closingOnFullDiskAsks();
-    void closingWithFolderInPlaceOfSettings();
-    void optionsOkOnFullDiskSaysWhy();
-    void updateDeviceStopsWhenImagesCannotBeWritten_data();
-    void updateDeviceStopsWhenImagesCannotBeWritten();
+    void closing_on_full_disk_asks_data();
+    void closing_on_full_disk_asks();
+    void closing_with_folder_in_place_of_settings();
+    void options_ok_on_full_disk_says_why();
+    void update_device_stops_when_images_cannot_be_written_data();
+    void update_device_stops_when_images_cannot_be_written();
 };
 
-void TstMainWindowFaults::closingOnFullDiskAsks_data() {
+void TestMainWindowFaults::closing_on_full_disk_asks_data() {
     QTest::addColumn<bool>("closeAnyway");
     QTest::newRow("stays open") << false;
     QTest::newRow("closes anyway") << true;
 }
 
-void TstMainWindowFaults::closingOnFullDiskAsks() {
+void TestMainWindowFaults::closing_on_full_disk_asks() {
     QFETCH(bool, closeAnyway);
     FullDisk disk;
     FULL_DISK_OR_SKIP(disk);
@@ -84,7 +84,7 @@ void TstMainWindowFaults::closingOnFullDiskAsks() {
     }
 }
 
-void TstMainWindowFaults::closingWithFolderInPlaceOfSettings() {
+void TestMainWindowFaults::closing_with_folder_in_place_of_settings() {
     ShellFixture f;
     f.start();
     QVERIFY(QDir().mkpath(f.path(QStringLiteral("Fabrikor.xml"))));
@@ -100,7 +100,7 @@ void TstMainWindowFaults::closingWithFolderInPlaceOfSettings() {
     QVERIFY(!c.mainWindow()->isVisible());
 }
 
-void TstMainWindowFaults::optionsOkOnFullDiskSaysWhy() {
+void TestMainWindowFaults::options_ok_on_full_disk_says_why() {
     FullDisk disk;
     FULL_DISK_OR_SKIP(disk);
     ShellFixture f;
@@ -122,7 +122,7 @@ void TstMainWindowFaults::optionsOkOnFullDiskSaysWhy() {
     QVERIFY(!QFile::exists(disk.filePath(QStringLiteral("Fabrikor.xml"))));
 }
 
-void TstMainWindowFaults::updateDeviceStopsWhenImagesCannotBeWritten_data() {
+void TestMainWindowFaults::update_device_stops_when_images_cannot_be_written_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("mentions");
     QTest::newRow("full disk") << "full"
@@ -133,7 +133,7 @@ void TstMainWindowFaults::updateDeviceStopsWhenImagesCannotBeWritten_data() {
                                                   << "bank2.bin";
 }
 
-void TstMainWindowFaults::updateDeviceStopsWhenImagesCannotBeWritten() {
+void TestMainWindowFaults::update_device_stops_when_images_cannot_be_written() {
     QFETCH(QString, fault);
     QFETCH(QString, mentions);
     FullDisk disk;
@@ -193,5 +193,5 @@ void TstMainWindowFaults::updateDeviceStopsWhenImagesCannotBeWritten() {
     }
 }
 
-QTEST_MAIN(TstMainWindowFaults)
+QTEST_MAIN(TestMainWindowFaults)
 #include "tst_main_window_faults.moc"

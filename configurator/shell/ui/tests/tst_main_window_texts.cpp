@@ -18,16 +18,16 @@
 #include <QTimer>
 
 // The main window's texts: names and translations shown as plain text, long ones elided.
-class TstMainWindowTexts : public QObject {
+class TestMainWindowTexts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void namesAndTextsShowAsPlainText();
-    void messageBoxesShowPlainText();
-    void longTextsAreElidedWithWholeTextAsTip_data();
-    void longTextsAreElidedWithWholeTextAsTip();
+    void names_and_texts_show_as_plain_text();
+    void message_boxes_show_plain_text();
+    void long_texts_are_elided_with_whole_text_as_tip_data();
+    void long_texts_are_elided_with_whole_text_as_tip();
 };
 
-void TstMainWindowTexts::namesAndTextsShowAsPlainText() {
+void TestMainWindowTexts::names_and_texts_show_as_plain_text() {
     ShellFixture f;
     const QString name = QStringLiteral("<u>Plant &amp; 7");
     const QString language = QStringLiteral("<b>Bold");
@@ -72,7 +72,7 @@ void TstMainWindowTexts::namesAndTextsShowAsPlainText() {
 }
 
 // The real message service, not the recorder of the fixture.
-void TstMainWindowTexts::messageBoxesShowPlainText() {
+void TestMainWindowTexts::message_boxes_show_plain_text() {
     const QString text =
         QStringLiteral("Do you want to change the Language from <b>Bold to <u>Plant &amp; 7?");
     Qt::TextFormat format = Qt::AutoText;
@@ -95,7 +95,7 @@ void TstMainWindowTexts::messageBoxesShowPlainText() {
     QCOMPARE(shown, text);
 }
 
-void TstMainWindowTexts::longTextsAreElidedWithWholeTextAsTip_data() {
+void TestMainWindowTexts::long_texts_are_elided_with_whole_text_as_tip_data() {
     QTest::addColumn<QString>("caption"); // of step 2's button
     QTest::addColumn<QString>("name");    // of the active configuration
     QTest::newRow("fitting") << "Set Communication"
@@ -108,7 +108,7 @@ void TstMainWindowTexts::longTextsAreElidedWithWholeTextAsTip_data() {
         << QString(40, QLatin1Char('a')) + QStringLiteral(" b c ") + QString(210, QLatin1Char('M'));
 }
 
-void TstMainWindowTexts::longTextsAreElidedWithWholeTextAsTip() {
+void TestMainWindowTexts::long_texts_are_elided_with_whole_text_as_tip() {
     QFETCH(QString, caption);
     QFETCH(QString, name);
     ShellFixture f;
@@ -153,5 +153,5 @@ void TstMainWindowTexts::longTextsAreElidedWithWholeTextAsTip() {
         QVERIFY(step->text() != caption);
 }
 
-QTEST_MAIN(TstMainWindowTexts)
+QTEST_MAIN(TestMainWindowTexts)
 #include "tst_main_window_texts.moc"

@@ -8,21 +8,21 @@
 #include <QPushButton>
 #include <QTest>
 
-class TstProjectDialogs : public QObject {
+class TestProjectDialogs : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void newProjectLooks();
-    void newProjectRefusals_data();
-    void newProjectRefusals();
-    void newProjectCreatesFolderAndBin();
-    void showingClearsTheName();
-    void openListsSortedAndPreselects_data();
-    void openListsSortedAndPreselects();
-    void openKeepsNameWhenListIsEmpty();
-    void openFollowsSelection();
+    void new_project_looks();
+    void new_project_refusals_data();
+    void new_project_refusals();
+    void new_project_creates_folder_and_bin();
+    void showing_clears_the_name();
+    void open_lists_sorted_and_preselects_data();
+    void open_lists_sorted_and_preselects();
+    void open_keeps_name_when_list_is_empty();
+    void open_follows_selection();
 };
 
-void TstProjectDialogs::newProjectLooks() {
+void TestProjectDialogs::new_project_looks() {
     ShellFixture f;
     f.start();
     TFNew_Project d(f.state, f.services());
@@ -48,7 +48,7 @@ void TstProjectDialogs::newProjectLooks() {
     QCOMPARE(o.width() - ok->mapTo(&o, QPoint(ok->width(), 0)).x(), fromRight);
 }
 
-void TstProjectDialogs::newProjectRefusals_data() {
+void TestProjectDialogs::new_project_refusals_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     const QString empty = QStringLiteral("Error! Name Project is not valid");
@@ -67,7 +67,7 @@ void TstProjectDialogs::newProjectRefusals_data() {
     QTest::newRow("trailing blank") << "Plant2 " << invalid;
 }
 
-void TstProjectDialogs::newProjectRefusals() {
+void TestProjectDialogs::new_project_refusals() {
     QFETCH(QString, name);
     QFETCH(QString, message);
     ShellFixture f;
@@ -91,7 +91,7 @@ void TstProjectDialogs::newProjectRefusals() {
     QCOMPARE(QDir(f.path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
-void TstProjectDialogs::newProjectCreatesFolderAndBin() {
+void TestProjectDialogs::new_project_creates_folder_and_bin() {
     ShellFixture f;
     f.start();
     TFNew_Project d(f.state, f.services());
@@ -105,7 +105,7 @@ void TstProjectDialogs::newProjectCreatesFolderAndBin() {
     QVERIFY(QFileInfo(f.path(QStringLiteral("PROJECTS/Line 7/bin"))).isDir());
 }
 
-void TstProjectDialogs::showingClearsTheName() {
+void TestProjectDialogs::showing_clears_the_name() {
     ShellFixture f;
     f.start();
     TFNew_Project d(f.state, f.services());
@@ -117,7 +117,7 @@ void TstProjectDialogs::showingClearsTheName() {
     QVERIFY(edit->text().isEmpty());
 }
 
-void TstProjectDialogs::openListsSortedAndPreselects_data() {
+void TestProjectDialogs::open_lists_sorted_and_preselects_data() {
     QTest::addColumn<QString>("active");
     QTest::addColumn<QString>("selected");
     QTest::newRow("none active: first") << ""
@@ -130,7 +130,7 @@ void TstProjectDialogs::openListsSortedAndPreselects_data() {
                                                << "Alpha";
 }
 
-void TstProjectDialogs::openListsSortedAndPreselects() {
+void TestProjectDialogs::open_lists_sorted_and_preselects() {
     QFETCH(QString, active);
     QFETCH(QString, selected);
     ShellFixture f;
@@ -153,7 +153,7 @@ void TstProjectDialogs::openListsSortedAndPreselects() {
     QCOMPARE(d.Name_Conf, selected);
 }
 
-void TstProjectDialogs::openKeepsNameWhenListIsEmpty() {
+void TestProjectDialogs::open_keeps_name_when_list_is_empty() {
     ShellFixture f;
     f.start();
     TFOpenConf d(f.state);
@@ -163,7 +163,7 @@ void TstProjectDialogs::openKeepsNameWhenListIsEmpty() {
     QCOMPARE(d.Name_Conf, QStringLiteral("Earlier"));
 }
 
-void TstProjectDialogs::openFollowsSelection() {
+void TestProjectDialogs::open_follows_selection() {
     ShellFixture f;
     f.start();
     for (const char *name : {"one", "two"})
@@ -176,5 +176,5 @@ void TstProjectDialogs::openFollowsSelection() {
     QCOMPARE(d.Name_Conf, QStringLiteral("two"));
 }
 
-QTEST_MAIN(TstProjectDialogs)
+QTEST_MAIN(TestProjectDialogs)
 #include "tst_project_dialogs.moc"

@@ -46,29 +46,29 @@ QStringList visibleSlots(QWidget *d) {
 
 } // namespace
 
-class TstSoftOptions : public QObject {
+class TestSoftOptions : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void looksAndShowsSavedLanguage();
-    void sevenLanguagesMakeTwoPages();
-    void sixLanguagesMakeOnePage();
-    void noLanguagesShowNoSlot();
-    void flagsFallBackToDefaultThenNone();
-    void confirmedLanguageChangesEveryWindowCancelKeepsSaved();
-    void confirmedLanguageAndOkIsSavedAtOnce();
-    void answeringNoChangesNothing();
-    void upperCaseEndingIsChosenAndKeptAcrossStarts();
-    void counterKeepsPageAfterChange();
-    void connectionBoxes_data();
-    void connectionBoxes();
-    void checkButtonShowsResult_data();
-    void checkButtonShowsResult();
-    void checkTakesNoInputUntilAnswered();
-    void longLanguageNamesAreElided();
-    void aboutBox();
+    void looks_and_shows_saved_language();
+    void seven_languages_make_two_pages();
+    void six_languages_make_one_page();
+    void no_languages_show_no_slot();
+    void flags_fall_back_to_default_then_none();
+    void confirmed_language_changes_every_window_cancel_keeps_saved();
+    void confirmed_language_and_ok_is_saved_at_once();
+    void answering_no_changes_nothing();
+    void upper_case_ending_is_chosen_and_kept_across_starts();
+    void counter_keeps_page_after_change();
+    void connection_boxes_data();
+    void connection_boxes();
+    void check_button_shows_result_data();
+    void check_button_shows_result();
+    void check_takes_no_input_until_answered();
+    void long_language_names_are_elided();
+    void about_box();
 };
 
-void TstSoftOptions::looksAndShowsSavedLanguage() {
+void TestSoftOptions::looks_and_shows_saved_language() {
     ShellFixture f;
     addLanguages(f, {QStringLiteral("English"), QStringLiteral("Italiano")});
     f.writeFile(QStringLiteral("Fabrikor.xml"),
@@ -86,7 +86,7 @@ void TstSoftOptions::looksAndShowsSavedLanguage() {
     QVERIFY(label(d, QStringLiteral("LL_Check_Update"))->isHidden());
 }
 
-void TstSoftOptions::sevenLanguagesMakeTwoPages() {
+void TestSoftOptions::seven_languages_make_two_pages() {
     ShellFixture f;
     addLanguages(f, {"Greek", "Dansk", "english", "Francais", "Italiano", "Catala", "Bosanski"});
     f.start();
@@ -110,7 +110,7 @@ void TstSoftOptions::sevenLanguagesMakeTwoPages() {
     QCOMPARE(label(d, "L_Page_Lang")->text(), QStringLiteral("Page 1 / 2"));
 }
 
-void TstSoftOptions::sixLanguagesMakeOnePage() {
+void TestSoftOptions::six_languages_make_one_page() {
     ShellFixture f;
     addLanguages(f, {"A", "B", "C", "D", "E", "F"});
     f.start();
@@ -123,7 +123,7 @@ void TstSoftOptions::sixLanguagesMakeOnePage() {
     QVERIFY(button(d, "Btn_Next")->isHidden());
 }
 
-void TstSoftOptions::noLanguagesShowNoSlot() {
+void TestSoftOptions::no_languages_show_no_slot() {
     ShellFixture f;
     f.start();
     Configurator c(f.state, kPlaceholder, f.services());
@@ -135,7 +135,7 @@ void TstSoftOptions::noLanguagesShowNoSlot() {
     QVERIFY(f.messages.boxes.isEmpty());
 }
 
-void TstSoftOptions::flagsFallBackToDefaultThenNone() {
+void TestSoftOptions::flags_fall_back_to_default_then_none() {
     ShellFixture f;
     addLanguages(f, {"Deutsch", "English"});
     f.start();
@@ -153,7 +153,7 @@ void TstSoftOptions::flagsFallBackToDefaultThenNone() {
     QVERIFY(!label(d, "I_L2")->isHidden());
 }
 
-void TstSoftOptions::confirmedLanguageChangesEveryWindowCancelKeepsSaved() {
+void TestSoftOptions::confirmed_language_changes_every_window_cancel_keeps_saved() {
     ShellFixture f;
     f.writeFile(QStringLiteral("LANGUAGE/Italiano.lng"),
                 "STR15 = Nuova Configurazione\nSTR25 = Crea\nSTR33 = Apri\n"
@@ -192,7 +192,7 @@ void TstSoftOptions::confirmedLanguageChangesEveryWindowCancelKeepsSaved() {
     QVERIFY(f.settingsFile().contains("<language>English</language>"));
 }
 
-void TstSoftOptions::confirmedLanguageAndOkIsSavedAtOnce() {
+void TestSoftOptions::confirmed_language_and_ok_is_saved_at_once() {
     ShellFixture f;
     addLanguages(f, {"English", "Italiano"});
     f.start();
@@ -210,7 +210,7 @@ void TstSoftOptions::confirmedLanguageAndOkIsSavedAtOnce() {
 }
 
 // Files copied from Windows keep their endings in any case.
-void TstSoftOptions::upperCaseEndingIsChosenAndKeptAcrossStarts() {
+void TestSoftOptions::upper_case_ending_is_chosen_and_kept_across_starts() {
     ShellFixture f;
     f.writeFile(QStringLiteral("LANGUAGE/Upper.LNG"), "STR15 = Upper new\n");
     writeFlag(f, QStringLiteral("Upper.Bmp"));
@@ -237,7 +237,7 @@ void TstSoftOptions::upperCaseEndingIsChosenAndKeptAcrossStarts() {
     QCOMPARE(button(again.mainWindow(), "Btn_New")->text(), QStringLiteral("Upper new"));
 }
 
-void TstSoftOptions::answeringNoChangesNothing() {
+void TestSoftOptions::answering_no_changes_nothing() {
     ShellFixture f;
     addLanguages(f, {"Deutsch", "Italiano"});
     f.start();
@@ -253,7 +253,7 @@ void TstSoftOptions::answeringNoChangesNothing() {
     QCOMPARE(f.state.Language_Name, QStringLiteral("English"));
 }
 
-void TstSoftOptions::counterKeepsPageAfterChange() {
+void TestSoftOptions::counter_keeps_page_after_change() {
     ShellFixture f;
     addLanguages(f, {"A", "B", "C", "D", "E", "F", "G"});
     f.writeFile(QStringLiteral("LANGUAGE/G.lng"), "STR43 = Seite \xC2\xB6\nSTR44 = \xC2\xB6 von \xC2\xB6\n");
@@ -267,7 +267,7 @@ void TstSoftOptions::counterKeepsPageAfterChange() {
     QCOMPARE(label(d, "L_Sel_Lang")->text(), QStringLiteral("Selected Language : G"));
 }
 
-void TstSoftOptions::connectionBoxes_data() {
+void TestSoftOptions::connection_boxes_data() {
     QTest::addColumn<bool>("internet");
     QTest::addColumn<bool>("update");
     QTest::addColumn<bool>("updateEnabled");
@@ -278,7 +278,7 @@ void TstSoftOptions::connectionBoxes_data() {
     QTest::newRow("update kept while internet off") << false << true << false << false;
 }
 
-void TstSoftOptions::connectionBoxes() {
+void TestSoftOptions::connection_boxes() {
     QFETCH(bool, internet);
     QFETCH(bool, update);
     QFETCH(bool, updateEnabled);
@@ -300,7 +300,7 @@ void TstSoftOptions::connectionBoxes() {
     QCOMPARE(f.state.Enable_Update, update);
 }
 
-void TstSoftOptions::checkButtonShowsResult_data() {
+void TestSoftOptions::check_button_shows_result_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("text");
@@ -311,7 +311,7 @@ void TstSoftOptions::checkButtonShowsResult_data() {
     QTest::newRow("404") << 404 << QByteArray("Not here") << "No Update Available" << false;
 }
 
-void TstSoftOptions::checkButtonShowsResult() {
+void TestSoftOptions::check_button_shows_result() {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QString, text);
@@ -341,7 +341,7 @@ void TstSoftOptions::checkButtonShowsResult() {
     QVERIFY(result->isHidden());
 }
 
-void TstSoftOptions::checkTakesNoInputUntilAnswered() {
+void TestSoftOptions::check_takes_no_input_until_answered() {
     QTest::failOnWarning(QRegularExpression(QStringLiteral("Recursive")));
     LocalHttpServer server;
     server.reply(200, "VER. 2.103");
@@ -395,7 +395,7 @@ void TstSoftOptions::checkTakesNoInputUntilAnswered() {
     QVERIFY(w->isVisible());
 }
 
-void TstSoftOptions::longLanguageNamesAreElided() {
+void TestSoftOptions::long_language_names_are_elided() {
     ShellFixture f;
     const QString longName = QStringLiteral("Plattdeutsch aus dem Oldenburger Münsterland und umzu");
     addLanguages(f, {"Deutsch", longName});
@@ -423,7 +423,7 @@ void TstSoftOptions::longLanguageNamesAreElided() {
     QVERIFY(f.messages.texts().first().contains(longName));
 }
 
-void TstSoftOptions::aboutBox() {
+void TestSoftOptions::about_box() {
     RecordingMessageService messages;
     RecordingUrlOpener urls;
     const WebHost host(QStringLiteral("http://127.0.0.1:9"));
@@ -448,5 +448,5 @@ void TstSoftOptions::aboutBox() {
     QVERIFY(!about.isVisible());
 }
 
-QTEST_MAIN(TstSoftOptions)
+QTEST_MAIN(TestSoftOptions)
 #include "tst_soft_options.moc"
