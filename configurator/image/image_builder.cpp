@@ -3,7 +3,7 @@
 #include "image/configuration_image.h"
 #include "image/device_param_image.h"
 #include "image/project_snapshot.h"
-#include "project/whole_file.h"
+#include "common/whole_file.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "editors/ui/tf_par_gen.h"
 #include "editors/ui/tf_pdo_receive.h"
 #include "editors/ui/tf_pdo_transmit.h"
-#include "project/testing/full_disk.h"
+#include "common/testing/full_disk.h"
 
 #include <QLineEdit>
 #include <QPushButton>
