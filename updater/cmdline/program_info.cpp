@@ -83,7 +83,8 @@ QString tcpUpdateHelpText() {
                "                with --fleet, write every device's outcome to FILE as CSV at the end\n") +
            QLatin1String(infoOptionsText) + QLatin1String(unattendedText) + QLatin1String(exitStatusText) +
            QStringLiteral(
-               "  6  with --fleet: at least one device did not end 0; Ctrl+C or SIGTERM exits 5\n");
+               "  6  with --fleet: at least one device did not end 0, or the report could not be\n"
+               "     written (an older one is left as it was); Ctrl+C or SIGTERM exits 5\n");
 }
 
 int answerInfoRequest(const QStringList &argsIn, const ProgramInfo &info, QTextStream &out,

@@ -73,7 +73,7 @@ int runFleet(const FleetCommand &command, QTextStream &out, QTextStream &err,
     FleetReport report;
     QString why;
     if (!command.reportFile.isEmpty() && !report.open(command.reportFile, &why))
-        return usageError(QStringLiteral("Error!!! The report cannot be written: %1").arg(why));
+        return usageError(QStringLiteral("Error!!! %1").arg(why));
 
     if (!command.logFolder.isEmpty() && !QDir().mkpath(command.logFolder))
         return usageError(QStringLiteral("Error!!! --log with --fleet names a folder; %1 cannot be one")
@@ -114,7 +114,7 @@ int runFleet(const FleetCommand &command, QTextStream &out, QTextStream &err,
         return code;
     }
     if (!report.commit(fleet.outcomes(), &why)) {
-        err << "Error!!! The report could not be written: " << why << '\n';
+        err << "Error!!! " << why << "; an older report is left as it was\n";
         err.flush();
         return fleet_exit::someFailed;
     }
