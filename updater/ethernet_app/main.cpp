@@ -4,7 +4,7 @@
 #include "updater/cmdline/raw_arguments.h"
 #include "updater/cmdline/tcp_update_args.h"
 #include "updater/fleet/fleet_program.h"
-#include "updater/fleet/stop_signals.h"
+#include "common/stop_signals.h"
 #include "updater/sequence/tcp_link_factory.h"
 #include "updater/ui/run_updater.h"
 

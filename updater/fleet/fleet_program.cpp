@@ -5,7 +5,7 @@
 #include "updater/fleet/fleet_logs.h"
 #include "updater/fleet/fleet_report.h"
 #include "updater/fleet/fleet_run.h"
-#include "updater/fleet/stop_signals.h"
+#include "common/stop_signals.h"
 
 #include <QDir>
 #include <QEventLoop>
