@@ -1,9 +1,9 @@
 #include "image/image_builder.h"
 
+#include "common/whole_file.h"
 #include "image/configuration_image.h"
 #include "image/device_param_image.h"
 #include "image/project_snapshot.h"
-#include "common/whole_file.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "updater/fleet/fleet_program.h"
 
+#include "common/stop_signals.h"
 #include "updater/cmdline/split_command_line.h"
 #include "updater/fleet/device_list.h"
 #include "updater/fleet/fleet_logs.h"
 #include "updater/fleet/fleet_report.h"
 #include "updater/fleet/fleet_run.h"
-#include "common/stop_signals.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "updater/fleet/fleet_run.h"
 #include "common/whole_file.h"
+#include "updater/fleet/fleet_run.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
-#include "core/base_folders.h"
 #include "common/testing/full_disk.h"
+#include "core/base_folders.h"
 
 #include <QDir>
 #include <QFile>

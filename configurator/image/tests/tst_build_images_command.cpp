@@ -1,7 +1,7 @@
+#include "common/testing/full_disk.h"
 #include "image/build_images_command.h"
 #include "image/image_builder.h"
 #include "image/tests/project_fixture.h"
-#include "common/testing/full_disk.h"
 
 namespace {
 

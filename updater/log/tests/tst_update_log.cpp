@@ -1,6 +1,6 @@
+#include "common/testing/full_disk.h"
 #include "updater/log/update_log.h"
 #include "updater/sequence/testing/fifo_guard.h"
-#include "common/testing/full_disk.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "boot_protocol/host_frames.h"
+#include "common/testing/full_disk.h"
 #include "updater/link/testing/fake_device_transport.h"
 #include "updater/sequence/auto_sequence.h"
 #include "updater/sequence/status_texts.h"
 #include "updater/sequence/testing/fifo_guard.h"
-#include "common/testing/full_disk.h"
 #include "updater/sequence/testing/quick_settings.h"
 
 #include <QSignalSpy>

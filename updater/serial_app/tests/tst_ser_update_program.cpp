@@ -1,7 +1,7 @@
+#include "common/testing/full_disk.h"
 #include "devsim/testing/devsim_process.h"
 #include "updater/link/testing/image_files.h"
 #include "updater/sequence/testing/fifo_guard.h"
-#include "common/testing/full_disk.h"
 
 #include <QProcess>
 #include <QRegularExpression>

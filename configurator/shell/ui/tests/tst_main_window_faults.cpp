@@ -1,5 +1,5 @@
-#include "core/project_selection.h"
 #include "common/testing/full_disk.h"
+#include "core/project_selection.h"
 #include "shell/ui/configurator.h"
 #include "shell/ui/tests/shell_fixture.h"
 #include "shell/ui/tf_fabrikore_firm_ware.h"
