@@ -1,6 +1,6 @@
 #include "updater/cmdline/tcp_update_args.h"
 
-#include "updater/cmdline/numeric_ipv4.h"
+#include "common/numeric_ipv4.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,9 +33,7 @@ TcpUpdateArgs parseTcpUpdateArgs(const QStringList &argsIn) {
     a.Address = args.value(0);
     a.addressOk = parseNumericIPv4(a.Address, a.addressValue);
     a.portText = args.value(1);
-    const uint port = a.portText.toUInt(&a.portOk, 10);
-    a.portOk = a.portOk && port > 0 && port <= 65535;
-    a.Port = a.portOk ? quint16(port) : 0;
+    a.portOk = parseTcpPort(a.portText, a.Port);
 
     // The same tokens and files as the serial updater's line, without the port.
     QStringList rest = args;
