@@ -1,7 +1,7 @@
 #include "core/app_state.h"
 #include "lang/default_lang.h"
 #include "lang/lang_ids.h"
-#include "look/testing/recording_message_service.h"
+#include "common/testing/recording_message_service.h"
 #include "look/testing/recording_url_opener.h"
 #include "update/boot_command_line.h"
 #include "update/program_launcher.h"
