@@ -1,7 +1,7 @@
 #include "updater/fleet/fleet_program.h"
 
 #include "common/stop_signals.h"
-#include "updater/cmdline/split_command_line.h"
+#include "common/split_command_line.h"
 #include "updater/fleet/device_list.h"
 #include "updater/fleet/fleet_logs.h"
 #include "updater/fleet/fleet_report.h"
@@ -80,7 +80,7 @@ int runFleet(const FleetCommand &command, QTextStream &out, QTextStream &err,
                               .arg(QDir::toNativeSeparators(command.logFolder)));
     const FleetLogs logs(
         command.logFolder, command.logFrames,
-        {QStringLiteral("Command line: %1").arg(ser48260::joinCommandLine(command.arguments)),
+        {QStringLiteral("Command line: %1").arg(joinCommandLine(command.arguments)),
          QStringLiteral("Program: TCP_48260_Update %1").arg(command.programVersion)});
 
     FleetRun fleet(list.devices, update, command.parallel > 0 ? command.parallel : defaultParallel, settings);

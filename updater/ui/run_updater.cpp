@@ -1,7 +1,7 @@
 #include "updater/ui/run_updater.h"
 
 #include "common/message_service.h"
-#include "updater/cmdline/split_command_line.h"
+#include "common/split_command_line.h"
 #include "updater/log/update_log.h"
 #include "updater/sequence/console_terminal.h"
 #include "updater/sequence/unattended_run.h"

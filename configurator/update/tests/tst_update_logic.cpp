@@ -1,7 +1,7 @@
 #include "update/boot_command_line.h"
 #include "update/device_check.h"
 #include "update/testing/fake_pinger.h"
-#include "updater/cmdline/split_command_line.h"
+#include "common/split_command_line.h"
 
 #include <QtTest>
 
@@ -91,7 +91,7 @@ void tst_update_logic::windowsLineAsTheUpdaterSplitsIt() {
     QString error;
     const QString line = boot_command_line::windowsCommandLine(arguments, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(ser48260::splitCommandLine(line), arguments);
+    QCOMPARE(splitCommandLine(line), arguments);
 }
 
 void tst_update_logic::windowsLineRefuses_data() {

@@ -1,4 +1,4 @@
-#include "updater/cmdline/split_command_line.h"
+#include "common/split_command_line.h"
 #include "updater/cmdline/tcp_update_args.h"
 
 #include <QDir>
@@ -20,7 +20,7 @@ private Q_SLOTS:
 void tst_tcp_cmdline::theConfiguratorsLine() {
     const QString line = "127.0.0.1 2007 FW FR PW PR \"/tmp/my cfg/MASTER/sim48260K.sim\" "
                          "\"/tmp/my cfg/PROJECTS/P/bin/bank2.bin\"";
-    const auto a = parseTcpUpdateArgs(ser48260::splitCommandLine(line));
+    const auto a = parseTcpUpdateArgs(splitCommandLine(line));
     QVERIFY2(a.problemText().isEmpty(), qPrintable(a.problemText()));
     QCOMPARE(a.addressValue, 0x7f000001u);
     QCOMPARE(a.Port, quint16(2007));
