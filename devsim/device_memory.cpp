@@ -1,9 +1,9 @@
 #include "devsim/device_memory.h"
 
 #include "boot_protocol/boot_protocol.h"
+#include "common/whole_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 DeviceMemory::DeviceMemory() : m_program(programSize, char(0xFF)), m_external(externalSize, char(0xFF)) {}
 
@@ -61,10 +61,5 @@ bool DeviceMemory::dump(quint8 a, quint32 start, quint32 end, const QString &pat
         *error = QStringLiteral("range %1..%2 is outside the memory").arg(start, 0, 16).arg(end, 0, 16);
         return false;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(read(a, start, int(end - start + 1))) < 0 || !f.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, read(a, start, int(end - start + 1)), error);
 }

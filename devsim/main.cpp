@@ -1,4 +1,4 @@
-#include "devsim/signal_watch.h"
+#include "common/stop_signals.h"
 #include "devsim/sim_options.h"
 #include "devsim/sim_server.h"
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 int main(int argc, char *argv[]) {
-    SignalWatch::block();
+    StopSignals::block(StopSignals::Set::StopAndDump);
     QCoreApplication app(argc, argv);
 
     SimOptions options;
@@ -49,11 +49,13 @@ int main(int argc, char *argv[]) {
             std::printf("tcp %u\n", s->tcpPort());
     std::fflush(stdout);
 
-    SignalWatch watch;
-    QObject::connect(&watch, &SignalWatch::stopRequested, &app, &QCoreApplication::quit);
+    StopSignals watch(StopSignals::Set::StopAndDump);
+    if (!watch.listening())
+        qFatal("devsim: signalfd failed");
+    QObject::connect(&watch, &StopSignals::stopRequested, &app, &QCoreApplication::quit);
     for (const auto &s : servers)
         QObject::connect(s.get(), &SimServer::quitRequested, &app, &QCoreApplication::quit);
-    QObject::connect(&watch, &SignalWatch::dumpRequested, &server, [&dumpAll] {
+    QObject::connect(&watch, &StopSignals::dumpRequested, &server, [&dumpAll] {
         QString e;
         std::puts(dumpAll(&e) ? "dumped" : qPrintable(QStringLiteral("error ") + e));
         std::fflush(stdout);

@@ -2,15 +2,16 @@
 //   package_assets icons DIR                 the logo as DIR/<size>x<size>/apps/NAME.png
 //   package_assets language-template SW48260 FILE
 //                                            English.lng from "SW48260 --print-strings"
+#include "common/whole_file.h"
 #include "look/icons.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -22,15 +23,6 @@ const int iconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 int fail(const QString &text) {
     std::fprintf(stderr, "package_assets: %s\n", qPrintable(text));
     return 1;
-}
-
-bool save(const QString &path, const QByteArray &bytes, QString *error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
-        return false;
-    }
-    return true;
 }
 
 // The serial updater's icon: the logo with the update arrow in its corner.
@@ -54,8 +46,13 @@ int makeIcons(const QString &dir) {
         } icons[] = {{"sw48260", look::logo(size).toImage()}, {"ser48260-update", updaterIcon(size)}};
         for (const auto &icon : icons) {
             const QString path = QDir(folder).filePath(QLatin1String(icon.name) + QLatin1String(".png"));
-            if (!icon.image.save(path, "PNG"))
-                return fail(QStringLiteral("cannot write %1").arg(path));
+            QByteArray png;
+            QBuffer buffer(&png);
+            if (!buffer.open(QIODevice::WriteOnly) || !icon.image.save(&buffer, "PNG"))
+                return fail(QStringLiteral("cannot encode %1").arg(path));
+            QString error;
+            if (!writeWholeFile(path, png, &error))
+                return fail(error);
         }
     }
     return 0;
@@ -109,7 +106,7 @@ int makeLanguageTemplate(const QString &configurator, const QString &file) {
     out.flush();
     // UTF-8 with its byte-order mark, so the file reads the same on every system.
     QString error;
-    if (!save(file, QByteArray("\xEF\xBB\xBF") + lng.toUtf8(), &error))
+    if (!writeWholeFile(file, QByteArray("\xEF\xBB\xBF") + lng.toUtf8(), &error))
         return fail(error);
     return 0;
 }

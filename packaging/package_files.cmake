@@ -5,7 +5,7 @@ find_program(SW_GZIP gzip REQUIRED)
 
 # The icons and the language template come from the programs' own code.
 add_executable(package_assets package_assets.cpp)
-target_link_libraries(package_assets PRIVATE sw48260_look Qt6::Gui)
+target_link_libraries(package_assets PRIVATE common_whole_file sw48260_look Qt6::Gui)
 set_target_properties(package_assets PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
 set(SW_GENERATED ${CMAKE_CURRENT_BINARY_DIR}/generated)

@@ -6,7 +6,7 @@
 #include "editors/ui/tf_pdo_receive.h"
 #include "editors/ui/tf_pdo_transmit.h"
 #include "lang/default_lang.h"
-#include "look/testing/window_pictures.h"
+#include "common/testing/window_pictures.h"
 #include "look/window_services.h"
 #include "project/pargen_file.h"
 #include "project/pdo_files.h"

@@ -3,7 +3,7 @@
 // its home, so copy it into a prepared folder first.
 #include "core/app_state.h"
 #include "core/base_folders.h"
-#include "look/testing/window_pictures.h"
+#include "common/testing/window_pictures.h"
 #include "shell/app_startup.h"
 #include "shell/ui/configurator.h"
 #include "shell/ui/tf_fabrikore_firm_ware.h"

@@ -4,7 +4,7 @@
 #include "core/app_state.h"
 #include "lang/default_lang.h"
 #include "lang/lang_ids.h"
-#include "look/testing/window_pictures.h"
+#include "common/testing/window_pictures.h"
 #include "look/window_services.h"
 #include "update/pinger.h"
 #include "update/port_lister.h"

@@ -2,6 +2,7 @@
 // and saves a picture of the automatic panel once the update has succeeded, and one of the manual
 // panel: updater_shots OUTPUT_DIR (run under xvfb-run, or with QT_QPA_PLATFORM=offscreen).
 // The simulator is looked up in SW48260_BIN_DIR, else in ../bin beside this program.
+#include "common/testing/window_pictures.h"
 #include "devsim/testing/devsim_process.h"
 #include "updater/ui/tf_update.h"
 
@@ -32,24 +33,13 @@ bool writeFile(const QString &path, const QByteArray &data) {
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
-bool save(QWidget &w, const QString &path) {
-    QApplication::processEvents();
-    if (!w.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
-
-// No file is ever asked for; a reason goes to the log, not into a box nobody sees.
+// No file is ever asked for; a reason goes to standard error, not into a box nobody sees.
 UpdateWindowServices shotServices() {
+    static PrintingMessageService printed;
     UpdateWindowServices services;
     services.askSaveFile = [](QWidget *, const QString &) { return QString(); };
     services.askOpenFile = services.askSaveFile;
-    services.showMessage = [](QWidget *, const QString &text) {
-        std::fprintf(stderr, "updater_shots: %s\n", qPrintable(text));
-    };
+    services.messages = &printed;
     return services;
 }
 
@@ -114,7 +104,7 @@ int main(int argc, char **argv) {
             FUpdate.close();
             return 1;
         }
-        if (!save(FUpdate, out.filePath(QStringLiteral("updater_auto_done.png"))))
+        if (!saveWindowPicture(FUpdate, out.filePath(QStringLiteral("updater_auto_done.png"))))
             return 1;
         FUpdate.close();
     }
@@ -123,7 +113,7 @@ int main(int argc, char **argv) {
 
     TFUpdate manual(parseUpdateArgs({}), AutoSettings{}, shotServices());
     manual.show();
-    if (!save(manual, out.filePath(QStringLiteral("updater_manual.png"))))
+    if (!saveWindowPicture(manual, out.filePath(QStringLiteral("updater_manual.png"))))
         return 1;
     manual.close();
     return 0;

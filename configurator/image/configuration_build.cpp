@@ -1,7 +1,7 @@
 #include "image/configuration_build.h"
 
 #include "image/image_builder.h"
-#include "project/file_set_writer.h"
+#include "common/file_set_writer.h"
 
 #include <QDir>
 

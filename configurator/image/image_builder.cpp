@@ -1,8 +1,9 @@
 #include "image/image_builder.h"
 
+#include "common/whole_file.h"
 #include "image/configuration_image.h"
 #include "image/device_param_image.h"
-#include "project/file_set_writer.h"
+#include "common/file_set_writer.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "look/input_service.h"
-#include "look/message_service.h"
+#include "common/message_service.h"
 #include "look/url_opener.h"
 
 // What a window reaches beyond itself to speak to the user: message boxes, the browser and input

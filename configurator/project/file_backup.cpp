@@ -1,6 +1,6 @@
 #include "project/file_backup.h"
 
-#include "project/whole_file.h"
+#include "common/whole_file.h"
 
 #include <QDir>
 #include <QFile>

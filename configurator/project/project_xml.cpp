@@ -1,6 +1,6 @@
 #include "project/project_xml.h"
 
-#include "project/whole_file.h"
+#include "common/whole_file.h"
 #include "project/xml_bounds.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "lang/lang_ids.h"
 #include "project/configuration_check.h"
 #include "project/configuration_limits.h"
-#include "project/file_set_writer.h"
+#include "common/file_set_writer.h"
 #include "project/int_text.h"
 #include "project/pdo_import.h"
 #include "shell/version_check.h"

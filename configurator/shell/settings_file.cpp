@@ -1,7 +1,7 @@
 #include "shell/settings_file.h"
 
+#include "common/whole_file.h"
 #include "core/app_state.h"
-#include "project/whole_file.h"
 #include "project/xml_bounds.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "update/boot_command_line.h"
 
-#include "updater/cmdline/split_command_line.h"
+#include "common/boot_command_line.h"
+#include "common/split_command_line.h"
 
 #include <QDir>
 
@@ -8,27 +9,34 @@ namespace boot_command_line {
 
 namespace {
 
-QStringList tokens(const BootOptions &o) {
-    return {o.Firmware ? QStringLiteral("FW") : QStringLiteral("NO"),
-            o.readFirm ? QStringLiteral("FR") : QStringLiteral("NO"),
-            o.Conf ? QStringLiteral("PW") : QStringLiteral("NO"),
-            o.readConf ? QStringLiteral("PR") : QStringLiteral("NO")};
+BootCommandLine withOptions(BootCommandLine line, const BootOptions &o) {
+    line.writeFirmware = o.Firmware;
+    line.readFirmware = o.readFirm;
+    line.writeProject = o.Conf;
+    line.readProject = o.readConf;
+    return line;
 }
 
 } // namespace
 
 QStringList Serial(const QString &portPath, const BootOptions &options, const QString &Master_Dir,
                    const QString &Project_Dir) {
-    return QStringList{portPath} + tokens(options) +
-           QStringList{QDir::toNativeSeparators(Master_Dir + QStringLiteral("/sim48260.sim")),
-                       QDir::toNativeSeparators(Project_Dir + QStringLiteral("/bin/"))};
+    BootCommandLine line;
+    line.device = portPath;
+    line.firmware = QDir::toNativeSeparators(Master_Dir + QStringLiteral("/sim48260.sim"));
+    line.project = QDir::toNativeSeparators(Project_Dir + QStringLiteral("/bin/"));
+    return withOptions(line, options).toArguments();
 }
 
 QStringList Tcp(const QString &address, const BootOptions &options, const QString &Master_Dir,
                 const QString &Project_Dir) {
-    return QStringList{address, QStringLiteral("2007")} + tokens(options) +
-           QStringList{QDir::toNativeSeparators(Master_Dir + QStringLiteral("/sim48260K.sim")),
-                       QDir::toNativeSeparators(Project_Dir + QStringLiteral("/bin/bank2.bin"))};
+    BootCommandLine line;
+    line.link = BootCommandLine::Link::Tcp;
+    line.device = address;
+    line.tcpPort = QStringLiteral("2007");
+    line.firmware = QDir::toNativeSeparators(Master_Dir + QStringLiteral("/sim48260K.sim"));
+    line.project = QDir::toNativeSeparators(Project_Dir + QStringLiteral("/bin/bank2.bin"));
+    return withOptions(line, options).toArguments();
 }
 
 QString windowsCommandLine(const QStringList &arguments, QString *error) {
@@ -44,7 +52,7 @@ QString windowsCommandLine(const QStringList &arguments, QString *error) {
         }
     }
     // The updaters' own joiner quotes exactly what their splitter would otherwise cut.
-    return ser48260::joinCommandLine(arguments);
+    return joinCommandLine(arguments);
 }
 
 QString programPath(const QString &Exe_Dir, const QString &name) {

@@ -2,12 +2,21 @@
 
 #include "update/pinger.h"
 
+#include "common/numeric_ipv4.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 
 DeviceCheckOutcome runDeviceCheck(Pinger &pinger, const QString &address,
                                   const DeviceCheckSettings &settings) {
     DeviceCheckOutcome out;
+    // The updater takes the same spelling only; what it would refuse is never pinged.
+    quint32 numeric = 0;
+    if (!parseNumericIPv4(address, numeric)) {
+        out.result = DeviceCheckOutcome::Result::Error;
+        out.error = QStringLiteral("not a numeric IPv4 address: %1").arg(address);
+        return out;
+    }
     QElapsedTimer total;
     total.start();
     Pinger::Reply latest = Pinger::Reply::Empty;

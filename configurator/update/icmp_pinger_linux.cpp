@@ -1,6 +1,6 @@
 #include "update/icmp_pinger.h"
 
-#include "updater/cmdline/numeric_ipv4.h"
+#include "common/numeric_ipv4.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -203,7 +203,7 @@ IcmpPinger::Method IcmpPinger::firstAllowed() {
 bool IcmpPinger::echo(const QString &address, int timeoutMs, Reply &reply, QString &error) {
     reply = Reply::Empty;
     quint32 target = 0;
-    if (!tcp48260::parseNumericIPv4(address, target)) {
+    if (!parseNumericIPv4(address, target)) {
         error = QStringLiteral("not a numeric IPv4 address: %1").arg(address);
         return false;
     }

@@ -34,24 +34,24 @@ QByteArray readBlock(BootDevice &dev, quint8 area, quint32 address) {
 class TestBootDevice : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void erasedAtStart();
-    void writeThenRead_data();
-    void writeThenRead();
+    void erased_at_start();
+    void write_then_read_data();
+    void write_then_read();
     void refused_data();
     void refused();
-    void eraseExternal();
-    void acknowledgementEnds();
+    void erase_external();
+    void acknowledgement_ends();
     void faults_data();
     void faults();
-    void silenceAndClose();
-    void splitReplies();
-    void lateAndLostFrames();
-    void randomFaultsAtFullRate();
-    void loadAndDump();
-    void failedDumpIsReported();
+    void silence_and_close();
+    void split_replies();
+    void late_and_lost_frames();
+    void random_faults_at_full_rate();
+    void load_and_dump();
+    void failed_dump_is_reported();
 };
 
-void TestBootDevice::erasedAtStart() {
+void TestBootDevice::erased_at_start() {
     DeviceMemory mem;
     BootDevice dev(mem);
     const QByteArray reply = joined(dev.handleFrame(encodeReadCommand(AreaProgram, firmwareRange.start)));
@@ -59,7 +59,7 @@ void TestBootDevice::erasedAtStart() {
     QCOMPARE(readBlock(dev, AreaExternal, varRange.end + 1 - blockSize), QByteArray(128, char(0xFF)));
 }
 
-void TestBootDevice::writeThenRead_data() {
+void TestBootDevice::write_then_read_data() {
     QTest::addColumn<quint8>("area");
     QTest::addColumn<quint32>("address");
 
@@ -70,7 +70,7 @@ void TestBootDevice::writeThenRead_data() {
     QTest::newRow("unaligned") << quint8(AreaProgram) << quint32(0x00011);
 }
 
-void TestBootDevice::writeThenRead() {
+void TestBootDevice::write_then_read() {
     QFETCH(quint8, area);
     QFETCH(quint32, address);
     DeviceMemory mem;
@@ -123,7 +123,7 @@ void TestBootDevice::refused() {
     QCOMPARE(dev.framesReceived(), 1);
 }
 
-void TestBootDevice::eraseExternal() {
+void TestBootDevice::erase_external() {
     DeviceMemory mem;
     BootDevice dev(mem);
     dev.handleFrame(encodeWriteFrame(AreaExternal, 0x10000, pattern(128, 3)));
@@ -134,7 +134,7 @@ void TestBootDevice::eraseExternal() {
     QCOMPARE(mem.read(AreaProgram, 0x4000, 128), pattern(128, 4));
 }
 
-void TestBootDevice::acknowledgementEnds() {
+void TestBootDevice::acknowledgement_ends() {
     DeviceMemory mem;
     BootDevice dev(mem);
     const QByteArray frame = encodeWriteFrame(AreaProgram, 0x4000, pattern(128, 5));
@@ -174,7 +174,7 @@ void TestBootDevice::faults() {
     QCOMPARE(mem.read(AreaProgram, 0x4000, 128), data);
 }
 
-void TestBootDevice::silenceAndClose() {
+void TestBootDevice::silence_and_close() {
     DeviceMemory mem;
     BootDevice dev(mem);
     dev.faults().silentFrom = 2;
@@ -192,7 +192,7 @@ void TestBootDevice::silenceAndClose() {
     QCOMPARE(mem.read(AreaProgram, 0x4000, 128), QByteArray(128, char(0xFF)));
 }
 
-void TestBootDevice::splitReplies() {
+void TestBootDevice::split_replies() {
     DeviceMemory mem;
     BootDevice dev(mem);
     dev.faults().splitPieces = 3;
@@ -208,7 +208,7 @@ void TestBootDevice::splitReplies() {
     QCOMPARE(dev.handleFrame(encodeEraseCommand()).size(), 2 * 8 - 1);
 }
 
-void TestBootDevice::lateAndLostFrames() {
+void TestBootDevice::late_and_lost_frames() {
     DeviceMemory mem;
     BootDevice dev(mem);
     QVERIFY(FaultPlan::parseDelays("2:600, 4:50", &dev.faults().lateReply));
@@ -241,7 +241,7 @@ void TestBootDevice::lateAndLostFrames() {
         QVERIFY2(!FaultPlan::parseDelays(text, &bad), text);
 }
 
-void TestBootDevice::randomFaultsAtFullRate() {
+void TestBootDevice::random_faults_at_full_rate() {
     DeviceMemory mem;
     BootDevice dev(mem);
     dev.faults().randomRate = 1.0;
@@ -252,7 +252,7 @@ void TestBootDevice::randomFaultsAtFullRate() {
     }
 }
 
-void TestBootDevice::loadAndDump() {
+void TestBootDevice::load_and_dump() {
     QTemporaryDir dir;
     const QString image = dir.filePath("image.bin");
     QFile f(image);
@@ -280,7 +280,7 @@ void TestBootDevice::loadAndDump() {
     QVERIFY(!mem.load(AreaExternal, big.fileName(), &error));
 }
 
-void TestBootDevice::failedDumpIsReported() {
+void TestBootDevice::failed_dump_is_reported() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("taken");
     QVERIFY(QDir().mkpath(folder));

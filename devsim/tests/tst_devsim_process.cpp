@@ -86,19 +86,19 @@ private:
 class TestDevsimProcess : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void readWriteEraseOverPty();
-    void endsCleanlyAndDumps_data();
-    void endsCleanlyAndDumps();
+    void read_write_erase_over_pty();
+    void ends_cleanly_and_dumps_data();
+    void ends_cleanly_and_dumps();
     void faults_data();
     void faults();
-    void closesThePortMidTransfer();
-    void servesTcp();
-    void servesSeveralDevices();
-    void refusesBadOptions_data();
-    void refusesBadOptions();
+    void closes_the_port_mid_transfer();
+    void serves_tcp();
+    void serves_several_devices();
+    void refuses_bad_options_data();
+    void refuses_bad_options();
 };
 
-void TestDevsimProcess::readWriteEraseOverPty() {
+void TestDevsimProcess::read_write_erase_over_pty() {
     QTemporaryDir dir;
     DevsimProcess sim;
     QVERIFY2(sim.start(), qPrintable(sim.errorText()));
@@ -130,14 +130,14 @@ void TestDevsimProcess::readWriteEraseOverPty() {
     QCOMPARE(sim.stop(), 0);
 }
 
-void TestDevsimProcess::endsCleanlyAndDumps_data() {
+void TestDevsimProcess::ends_cleanly_and_dumps_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("end of input") << "stdin";
     QTest::newRow("SIGTERM") << "term";
     QTest::newRow("quit command") << "quit";
 }
 
-void TestDevsimProcess::endsCleanlyAndDumps() {
+void TestDevsimProcess::ends_cleanly_and_dumps() {
     QFETCH(QString, how);
     QTemporaryDir dir;
     const QString image = dir.filePath("loaded.bin");
@@ -217,7 +217,7 @@ void TestDevsimProcess::faults() {
     QCOMPARE(sim.stop(), 0);
 }
 
-void TestDevsimProcess::closesThePortMidTransfer() {
+void TestDevsimProcess::closes_the_port_mid_transfer() {
     DevsimProcess sim;
     QVERIFY2(sim.start({"--close-at", "3"}), qPrintable(sim.errorText()));
     PtyHost host(sim.ptyPath());
@@ -231,7 +231,7 @@ void TestDevsimProcess::closesThePortMidTransfer() {
     QCOMPARE(sim.stop(), 0);
 }
 
-void TestDevsimProcess::servesTcp() {
+void TestDevsimProcess::serves_tcp() {
     DevsimProcess sim;
     QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
     QVERIFY(sim.tcpPort() != 0);
@@ -256,7 +256,7 @@ void TestDevsimProcess::servesTcp() {
 
 // Each device has its own memory: a block written to one is not in the others, and each dumps
 // to its own file.
-void TestDevsimProcess::servesSeveralDevices() {
+void TestDevsimProcess::serves_several_devices() {
     QTemporaryDir dir;
     const QString dump = dir.filePath("prog ü.bin");
     DevsimProcess sim;
@@ -285,7 +285,7 @@ void TestDevsimProcess::servesSeveralDevices() {
     }
 }
 
-void TestDevsimProcess::refusesBadOptions_data() {
+void TestDevsimProcess::refuses_bad_options_data() {
     QTest::addColumn<QStringList>("options");
     QTest::newRow("bad checksum list") << QStringList{"--bad-checksum", "two"};
     QTest::newRow("late reply without delay") << QStringList{"--late-reply", "3"};
@@ -297,7 +297,7 @@ void TestDevsimProcess::refusesBadOptions_data() {
     QTest::newRow("ports past 65535") << QStringList{"--tcp", "65535", "--devices", "2"};
 }
 
-void TestDevsimProcess::refusesBadOptions() {
+void TestDevsimProcess::refuses_bad_options() {
     QFETCH(QStringList, options);
     DevsimProcess sim;
     QVERIFY(!sim.start(options, 3000));

@@ -1,7 +1,7 @@
 // SW48260 killed at random moments while it replaces two files at once: after every kill, and
 // after the next run cleans up, the pair is whole: both old or both new, and no temporary file.
 // SW_KILL_RUNS sets the number of kills per case (a few hundred for the audit; few by default).
-#include "project/file_set_writer.h"
+#include "common/file_set_writer.h"
 #include "project/pargen_file.h"
 #include "project/pdo_files.h"
 

@@ -63,7 +63,8 @@ QString tcpUpdateHelpText() {
                "and reads each back to compare when asked; with --fleet, into every device of a list.\n"
                "\n"
                "Arguments, in this order:\n"
-               "  ADDRESS   the device's IPv4 address, in numbers (names are not resolved)\n"
+               "  ADDRESS   the device's IPv4 address, four decimal parts without leading zeros\n"
+               "            (names are not resolved)\n"
                "  PORT      the device's TCP port\n"
                "  FW        write the firmware image (NO: leave it)\n"
                "  FR        read the firmware back and compare (only with FW)\n"
@@ -83,7 +84,8 @@ QString tcpUpdateHelpText() {
                "                with --fleet, write every device's outcome to FILE as CSV at the end\n") +
            QLatin1String(infoOptionsText) + QLatin1String(unattendedText) + QLatin1String(exitStatusText) +
            QStringLiteral(
-               "  6  with --fleet: at least one device did not end 0; Ctrl+C or SIGTERM exits 5\n");
+               "  6  with --fleet: at least one device did not end 0, or the report could not be\n"
+               "     written (an older one is left as it was); Ctrl+C or SIGTERM exits 5\n");
 }
 
 int answerInfoRequest(const QStringList &argsIn, const ProgramInfo &info, QTextStream &out,

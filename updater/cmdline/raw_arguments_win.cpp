@@ -1,5 +1,5 @@
 #include "updater/cmdline/raw_arguments.h"
-#include "updater/cmdline/split_command_line.h"
+#include "common/split_command_line.h"
 
 #include <windows.h>
 

@@ -1,9 +1,6 @@
 #include "updater/cmdline/tcp_update_args.h"
 
-#include "updater/cmdline/numeric_ipv4.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "common/numeric_ipv4.h"
 
 namespace tcp48260 {
 
@@ -30,27 +27,15 @@ TcpUpdateArgs parseTcpUpdateArgs(const QStringList &argsIn) {
     QStringList args = argsIn;
     TcpUpdateArgs a;
     const ser48260::LeadingOptions options = takeLeadingOptions(args, ser48260::OptionSet::Ethernet);
-    a.Address = args.value(0);
+    const BootCommandLine line = parseBootCommandLine(BootCommandLine::Link::Tcp, args);
+    a.Address = line.device;
     a.addressOk = parseNumericIPv4(a.Address, a.addressValue);
-    a.portText = args.value(1);
-    const uint port = a.portText.toUInt(&a.portOk, 10);
-    a.portOk = a.portOk && port > 0 && port <= 65535;
-    a.Port = a.portOk ? quint16(port) : 0;
-
-    // The same tokens and files as the serial updater's line, without the port.
-    QStringList rest = args;
-    if (rest.size() > 1)
-        rest.removeAt(1);
-    a.Update = ser48260::parsePositionalUpdateArgs(rest, options);
-    a.Update.Arg_Count = int(args.size());
+    a.portText = line.tcpPort;
+    a.portOk = parseTcpPort(a.portText, a.Port);
+    a.Update = ser48260::updateArgsFrom(line, options, int(args.size()));
     // Named as a fleet list names it: the plain address and the TCP port.
     if (a.addressOk && a.portOk)
         a.Update.deviceName = QStringLiteral("%1:%2").arg(numericIPv4Text(a.addressValue)).arg(a.Port);
-    a.Update.projectImage = args.value(7);
-    if (!a.Update.projectImage.isEmpty()) {
-        a.Update.Project_Folder =
-            QDir::toNativeSeparators(QFileInfo(a.Update.projectImage).absolutePath() + QLatin1Char('/'));
-    }
     return a;
 }
 

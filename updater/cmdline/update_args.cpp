@@ -1,5 +1,8 @@
 #include "updater/cmdline/update_args.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace ser48260 {
 
 UpdateArgs::Mode UpdateArgs::mode() const {
@@ -14,22 +17,30 @@ UpdateArgs::Mode UpdateArgs::mode() const {
     return Mode::Nothing;
 }
 
-UpdateArgs parsePositionalUpdateArgs(const QStringList &args, const LeadingOptions &options) {
+UpdateArgs updateArgsFrom(const BootCommandLine &line, const LeadingOptions &options, int argCount) {
     UpdateArgs a;
     a.options = options;
     a.Unattended = options.unattended;
-    a.Arg_Count = int(args.size());
-    auto at = [&args](int i) { return i < args.size() ? args.at(i) : QString(); };
-    auto is = [&at](int i, const char *token) { return at(i).toUpper() == QLatin1String(token); };
-
-    a.Port_Arg = at(0);
-    a.Do_FW = is(1, "FW");
-    a.Do_FR = a.Do_FW && is(2, "FR");
-    a.Do_PW = is(3, "PW");
-    a.Do_PR = a.Do_PW && is(4, "PR");
-    a.Firmware_File = at(5);
-    a.Project_Folder = at(6);
+    a.Arg_Count = argCount;
+    a.Port_Arg = line.device;
+    a.Do_FW = line.writeFirmware;
+    a.Do_FR = line.readFirmware;
+    a.Do_PW = line.writeProject;
+    a.Do_PR = line.readProject;
+    a.Firmware_File = line.firmware;
+    if (line.link == BootCommandLine::Link::Serial) {
+        a.Project_Folder = line.project;
+    } else if (!line.project.isEmpty()) {
+        a.projectImage = line.project;
+        a.Project_Folder =
+            QDir::toNativeSeparators(QFileInfo(line.project).absolutePath() + QLatin1Char('/'));
+    }
     return a;
+}
+
+UpdateArgs parsePositionalUpdateArgs(const QStringList &args, const LeadingOptions &options) {
+    return updateArgsFrom(parseBootCommandLine(BootCommandLine::Link::Serial, args), options,
+                          int(args.size()));
 }
 
 UpdateArgs parseUpdateArgs(const QStringList &argsIn) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/boot_command_line.h"
 #include "updater/cmdline/leading_options.h"
 
 #include <QString>
@@ -51,6 +52,10 @@ UpdateArgs parseUpdateArgs(const QStringList &args);
 
 // The positional part alone, for a caller that has taken the options off itself.
 UpdateArgs parsePositionalUpdateArgs(const QStringList &args, const LeadingOptions &options);
+
+// The sequence's view of either updater's line: Port_Arg is the port or the address; an Ethernet
+// line's image is projectImage, and its folder Project_Folder (where the read-back goes).
+UpdateArgs updateArgsFrom(const BootCommandLine &line, const LeadingOptions &options, int argCount);
 
 // The serial updater's usage line.
 QString serialUsage();

@@ -1,10 +1,10 @@
+#include "common/numeric_ipv4.h"
+#include "common/stop_signals.h"
 #include "updater/cmdline/leading_options.h"
-#include "updater/cmdline/numeric_ipv4.h"
 #include "updater/cmdline/program_info.h"
 #include "updater/cmdline/raw_arguments.h"
 #include "updater/cmdline/tcp_update_args.h"
 #include "updater/fleet/fleet_program.h"
-#include "updater/fleet/stop_signals.h"
 #include "updater/sequence/tcp_link_factory.h"
 #include "updater/ui/run_updater.h"
 

@@ -1,6 +1,6 @@
 #include "updater/fleet/device_list.h"
 
-#include "updater/cmdline/numeric_ipv4.h"
+#include "common/numeric_ipv4.h"
 #include "updater/link/regular_file.h"
 
 #include <QDir>
@@ -13,19 +13,6 @@ namespace {
 
 // A list is a few lines a device; anything far longer is not one.
 constexpr qint64 longestList = 1 << 20;
-
-bool parsePort(const QString &text, quint16 &port) {
-    if (text.isEmpty() || text.size() > 5)
-        return false;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    const uint value = text.toUInt();
-    if (value == 0 || value > 65535)
-        return false;
-    port = quint16(value);
-    return true;
-}
 
 } // namespace
 
@@ -49,7 +36,7 @@ DeviceList parseDeviceList(const QString &text, const QString &source) {
         const qsizetype colon = line.indexOf(u':');
         const QString address = colon < 0 ? line : line.left(colon);
         if (!parseNumericIPv4(address, device.addressValue) ||
-            (colon >= 0 && !parsePort(line.mid(colon + 1), device.port))) {
+            (colon >= 0 && !parseTcpPort(QStringView(line).mid(colon + 1), device.port))) {
             list.problem = QStringLiteral("Error!!! %1, line %2: not ADDRESS or ADDRESS:PORT: %3")
                                .arg(source)
                                .arg(device.line)

@@ -1,11 +1,11 @@
 #include "updater/fleet/fleet_program.h"
 
-#include "updater/cmdline/split_command_line.h"
+#include "common/stop_signals.h"
+#include "common/split_command_line.h"
 #include "updater/fleet/device_list.h"
 #include "updater/fleet/fleet_logs.h"
 #include "updater/fleet/fleet_report.h"
 #include "updater/fleet/fleet_run.h"
-#include "updater/fleet/stop_signals.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -73,14 +73,14 @@ int runFleet(const FleetCommand &command, QTextStream &out, QTextStream &err,
     FleetReport report;
     QString why;
     if (!command.reportFile.isEmpty() && !report.open(command.reportFile, &why))
-        return usageError(QStringLiteral("Error!!! The report cannot be written: %1").arg(why));
+        return usageError(QStringLiteral("Error!!! %1").arg(why));
 
     if (!command.logFolder.isEmpty() && !QDir().mkpath(command.logFolder))
         return usageError(QStringLiteral("Error!!! --log with --fleet names a folder; %1 cannot be one")
                               .arg(QDir::toNativeSeparators(command.logFolder)));
     const FleetLogs logs(
         command.logFolder, command.logFrames,
-        {QStringLiteral("Command line: %1").arg(ser48260::joinCommandLine(command.arguments)),
+        {QStringLiteral("Command line: %1").arg(joinCommandLine(command.arguments)),
          QStringLiteral("Program: TCP_48260_Update %1").arg(command.programVersion)});
 
     FleetRun fleet(list.devices, update, command.parallel > 0 ? command.parallel : defaultParallel, settings);
@@ -114,7 +114,7 @@ int runFleet(const FleetCommand &command, QTextStream &out, QTextStream &err,
         return code;
     }
     if (!report.commit(fleet.outcomes(), &why)) {
-        err << "Error!!! The report could not be written: " << why << '\n';
+        err << "Error!!! " << why << "; an older report is left as it was\n";
         err.flush();
         return fleet_exit::someFailed;
     }

@@ -34,33 +34,30 @@ QByteArray reportCsv(const QList<DeviceOutcome> &outcomes) {
 bool FleetReport::open(const QString &path, QString *why) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        *why = QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(path));
+        *why = QStringLiteral("Cannot write %1: not a regular file").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly)) {
-        *why = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), m_file.errorString());
+    m_file = std::make_unique<WholeFileWriter>(path);
+    if (!m_file->open()) {
+        *why = m_file->error();
+        m_file.reset();
         return false;
     }
     return true;
 }
 
 bool FleetReport::commit(const QList<DeviceOutcome> &outcomes, QString *why) {
-    const QByteArray csv = reportCsv(outcomes);
-    if (m_file.write(csv) != csv.size() || !m_file.commit()) {
-        *why =
-            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString());
-        m_file.cancelWriting();
-        return false;
-    }
-    return true;
+    if (m_file && m_file->write(reportCsv(outcomes)) && m_file->commit())
+        return true;
+    *why = m_file ? m_file->error() : QStringLiteral("the report was never opened");
+    discard();
+    return false;
 }
 
 void FleetReport::discard() {
-    if (m_file.isOpen()) {
-        m_file.cancelWriting();
-        m_file.commit(); // after cancelWriting only drops the temporary file
-    }
+    if (m_file)
+        m_file->cancel();
+    m_file.reset();
 }
 
 } // namespace tcp48260

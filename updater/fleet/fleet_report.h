@@ -1,8 +1,9 @@
 #pragma once
 
+#include "common/whole_file.h"
 #include "updater/fleet/fleet_run.h"
 
-#include <QSaveFile>
+#include <memory>
 
 namespace tcp48260 {
 
@@ -15,12 +16,14 @@ class FleetReport {
 public:
     // Refuses a path that exists and is no regular file: a FIFO or a device is never replaced.
     bool open(const QString &path, QString *why);
+    // False, the old file left as it was, when not every byte reached the disk; `why` names the
+    // file and the system's reason.
     bool commit(const QList<DeviceOutcome> &outcomes, QString *why);
     // Leaves whatever was at the path untouched.
     void discard();
 
 private:
-    QSaveFile m_file;
+    std::unique_ptr<WholeFileWriter> m_file;
 };
 
 } // namespace tcp48260

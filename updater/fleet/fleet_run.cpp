@@ -1,6 +1,6 @@
 #include "updater/fleet/fleet_run.h"
 
-#include "updater/cmdline/numeric_ipv4.h"
+#include "common/numeric_ipv4.h"
 #include "updater/sequence/status_texts.h"
 #include "updater/sequence/tcp_link_factory.h"
 

@@ -1,13 +1,13 @@
 #include "updater/ui/run_updater.h"
 
-#include "updater/cmdline/split_command_line.h"
+#include "common/message_service.h"
+#include "common/split_command_line.h"
 #include "updater/log/update_log.h"
 #include "updater/sequence/console_terminal.h"
 #include "updater/sequence/unattended_run.h"
 #include "updater/ui/tf_update.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTextStream>
 
 namespace ser48260 {
@@ -69,7 +69,7 @@ int Run_Updater(int &argc, char **argv, const UpdaterSetup &setup) {
     RunLog runLog(setup);
     if (!setup.windowProblem.isEmpty()) {
         runLog.problem(setup.windowProblem);
-        QMessageBox::critical(nullptr, QStringLiteral("Error"), setup.windowProblem);
+        MessageBoxService().error(nullptr, setup.windowProblem);
         return runLog.end(exit_code::nothingAsked);
     }
     TFUpdate FUpdate(setup.update, AutoSettings{}, UpdateWindowServices::system());

@@ -12,7 +12,6 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <utility>
 
 namespace ser48260 {
@@ -66,13 +65,8 @@ UpdateWindowServices UpdateWindowServices::system() {
         d.setFileMode(QFileDialog::ExistingFile);
         return d.exec() == QDialog::Accepted ? d.selectedFiles().value(0) : QString();
     };
-    // Not modal to the thread: the sequence goes on behind the box.
-    services.showMessage = [](QWidget *window, const QString &text) {
-        auto *box =
-            new QMessageBox(QMessageBox::Critical, window->windowTitle(), text, QMessageBox::Ok, window);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    };
+    static MessageBoxService boxes;
+    services.messages = &boxes;
     return services;
 }
 
@@ -196,8 +190,9 @@ void TFUpdate::FormCreate() {
         connect(m_sequence, &AutoSequence::statusChanged, this, &TFUpdate::Show_Status);
         connect(m_sequence, &AutoSequence::progressChanged, GPB, &QProgressBar::setValue);
         connect(m_sequence, &AutoSequence::finished, this, [this](int code) { m_exitCode = code; });
-        connect(m_sequence, &AutoSequence::problem, this,
-                [this](const QString &text) { m_services.showMessage(this, text); });
+        connect(m_sequence, &AutoSequence::problem, this, [this](const QString &text) {
+            m_services.messages->notify(this, MessageService::Icon::Error, text);
+        });
         T_Avvio_Auto->start();
     } else {
         P_Auto->hide();
@@ -217,7 +212,7 @@ void TFUpdate::setAccount(std::shared_ptr<UpdateAccount> account) {
 void TFUpdate::tellUser(const QString &text) {
     if (m_account)
         m_account->write(QStringLiteral("Problem: ") + text);
-    m_services.showMessage(this, text);
+    m_services.messages->notify(this, MessageService::Icon::Error, text);
 }
 
 void TFUpdate::T_Avvio_AutoTimer() {

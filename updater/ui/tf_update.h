@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/message_service.h"
 #include "updater/cmdline/update_args.h"
 #include "updater/link/tarm_ser.h"
 #include "updater/sequence/auto_sequence.h"
@@ -23,8 +24,8 @@ struct UpdateWindowServices {
     // File dialogs over the window: given the initial folder, the chosen path or empty.
     std::function<QString(QWidget *window, const QString &folder)> askSaveFile;
     std::function<QString(QWidget *window, const QString &folder)> askOpenFile;
-    // Shows a reason to the user without stopping anything.
-    std::function<void(QWidget *window, const QString &text)> showMessage;
+    // Shows a reason to the user without stopping anything (MessageService::notify).
+    MessageService *messages = nullptr;
 
     static UpdateWindowServices system();
 };

@@ -1,5 +1,5 @@
+#include "common/testing/full_disk.h"
 #include "core/base_folders.h"
-#include "project/testing/full_disk.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
+#include "common/testing/full_disk.h"
 #include "image/build_images_command.h"
 #include "image/image_builder.h"
 #include "image/tests/project_fixture.h"
 #include "lang/check_texts.h"
 #include "lang/default_lang.h"
-#include "project/testing/full_disk.h"
 
 // Elements changed from the editor's defaults; a null text leaves the element out.
 using ParGenChanges = QList<std::pair<ParGen::Index, QString>>;

@@ -1,7 +1,7 @@
+#include "common/testing/full_disk.h"
 #include "project/file_backup.h"
 #include "project/pargen_file.h"
 #include "project/pdo_files.h"
-#include "project/testing/full_disk.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,13 @@
 #include "update/boot_command_line.h"
 #include "update/device_check.h"
-#include "update/ip_address.h"
 #include "update/testing/fake_pinger.h"
-#include "updater/cmdline/split_command_line.h"
+#include "common/split_command_line.h"
 
 #include <QtTest>
 
 class tst_update_logic : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void validIp_data();
-    void validIp();
     void serialLine_data();
     void serialLine();
     void serialLineKeepsPathsWhole();
@@ -21,33 +18,10 @@ private Q_SLOTS:
     void windowsLineRefuses();
     void deviceCheck_data();
     void deviceCheck();
+    void deviceCheckRefusesAnAddressTheUpdaterWouldNot_data();
+    void deviceCheckRefusesAnAddressTheUpdaterWouldNot();
     void deviceCheckDoesNotFloodAnAddressThatRefuses();
 };
-
-void tst_update_logic::validIp_data() {
-    QTest::addColumn<QString>("ip");
-    QTest::addColumn<bool>("valid");
-    QTest::addColumn<QStringList>("parts");
-    QTest::newRow("plain") << "192.168.0.10" << true << QStringList{"192", "168", "0", "10"};
-    QTest::newRow("blanks around parts") << " 10 . 0 .\t0 . 1 \n" << true << QStringList{"10", "0", "0", "1"};
-    QTest::newRow("leading zero kept") << "010.1.1.1" << true << QStringList{"010", "1", "1", "1"};
-    QTest::newRow("two dots") << "10.0.1" << false << QStringList{};
-    QTest::newRow("octet 300") << "10.0.1.300" << false << QStringList{};
-    QTest::newRow("letters") << "a.b.c.d" << false << QStringList{};
-    QTest::newRow("empty part") << "10..1.1" << false << QStringList{};
-    QTest::newRow("fourth part with a dot") << "1.2.3.4.5" << false << QStringList{};
-    QTest::newRow("empty") << "" << false << QStringList{};
-}
-
-void tst_update_logic::validIp() {
-    QFETCH(QString, ip);
-    QFETCH(bool, valid);
-    QFETCH(QStringList, parts);
-    QString a = "x", b = "x", c = "x", d = "x";
-    QCOMPARE(ip_address::Valid_IP(ip, a, b, c, d), valid);
-    if (valid)
-        QCOMPARE((QStringList{a, b, c, d}), parts);
-}
 
 void tst_update_logic::serialLine_data() {
     QTest::addColumn<bool>("fw");
@@ -117,7 +91,7 @@ void tst_update_logic::windowsLineAsTheUpdaterSplitsIt() {
     QString error;
     const QString line = boot_command_line::windowsCommandLine(arguments, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(ser48260::splitCommandLine(line), arguments);
+    QCOMPARE(splitCommandLine(line), arguments);
 }
 
 void tst_update_logic::windowsLineRefuses_data() {
@@ -175,6 +149,23 @@ void tst_update_logic::deviceCheck() {
     for (const QString &a : pinger.asked())
         QCOMPARE(a, QString("127.0.0.1"));
     QCOMPARE(out.error.isEmpty(), result != int(Result::Error));
+}
+
+// What the updater would refuse, or read as another device, is not pinged either.
+void tst_update_logic::deviceCheckRefusesAnAddressTheUpdaterWouldNot_data() {
+    QTest::addColumn<QString>("address");
+    QTest::newRow("leading zeros") << "010.0.0.1";
+    QTest::newRow("an empty box") << "10..0.1";
+    QTest::newRow("a part past 255") << "10.0.0.300";
+}
+
+void tst_update_logic::deviceCheckRefusesAnAddressTheUpdaterWouldNot() {
+    QFETCH(QString, address);
+    FakePinger pinger({{true, Reply::Data}});
+    const DeviceCheckOutcome out = runDeviceCheck(pinger, address, {5, 2, 5000});
+    QCOMPARE(out.result, Result::Error);
+    QVERIFY2(out.error.contains(address), qPrintable(out.error));
+    QCOMPARE(pinger.asked(), QStringList());
 }
 
 void tst_update_logic::deviceCheckDoesNotFloodAnAddressThatRefuses() {

@@ -1,6 +1,6 @@
 #include "update/ui/start_program.h"
 
-#include "look/message_service.h"
+#include "common/message_service.h"
 #include "update/program_launcher.h"
 
 #include <QDir>

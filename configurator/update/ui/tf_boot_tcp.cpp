@@ -1,10 +1,10 @@
 #include "update/ui/tf_boot_tcp.h"
 
+#include "common/numeric_ipv4.h"
 #include "core/app_state.h"
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
 #include "update/boot_command_line.h"
-#include "update/ip_address.h"
 #include "update/pinger.h"
 #include "update/ui/update_window_parts.h"
 
@@ -108,12 +108,13 @@ void TFBootTCP::FormShow() {
     m_page2.hide();
     Btn_Update->hide();
 
-    QString ip1, ip2, ip3, ip4;
-    if (!m_state.Last_IP.isEmpty() && ip_address::Valid_IP(m_state.Last_IP, ip1, ip2, ip3, ip4)) {
-        E_IP1->setText(ip1);
-        E_IP2->setText(ip2);
-        E_IP3->setText(ip3);
-        E_IP4->setText(ip4);
+    quint32 lastIp = 0;
+    if (parseNumericIPv4(m_state.Last_IP, lastIp)) {
+        const QStringList parts = numericIPv4Text(lastIp).split(u'.');
+        E_IP1->setText(parts[0]);
+        E_IP2->setText(parts[1]);
+        E_IP3->setText(parts[2]);
+        E_IP4->setText(parts[3]);
     }
     L_IP_Address->setText(m_state.SL_Lang.value(L::tcpIpPrompt) + QStringLiteral(" ZU48260"));
     L_IP_Address->adjustSize();

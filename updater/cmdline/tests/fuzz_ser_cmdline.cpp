@@ -1,4 +1,4 @@
-#include "updater/cmdline/split_command_line.h"
+#include "common/split_command_line.h"
 #include "updater/cmdline/update_args.h"
 
 #include <cstdint>

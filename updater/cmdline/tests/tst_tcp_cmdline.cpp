@@ -1,5 +1,4 @@
-#include "updater/cmdline/numeric_ipv4.h"
-#include "updater/cmdline/split_command_line.h"
+#include "common/split_command_line.h"
 #include "updater/cmdline/tcp_update_args.h"
 
 #include <QDir>
@@ -11,8 +10,6 @@ using tcp48260::parseTcpUpdateArgs;
 class tst_tcp_cmdline : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void numericIpv4_data();
-    void numericIpv4();
     void theConfiguratorsLine();
     void flags_data();
     void flags();
@@ -20,39 +17,10 @@ private Q_SLOTS:
     void refused();
 };
 
-void tst_tcp_cmdline::numericIpv4_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<quint32>("address");
-    QTest::addColumn<QString>("plain"); // how it is written back
-    QTest::newRow("loopback") << "127.0.0.1" << true << 0x7f000001u << "127.0.0.1";
-    QTest::newRow("leading zeros are decimal") << "127.0.0.010" << true << 0x7f00000au << "127.0.0.10";
-    QTest::newRow("every octet") << "010.000.255.001" << true << 0x0a00ff01u << "10.0.255.1";
-    QTest::newRow("name") << "localhost" << false << 0u << "";
-    QTest::newRow("three parts") << "127.0.1" << false << 0u << "";
-    QTest::newRow("octet 256") << "127.0.0.256" << false << 0u << "";
-    QTest::newRow("blank") << "127.0.0.1 " << false << 0u << "";
-    QTest::newRow("hex") << "0x7f.0.0.1" << false << 0u << "";
-    QTest::newRow("sign") << "+127.0.0.1" << false << 0u << "";
-}
-
-void tst_tcp_cmdline::numericIpv4() {
-    QFETCH(QString, text);
-    QFETCH(bool, ok);
-    QFETCH(quint32, address);
-    quint32 got = 0;
-    QCOMPARE(tcp48260::parseNumericIPv4(text, got), ok);
-    if (ok) {
-        QCOMPARE(got, address);
-        QFETCH(QString, plain);
-        QCOMPARE(tcp48260::numericIPv4Text(got), plain);
-    }
-}
-
 void tst_tcp_cmdline::theConfiguratorsLine() {
     const QString line = "127.0.0.1 2007 FW FR PW PR \"/tmp/my cfg/MASTER/sim48260K.sim\" "
                          "\"/tmp/my cfg/PROJECTS/P/bin/bank2.bin\"";
-    const auto a = parseTcpUpdateArgs(ser48260::splitCommandLine(line));
+    const auto a = parseTcpUpdateArgs(splitCommandLine(line));
     QVERIFY2(a.problemText().isEmpty(), qPrintable(a.problemText()));
     QCOMPARE(a.addressValue, 0x7f000001u);
     QCOMPARE(a.Port, quint16(2007));
@@ -108,6 +76,11 @@ void tst_tcp_cmdline::refused_data() {
         << QStringList{"10.0.0.1", "2007", "FW", "FR", "PW", "PR", "f", "p", "q"} << "Usage";
     QTest::newRow("a host name") << QStringList{"device.local", "2007", "FW", "FR", "PW", "PR", "f", "p"}
                                  << "Not an IP address: device.local";
+    QTest::newRow("an address with leading zeros")
+        << QStringList{"127.000.000.001", "2007", "FW", "FR", "PW", "PR", "f", "p"}
+        << "Not an IP address: 127.000.000.001";
+    QTest::newRow("a port with a leading zero")
+        << QStringList{"10.0.0.1", "02007", "FW", "FR", "PW", "PR", "f", "p"} << "Not a TCP port: 02007";
     QTest::newRow("port not a number")
         << QStringList{"10.0.0.1", "http", "FW", "FR", "PW", "PR", "f", "p"} << "Not a TCP port: http";
     QTest::newRow("port 0") << QStringList{"10.0.0.1", "0", "FW", "FR", "PW", "PR", "f", "p"}

@@ -30,8 +30,6 @@ void TestFleetDeviceList::parses_data() {
         << QStringList{"10.0.0.1:2007", "10.0.0.2:2008"} << QList<int>{3, 5};
     QTest::newRow("byte-order mark") << QString(QChar(0xFEFF)) + "127.0.0.1:1" << QStringList{"127.0.0.1:1"}
                                      << QList<int>{1};
-    QTest::newRow("leading zeros are decimal and shown plain")
-        << "010.000.000.001:02007" << QStringList{"10.0.0.1:2007"} << QList<int>{1};
     QTest::newRow("one address, two ports")
         << "127.0.0.1:2007\n127.0.0.1:2008" << QStringList{"127.0.0.1:2007", "127.0.0.1:2008"}
         << QList<int>{1, 2};
@@ -81,8 +79,11 @@ void TestFleetDeviceList::refuses_data() {
                           << "line 1:";
     QTest::newRow("the same device twice") << "10.0.0.1\n# spare\n10.0.0.2\n10.0.0.1:2007\n"
                                            << "line 4: 10.0.0.1:2007 is listed already on line 1";
-    QTest::newRow("the same device in two spellings") << "10.0.0.1:80\n010.0.0.01:080"
-                                                      << "line 2: 10.0.0.1:80 is listed already on line 1";
+    // Another tool may read 010 as eight: a list must name one device one way.
+    QTest::newRow("leading zeros") << "10.0.0.1:80\n010.000.000.001:2007"
+                                   << "line 2: not ADDRESS or ADDRESS:PORT: 010.000.000.001:2007";
+    QTest::newRow("port with a leading zero") << "10.0.0.1:080"
+                                              << "line 1: not ADDRESS or ADDRESS:PORT: 10.0.0.1:080";
     QTest::newRow("nothing") << ""
                              << "lists no device";
     QTest::newRow("only comments and blanks") << "# none yet\n\n   \n"

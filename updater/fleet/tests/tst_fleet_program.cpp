@@ -1,3 +1,4 @@
+#include "common/testing/full_disk.h"
 #include "devsim/testing/devsim_process.h"
 #include "updater/sequence/testing/fifo_guard.h"
 
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void refused_lines();
     void cancelled_fleet();
     void one_log_per_device();
+    void report_on_a_full_disk();
 };
 
 // Three good devices, one that spoils its read-back and an address where nothing listens: each
@@ -280,6 +282,35 @@ void TestFleetProgram::one_log_per_device() {
             QVERIFY2(QDateTime::fromString(line.left(23), "yyyy-MM-ddTHH:mm:ss.zzz").isValid(),
                      qPrintable(line));
     }
+    QCOMPARE(sim.stop(), 0);
+}
+
+// Every device updated, but the report finds no room: the older one stays whole and the run
+// does not pass for a clean one.
+void TestFleetProgram::report_on_a_full_disk() {
+    FullDisk disk;
+    FULL_DISK_OR_SKIP(disk);
+    Images images;
+    QVERIFY(images.make(300));
+    DevsimProcess sim;
+    QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
+    QVERIFY(putFile(images.path("list"), QString("127.0.0.1:%1\n").arg(sim.tcpPort()).toUtf8()));
+    const QString report = disk.filePath("report.csv");
+    QVERIFY(putFile(report, "an older report\n"));
+    QVERIFY(disk.fill());
+
+    QProcess p;
+    p.start(updater(), {"--fleet", images.path("list"), "--report", report, "FW", "FR", "NO", "NO",
+                        images.firmware, images.parameters});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromLocal8Bit(p.readAllStandardOutput()),
+             QString("127.0.0.1:%1  INIT : OK  FIRMWARE : OK  PROJECT : Not Used\n").arg(sim.tcpPort()));
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QVERIFY2(err.contains(report) && err.contains("No space left on device"), qPrintable(err));
+    QCOMPARE(p.exitCode(), 6);
+    QCOMPARE(fileBytes(report), QByteArray("an older report\n"));
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({".filler", "report.csv"}));
     QCOMPARE(sim.stop(), 0);
 }
 

@@ -1,6 +1,6 @@
+#include "common/testing/full_disk.h"
 #include "updater/log/update_log.h"
 #include "updater/sequence/testing/fifo_guard.h"
-#include "updater/sequence/testing/full_tmpfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,13 +120,12 @@ void TestUpdateLog::unwritable_log_warns_once() {
 }
 
 void TestUpdateLog::full_disk_warns_at_flush() {
-    FullTmpfs fs;
-    if (!fs.mounted)
-        QSKIP(qPrintable(fs.why));
+    FullDisk fs;
+    FULL_DISK_OR_SKIP(fs);
     QVERIFY(fs.fill());
     QStringList warnings;
     UpdateLog log({}, [&warnings](const QString &text) { warnings.append(text); });
-    log.open(fs.path("u.log")); // a full tmpfs may still take the empty file
+    log.open(fs.filePath("u.log")); // a full tmpfs may still take the empty file
     for (int i = 0; i < 100; ++i)
         log.write(QString(100, u'y'));
     log.flush();

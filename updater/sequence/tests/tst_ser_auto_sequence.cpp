@@ -1,9 +1,9 @@
 #include "boot_protocol/host_frames.h"
+#include "common/testing/full_disk.h"
 #include "updater/link/testing/fake_device_transport.h"
 #include "updater/sequence/auto_sequence.h"
 #include "updater/sequence/status_texts.h"
 #include "updater/sequence/testing/fifo_guard.h"
-#include "updater/sequence/testing/full_tmpfs.h"
 #include "updater/sequence/testing/quick_settings.h"
 
 #include <QSignalSpy>
@@ -363,25 +363,24 @@ void TestSerAutoSequence::full_disk_data() {
 // "Error After Read".
 void TestSerAutoSequence::full_disk() {
     QFETCH(bool, firmware);
-    FullTmpfs disk;
-    if (!disk.mounted)
-        QSKIP(qPrintable(disk.why));
+    FullDisk disk;
+    FULL_DISK_OR_SKIP(disk);
     Rig r;
     const QByteArray image = pattern(8192, 9);
-    QVERIFY(QDir().mkpath(disk.path("bin")));
-    r.put(disk.path("sim48260.sim"), image);
-    r.put(disk.path("bin/bank.bin"), image);
+    QVERIFY(QDir().mkpath(disk.filePath("bin")));
+    r.put(disk.filePath("sim48260.sim"), image);
+    r.put(disk.filePath("bin/bank.bin"), image);
     QVERIFY(disk.fill());
     const QStringList ops =
         firmware ? QStringList{"FW", "FR", "NO", "NO"} : QStringList{"NO", "NO", "PW", "PR"};
     const int code =
-        r.run(QStringList{"COM3"} + ops + QStringList{disk.path("sim48260.sim"), disk.path("bin/")});
+        r.run(QStringList{"COM3"} + ops + QStringList{disk.filePath("sim48260.sim"), disk.filePath("bin/")});
     QCOMPARE(code, firmware ? exit_code::firmwareFailed : exit_code::projectFailed);
     QCOMPARE(r.status, firmware ? (QList<int>{1, Error, notUsed}) : (QList<int>{1, notUsed, Error}));
     QVERIFY2(r.problem.contains("could not be stored"), qPrintable(r.problem));
     QCOMPARE(r.dev->program.mid(firmware ? 0x4000 : 0x24000, image.size()), image);
-    QVERIFY(QDir(disk.path("")).entryList({"*.b79"}, QDir::Files).isEmpty());
-    QVERIFY(QDir(disk.path("bin")).entryList({"*.b79"}, QDir::Files).isEmpty());
+    QVERIFY(QDir(disk.path()).entryList({"*.b79"}, QDir::Files).isEmpty());
+    QVERIFY(QDir(disk.filePath("bin")).entryList({"*.b79"}, QDir::Files).isEmpty());
 }
 
 void TestSerAutoSequence::silent_readback_is_no_difference() {

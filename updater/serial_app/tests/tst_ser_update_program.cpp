@@ -1,7 +1,7 @@
+#include "common/testing/full_disk.h"
 #include "devsim/testing/devsim_process.h"
 #include "updater/link/testing/image_files.h"
 #include "updater/sequence/testing/fifo_guard.h"
-#include "updater/sequence/testing/full_tmpfs.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -221,16 +221,15 @@ void TestSerUpdateProgram::two_updaters_one_configuration() {
 // The device holds the image, but its read-back has nowhere to go: "Error" and why, never
 // "Error After Read".
 void TestSerUpdateProgram::full_disk() {
-    FullTmpfs disk;
-    if (!disk.mounted)
-        QSKIP(qPrintable(disk.why));
+    FullDisk disk;
+    FULL_DISK_OR_SKIP(disk);
     const QByteArray fw = pattern(8192, 4);
-    putFile(disk.path("sim48260.sim"), fw);
+    putFile(disk.filePath("sim48260.sim"), fw);
     QVERIFY(disk.fill());
     DevsimProcess sim;
     QVERIFY2(sim.start({"--split", "2"}), qPrintable(sim.errorText()));
-    const Run run({"--unattended", sim.ptyPath(), "FW", "FR", "NO", "NO", disk.path("sim48260.sim"),
-                   disk.path("bin/")});
+    const Run run({"--unattended", sim.ptyPath(), "FW", "FR", "NO", "NO", disk.filePath("sim48260.sim"),
+                   disk.filePath("bin/")});
     QCOMPARE(run.out, lines("OK", "Error", "Not Used"));
     QCOMPARE(run.code, 2);
     QVERIFY2(run.err.contains("could not be stored"), qPrintable(run.err));
@@ -238,7 +237,7 @@ void TestSerUpdateProgram::full_disk() {
     QVERIFY(sim.dump("program", out.filePath("fw.dump"), 0x4000, 0x4000 + 8191));
     QCOMPARE(fileBytes(out.filePath("fw.dump")), fw);
     QCOMPARE(sim.stop(), 0);
-    QVERIFY(QDir(disk.path("")).entryList({"*.b79"}, QDir::Files).isEmpty());
+    QVERIFY(QDir(disk.path()).entryList({"*.b79"}, QDir::Files).isEmpty());
 }
 
 void TestSerUpdateProgram::nothing_asked_data() {
@@ -336,14 +335,13 @@ void TestSerUpdateProgram::unwritable_log() {
     const QByteArray fw = pattern(3000, 7);
     putFile(dir.filePath("fw.sim"), fw);
     QString log = dir.filePath("update.log");
-    FullTmpfs disk;
+    FullDisk disk;
     if (kind == "folder") {
         QVERIFY(QDir(dir.path()).mkdir("update.log"));
     } else {
-        if (!disk.mounted)
-            QSKIP(qPrintable(disk.why));
+        FULL_DISK_OR_SKIP(disk);
         QVERIFY(disk.fill());
-        log = disk.path("update.log");
+        log = disk.filePath("update.log");
     }
     DevsimProcess sim;
     QVERIFY2(sim.start(), qPrintable(sim.errorText()));

@@ -1,3 +1,4 @@
+#include "common/testing/recording_message_service.h"
 #include "updater/link/testing/fake_device_transport.h"
 #include "updater/sequence/testing/fifo_guard.h"
 #include "updater/sequence/testing/quick_settings.h"
@@ -23,7 +24,7 @@ struct Rig {
     std::unique_ptr<TFUpdate> w;
     int dialogs = 0;
     QString chosen;
-    QStringList messages;
+    RecordingMessageService messages;
 
     explicit Rig(const QStringList &args) {
         auto pick = [this](QWidget *, const QString &) {
@@ -33,7 +34,7 @@ struct Rig {
         UpdateWindowServices services;
         services.askSaveFile = pick;
         services.askOpenFile = pick;
-        services.showMessage = [this](QWidget *, const QString &text) { messages << text; };
+        services.messages = &messages;
         w = std::make_unique<TFUpdate>(parseUpdateArgs(args), quickAutoSettings(), services);
         auto d = dev;
         w->makeLink = [d](const QString &port, const LinkSettings &ls) {
@@ -210,8 +211,8 @@ void TestSerWindows::manual_write_refused() {
     }
     r.click(qPrintable(button));
     QCOMPARE(r.dialogs, 1);
-    QCOMPARE(r.messages.size(), 1);
-    QVERIFY2(r.messages.first().contains(reason), qPrintable(r.messages.first()));
+    QCOMPARE(r.messages.boxes.size(), 1);
+    QVERIFY2(r.messages.texts().first().contains(reason), qPrintable(r.messages.texts().first()));
     QVERIFY(!r.w->Progress()->isVisible());
     QCOMPARE(r.w->link()->State.load(), 0);
     std::lock_guard lock(r.dev->m);
@@ -234,7 +235,7 @@ void TestSerWindows::manual_write_past_range_end() {
     QVERIFY(r.w->Progress()->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!r.w->Progress()->isVisible(), 10000);
     QCOMPARE(r.w->link()->lastResult.load(), int(Tarm_SER::Done));
-    QVERIFY(r.messages.isEmpty());
+    QVERIFY(r.messages.boxes.isEmpty());
     std::lock_guard lock(r.dev->m);
     QCOMPARE(r.dev->external.left(image.size()), image);
 }
@@ -246,8 +247,8 @@ void TestSerWindows::manual_read_into_fifo_refused() {
     FifoGuard fifo(r.chosen);
     QVERIFY(fifo.made());
     r.click("Button3");
-    QCOMPARE(r.messages.size(), 1);
-    QVERIFY2(r.messages.first().contains("regular file"), qPrintable(r.messages.first()));
+    QCOMPARE(r.messages.boxes.size(), 1);
+    QVERIFY2(r.messages.texts().first().contains("regular file"), qPrintable(r.messages.texts().first()));
     QVERIFY(!r.w->Progress()->isVisible());
     QVERIFY(!fifo.fired());
 }
@@ -285,8 +286,8 @@ void TestSerWindows::automatic_panel_gives_the_reason() {
     QVERIFY(done.wait(10000));
     QCOMPARE(r.find<QLabel>("LFirm")->text(), QString("Error"));
     QCOMPARE(r.find<QLabel>("LProj")->text(), QString("Waiting..."));
-    QCOMPARE(r.messages.size(), 1);
-    QVERIFY2(r.messages.first().contains("is empty"), qPrintable(r.messages.first()));
+    QCOMPARE(r.messages.boxes.size(), 1);
+    QVERIFY2(r.messages.texts().first().contains("is empty"), qPrintable(r.messages.texts().first()));
     QCOMPARE(r.w->exitCode(), exit_code::firmwareFailed);
     std::lock_guard lock(r.dev->m);
     QVERIFY(r.dev->frames.isEmpty());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
-#include "look/testing/recording_message_service.h"
+#include "common/testing/recording_message_service.h"
 #include "look/testing/recording_url_opener.h"
 #include "look/window_services.h"
 

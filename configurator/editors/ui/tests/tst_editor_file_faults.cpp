@@ -1,9 +1,9 @@
+#include "common/testing/full_disk.h"
 #include "editors/ui/pdo_grid.h"
 #include "editors/ui/tests/editor_fixture.h"
 #include "editors/ui/tf_par_gen.h"
 #include "editors/ui/tf_pdo_receive.h"
 #include "editors/ui/tf_pdo_transmit.h"
-#include "project/testing/full_disk.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/base_folders.h"
-#include "look/testing/recording_message_service.h"
+#include "common/testing/recording_message_service.h"
 #include "look/testing/recording_url_opener.h"
 #include "look/window_services.h"
 #include "shell/app_startup.h"

@@ -1,5 +1,5 @@
+#include "common/testing/full_disk.h"
 #include "core/project_selection.h"
-#include "project/testing/full_disk.h"
 #include "shell/ui/configurator.h"
 #include "shell/ui/tests/shell_fixture.h"
 #include "shell/ui/tf_fabrikore_firm_ware.h"

@@ -1,7 +1,7 @@
 #include "core/app_state.h"
 #include "lang/default_lang.h"
 #include "lang/lang_ids.h"
-#include "look/testing/recording_message_service.h"
+#include "common/testing/recording_message_service.h"
 #include "look/testing/recording_url_opener.h"
 #include "update/boot_command_line.h"
 #include "update/program_launcher.h"
@@ -67,6 +67,7 @@ private Q_SLOTS:
     void tcpCheck_data();
     void tcpCheck();
     void tcpNextStoresAddressAsTyped();
+    void tcpCheckRefusesLeadingZero();
     void tcpCheckKeepsWindowPainting();
     void tcpUpdateWithNothingTicked();
 
@@ -261,6 +262,7 @@ void tst_boot_windows::tcpLastIpFills_data() {
     QTest::newRow("plain") << "192.168.0.10" << QStringList{"192", "168", "0", "10"};
     QTest::newRow("two dots") << "192.168.0" << QStringList{"0", "0", "0", "0"};
     QTest::newRow("octet 300") << "192.168.0.300" << QStringList{"0", "0", "0", "0"};
+    QTest::newRow("leading zero") << "010.0.0.1" << QStringList{"0", "0", "0", "0"};
     QTest::newRow("letters") << "abc" << QStringList{"0", "0", "0", "0"};
     QTest::newRow("empty") << "" << QStringList{"0", "0", "0", "0"};
 }
@@ -360,12 +362,25 @@ void tst_boot_windows::tcpNextStoresAddressAsTyped() {
     FakePinger pinger({{true, Reply::Data}});
     TFBootTCP w(m_state, services(), pinger, recorder());
     w.show();
-    child<QLineEdit>(w, "E_IP4")->setText("010");
+    child<QLineEdit>(w, "E_IP4")->setText("10");
     QTest::mouseClick(child<QPushButton>(w, "Btn_Ping"), Qt::LeftButton);
-    QCOMPARE(pinger.asked().first(), QString("127.0.0.010"));
+    QCOMPARE(pinger.asked().first(), QString("127.0.0.10"));
     QCOMPARE(m_state.Last_IP, QString("127.0.0.1"));
     QTest::mouseClick(child<QPushButton>(w, "Btn_Next"), Qt::LeftButton);
-    QCOMPARE(m_state.Last_IP, QString("127.0.0.010"));
+    QCOMPARE(m_state.Last_IP, QString("127.0.0.10"));
+}
+
+// The updater would refuse "010" (another tool reads it as eight): it is never pinged either.
+void tst_boot_windows::tcpCheckRefusesLeadingZero() {
+    m_state.Last_IP = "127.0.0.1";
+    FakePinger pinger({{true, Reply::Data}});
+    TFBootTCP w(m_state, services(), pinger, recorder());
+    w.show();
+    child<QLineEdit>(w, "E_IP4")->setText("010");
+    QTest::mouseClick(child<QPushButton>(w, "Btn_Ping"), Qt::LeftButton);
+    QCOMPARE(pinger.asked(), QStringList());
+    QCOMPARE(child<QLabel>(w, "LPing")->text(), QString("Error!!! Check the Ip Address"));
+    QVERIFY(!w.Esegui_Ping());
 }
 
 void tst_boot_windows::tcpCheckKeepsWindowPainting() {

@@ -5,7 +5,7 @@
 #include <QSaveFile>
 #include <QString>
 
-// The one way this program replaces a file. The bytes go into a temporary file beside the target
+// The one way our programs replace a file. The bytes go into a temporary file beside the target
 // without Qt's write buffer, so a full disk shows at the write that hit it and not in a flush
 // whose error QSaveFile would forget; only when every byte is known to be in the temporary file
 // does it take the target's name. Until then the old file stays whole.

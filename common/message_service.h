@@ -4,8 +4,8 @@
 
 class QWidget;
 
-// Every message box of the configurator goes through here, so tests can read the text and give
-// the answer without a modal box on screen.
+// Every message box of the configurator and the updaters goes through here, so tests can read
+// the text and give the answer without a box on screen.
 class MessageService {
 public:
     enum class Icon { Error, Question, Information, Warning };
@@ -14,6 +14,8 @@ public:
 
     virtual ~MessageService() = default;
     virtual Answer show(QWidget *parent, Icon icon, const QString &text, Buttons buttons) = 0;
+    // Shows the text with an OK button and returns at once: what runs behind the box goes on.
+    virtual void notify(QWidget *parent, Icon icon, const QString &text) = 0;
 
     void error(QWidget *parent, const QString &text) { show(parent, Icon::Error, text, Buttons::Ok); }
     void information(QWidget *parent, const QString &text) {
@@ -25,8 +27,10 @@ public:
     }
 };
 
-// The real one: a modal box titled with the application's name.
+// The real one: a modal box titled with the application's name; a box that does not wait is
+// titled as the window it stands over.
 class MessageBoxService : public MessageService {
 public:
     Answer show(QWidget *parent, Icon icon, const QString &text, Buttons buttons) override;
+    void notify(QWidget *parent, Icon icon, const QString &text) override;
 };

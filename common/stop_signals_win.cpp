@@ -1,11 +1,9 @@
-#include "updater/fleet/stop_signals.h"
+#include "common/stop_signals.h"
 
 #include <QMetaObject>
 #include <QPointer>
 
 #include <windows.h>
-
-namespace tcp48260 {
 
 static QPointer<StopSignals> listener;
 
@@ -15,16 +13,15 @@ static BOOL WINAPI consoleBreak(DWORD) {
     return TRUE;
 }
 
-void StopSignals::block() {}
+// The console's break events need no blocking, and Windows has no dump signal.
+void StopSignals::block(Set) {}
 
-StopSignals::StopSignals(QObject *parent) : QObject(parent) {
+StopSignals::StopSignals(Set, QObject *parent) : QObject(parent) {
     listener = this;
-    SetConsoleCtrlHandler(consoleBreak, TRUE);
+    m_listening = SetConsoleCtrlHandler(consoleBreak, TRUE);
 }
 
 StopSignals::~StopSignals() {
     SetConsoleCtrlHandler(consoleBreak, FALSE);
     listener = nullptr;
 }
-
-} // namespace tcp48260

@@ -1,4 +1,4 @@
-#include "project/signal_hold.h"
+#include "common/signal_hold.h"
 
 #include <csignal>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "look/message_service.h"
+#include "common/message_service.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -12,6 +12,9 @@ public:
     Answer show(QWidget *, Icon, const QString &text, Buttons) override {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         return Answer::Yes;
+    }
+    void notify(QWidget *, Icon, const QString &text) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "project/signal_hold.h"
+#include "common/signal_hold.h"
 
 // Windows ends a console program on Ctrl+C from another thread; the change is then finished or
 // undone on the next run, as after a kill.

@@ -1,7 +1,7 @@
-#include "project/file_set_writer.h"
+#include "common/file_set_writer.h"
 
-#include "project/signal_hold.h"
-#include "project/whole_file.h"
+#include "common/signal_hold.h"
+#include "common/whole_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "project/testing/full_disk.h"
-#include "project/whole_file.h"
+#include "common/testing/full_disk.h"
+#include "common/whole_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "look/message_service.h"
+#include "common/message_service.h"
 
 #include <QList>
 
@@ -18,6 +18,10 @@ public:
         if (buttons == Buttons::Ok)
             return Answer::Ok;
         return answer;
+    }
+
+    void notify(QWidget *, Icon icon, const QString &text) override {
+        boxes.append({icon, text, Buttons::Ok});
     }
 
     QStringList texts() const {

@@ -1,5 +1,5 @@
-#include "project/file_set_writer.h"
-#include "project/testing/full_disk.h"
+#include "common/file_set_writer.h"
+#include "common/testing/full_disk.h"
 
 #include <QDir>
 #include <QFile>

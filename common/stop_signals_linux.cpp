@@ -1,4 +1,4 @@
-#include "devsim/signal_watch.h"
+#include "common/stop_signals.h"
 
 #include <QSocketNotifier>
 
@@ -6,39 +6,46 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-static sigset_t watchedSignals() {
+static sigset_t watchedSignals(StopSignals::Set which) {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGHUP);
-    sigaddset(&set, SIGUSR1);
+    if (which == StopSignals::Set::StopAndDump)
+        sigaddset(&set, SIGUSR1);
     return set;
 }
 
-void SignalWatch::block() {
-    const sigset_t set = watchedSignals();
+void StopSignals::block(Set which) {
+    const sigset_t set = watchedSignals(which);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-SignalWatch::SignalWatch(QObject *parent) : QObject(parent) {
-    const sigset_t set = watchedSignals();
+StopSignals::StopSignals(Set which, QObject *parent) : QObject(parent) {
+    const sigset_t set = watchedSignals(which);
     m_fd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
     if (m_fd < 0)
-        qFatal("devsim: signalfd failed");
+        return;
+    m_listening = true;
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+        // Several stops pending at once are one stop; every dump asked for is one dump.
         signalfd_siginfo info{};
+        bool stop = false;
         while (::read(m_fd, &info, sizeof info) == sizeof info) {
             if (info.ssi_signo == SIGUSR1)
                 Q_EMIT dumpRequested();
             else
-                Q_EMIT stopRequested();
+                stop = true;
         }
+        if (stop)
+            Q_EMIT stopRequested();
     });
 }
 
-SignalWatch::~SignalWatch() {
+StopSignals::~StopSignals() {
     delete m_notifier;
-    ::close(m_fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }

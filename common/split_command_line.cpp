@@ -1,6 +1,4 @@
-#include "updater/cmdline/split_command_line.h"
-
-namespace ser48260 {
+#include "common/split_command_line.h"
 
 static bool isSeparator(QChar c) {
     return c.unicode() <= 0x20 || c.unicode() == 0x7F;
@@ -37,5 +35,3 @@ QString joinCommandLine(const QStringList &args) {
     }
     return parts.join(u' ');
 }
-
-} // namespace ser48260

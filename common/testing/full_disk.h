@@ -60,6 +60,9 @@ public:
         const QByteArray block(512, 'f');
         while (filler.write(block) == block.size()) {
         }
+        // The last bytes of a page a short write may have left.
+        while (filler.write(block.left(1)) == 1) {
+        }
         filler.close();
         if (leave > 0)
             return filler.resize(qMax<qint64>(0, filler.size() - leave));

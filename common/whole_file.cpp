@@ -1,4 +1,4 @@
-#include "project/whole_file.h"
+#include "common/whole_file.h"
 
 #include <QDir>
 
