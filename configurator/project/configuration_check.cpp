@@ -20,14 +20,6 @@ QString quoted(const QString &text) {
     return QLatin1Char('"') + shown + QLatin1Char('"');
 }
 
-// The editors' row texts begin with "!!" after "Error row N"; the line already names the row.
-QString rowMessage(const QString &text) {
-    qsizetype i = 0;
-    while (i < text.size() && (text.at(i) == u'!' || text.at(i) == u' '))
-        ++i;
-    return text.mid(i);
-}
-
 // A reader's complaint names the file with its whole path; keep it without the name in front.
 QString fileMessage(const QString &name, const QString &error) {
     return error.startsWith(name + QStringLiteral(": ")) ? error.mid(name.size() + 2) : error;
@@ -189,11 +181,11 @@ void checkTable(const Table &t, int limit, const Table *receive, Problems &out) 
         // A value the builder cannot read at all is said once, above.
         for (PdoRowFault::Field f : pdoRowFaults(r)) {
             if (f == PdoRowFault::CobId && t.hasCobId[i] && parseIntText(r.cobId))
-                say(Severity::Error, rowMessage(t.cobIdText));
+                say(Severity::Error, pdoRowMessage(t.cobIdText));
             else if (f == PdoRowFault::Dimension && t.hasDimension[i] && parseIntText(r.dimension))
-                say(Severity::Error, rowMessage(t.dimensionText));
+                say(Severity::Error, pdoRowMessage(t.dimensionText));
             else if (f == PdoRowFault::Timing)
-                say(Severity::Error, rowMessage(t.timingText));
+                say(Severity::Error, pdoRowMessage(t.timingText));
         }
 
         const auto cob = t.hasCobId[i] ? parseIntText(r.cobId) : std::nullopt;

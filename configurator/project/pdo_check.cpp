@@ -42,6 +42,13 @@ QList<PdoRowFault::Field> pdoRowFaults(const PdoRowTexts &row) {
     return faults;
 }
 
+QString pdoRowMessage(const QString &editorText) {
+    qsizetype i = 0;
+    while (i < editorText.size() && (editorText.at(i) == u'!' || editorText.at(i) == u' '))
+        ++i;
+    return editorText.mid(i);
+}
+
 int pdoRowsInUse(const GridCells &grid) {
     int r = 1;
     while (r < grid.rowCount() && !PdoFiles::isBlankCobId(grid.text(1, r)))

@@ -34,6 +34,10 @@ struct PdoRowTexts {
 // Every rule the row breaks, in check order (Cob-ID, Dimension, timing).
 QList<PdoRowFault::Field> pdoRowFaults(const PdoRowTexts &row);
 
+// An editor's row message without the marks it starts with ("!! Cob-ID must be ..."), for a
+// place that names the row already.
+QString pdoRowMessage(const QString &editorText);
+
 // How many data rows, from row 1 down, come before the first blank Cob-ID.
 int pdoRowsInUse(const GridCells &grid);
 

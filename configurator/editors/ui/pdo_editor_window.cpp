@@ -8,6 +8,7 @@
 #include "project/grid_cells.h"
 #include "project/grid_rows.h"
 #include "project/pdo_import.h"
+#include "project/pdo_table_model.h"
 
 #include <QAction>
 
@@ -51,7 +52,7 @@ PdoEditorWindow::PdoEditorWindow(AppState &state, WindowServices services, const
     L_SW_Code = title->findChild<QLabel *>(QStringLiteral("L_SW_Code"));
     L_SW_Desc = title->findChild<QLabel *>(QStringLiteral("L_SW_Desc"));
 
-    ASG = new PdoGrid(this, m_setup.columns);
+    ASG = new PdoGrid(this, m_setup.kind, m_setup.columns);
     layout->addWidget(ASG, 1);
 
     auto *bar = new QWidget(this);
@@ -107,6 +108,7 @@ void PdoEditorWindow::Set_Lang() {
     Btn_InsRow->setText(text(m_setup.insRow));
     for (int c = 0; c < m_setup.headings.size(); ++c)
         ASG->setHeading(c, text(m_setup.headings[c]));
+    ASG->tableModel()->setFaultTexts(text(m_setup.errCobId), text(m_setup.errDimension), text(m_setup.errTiming));
 }
 
 bool PdoEditorWindow::timingShown() const {
@@ -135,7 +137,8 @@ void PdoEditorWindow::FormShow() {
     ASG->setGridRowCount(rowCount);
     ASG->clearCells();
     ASG->clearSelection();
-    ASG->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
+    ASG->selectionModel()->setCurrentIndex(ASG->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    ASG->tableModel()->setTimingChecked(timingShown());
 
     m_fileUnreadable = load.exists && !load.error.isEmpty();
     if (m_fileUnreadable) {

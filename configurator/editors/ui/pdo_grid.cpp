@@ -2,27 +2,78 @@
 
 #include "editors/ui/check_cell_delegate.h"
 #include "project/grid_cells.h"
-#include "project/int_text.h"
-#include "project/pdo_files.h"
+#include "project/pdo_table_model.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QHash>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QPainter>
 #include <QStyleOptionHeader>
 
 namespace {
 
-constexpr int kCobIdColumn = 1;
 constexpr int kNumberWidth = 40;
-const QColor kDuplicateText(200, 0, 0);
+const QColor kMarkedText(200, 0, 0);
+
+// How the table's verdicts look: the columns' colours, marked text, and tool tips that say why.
+class GridLook : public QIdentityProxyModel {
+public:
+    GridLook(const QList<PdoGrid::Column> &columns, QObject *parent)
+        : QIdentityProxyModel(parent), m_columns(columns) {}
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        switch (role) {
+        case Qt::BackgroundRole:
+            return QBrush(m_columns.value(index.column()).background);
+        case Qt::ForegroundRole:
+            return marked(index) ? QVariant(QBrush(kMarkedText)) : QVariant();
+        case Qt::ToolTipRole:
+            return toolTip(index);
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+
+private:
+    bool marked(const QModelIndex &index) const {
+        return !index.data(PdoTableModel::FaultRole).toString().isEmpty() ||
+               !index.data(PdoTableModel::SameCobIdRowsRole).value<QList<int>>().isEmpty();
+    }
+
+    // Every Cob-ID in decimal and hexadecimal; equal Cob-IDs are allowed but easily typed by
+    // mistake, so the others are named.
+    static QString toolTip(const QModelIndex &index) {
+        QStringList lines;
+        const QVariant value = index.data(PdoTableModel::CobIdValueRole);
+        if (value.isValid())
+            lines << QStringLiteral("%1 = 0x%2")
+                         .arg(value.toInt())
+                         .arg(QString::number(quint32(value.toInt()), 16).toUpper());
+        const QList<int> same = index.data(PdoTableModel::SameCobIdRowsRole).value<QList<int>>();
+        if (!same.isEmpty()) {
+            QStringList rows;
+            for (int r : same)
+                rows << QString::number(r);
+            lines << QStringLiteral("Same Cob-ID as row %1").arg(rows.join(QLatin1String(", ")));
+        }
+        const QString fault = index.data(PdoTableModel::FaultRole).toString();
+        if (!fault.isEmpty())
+            lines << fault;
+        return lines.join(u'\n');
+    }
+
+    QList<PdoGrid::Column> m_columns;
+};
 
 } // namespace
 
-PdoGrid::PdoGrid(QWidget *parent, const QList<Column> &columns) : QTableWidget(parent), m_columns(columns) {
+PdoGrid::PdoGrid(QWidget *parent, PdoTable table, const QList<Column> &columns)
+    : QTableView(parent), m_columns(columns), m_model(new PdoTableModel(table, this)) {
     setObjectName(QStringLiteral("ASG"));
-    setColumnCount(int(columns.size()));
+    auto *look = new GridLook(columns, this);
+    look->setSourceModel(m_model);
+    setModel(look);
     for (int i = 0; i < columns.size(); ++i) {
         setColumnWidth(i, columns[i].width);
         if (columns[i].checkBox)
@@ -41,10 +92,6 @@ PdoGrid::PdoGrid(QWidget *parent, const QList<Column> &columns) : QTableWidget(p
     // The corner over the row numbers carries column 0's heading.
     if (auto *corner = findChild<QAbstractButton *>())
         corner->installEventFilter(this);
-    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        if (!m_marking && item->column() == kCobIdColumn - 1)
-            markCobIds();
-    });
 }
 
 bool PdoGrid::eventFilter(QObject *watched, QEvent *event) {
@@ -60,50 +107,40 @@ bool PdoGrid::eventFilter(QObject *watched, QEvent *event) {
         style()->drawControl(QStyle::CE_Header, &opt, &p, corner);
         return true;
     }
-    return QTableWidget::eventFilter(watched, event);
+    return QTableView::eventFilter(watched, event);
+}
+
+int PdoGrid::gridColumnCount() const {
+    return m_model->columnCount() + 1;
+}
+
+int PdoGrid::gridRowCount() const {
+    return m_model->rowCount() + 1;
 }
 
 void PdoGrid::setGridRowCount(int rows) {
-    const int data = qMax(rows - 1, 0);
-    const int before = rowCount();
-    setRowCount(data);
-    for (int r = before; r < data; ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
-            auto *item = new QTableWidgetItem;
-            item->setBackground(m_columns[c].background);
-            if (m_columns[c].checkBox)
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            setItem(r, c, item);
-        }
-    }
+    m_model->setDataRows(rows - 1);
 }
 
-QTableWidgetItem *PdoGrid::itemAt(int column, int row) const {
+QModelIndex PdoGrid::cellIndex(int column, int row) const {
     if (column < 1 || row < 1)
-        return nullptr;
-    return item(row - 1, column - 1);
+        return {};
+    return model()->index(row - 1, column - 1);
 }
 
 QString PdoGrid::cellText(int column, int row) const {
-    if (row == 0) {
-        if (column == 0)
-            return m_cornerText;
-        const QTableWidgetItem *h = horizontalHeaderItem(column - 1);
-        return h ? h->text() : QString();
-    }
+    if (row == 0)
+        return column == 0 ? m_cornerText : m_model->text(column, 0);
     if (column == 0)
-        return row <= rowCount() ? QString::number(row) : QString();
-    const QTableWidgetItem *i = itemAt(column, row);
-    return i ? i->text() : QString();
+        return row < gridRowCount() ? QString::number(row) : QString();
+    return m_model->text(column, row);
 }
 
 void PdoGrid::setCellText(int column, int row, const QString &text) {
-    if (row == 0) {
+    if (row == 0)
         setHeading(column, text);
-        return;
-    }
-    if (QTableWidgetItem *i = itemAt(column, row))
-        i->setText(text);
+    else
+        m_model->setText(column, row, text);
 }
 
 void PdoGrid::setHeading(int column, const QString &text) {
@@ -113,8 +150,7 @@ void PdoGrid::setHeading(int column, const QString &text) {
             corner->update();
         return;
     }
-    if (column - 1 < columnCount())
-        setHorizontalHeaderItem(column - 1, new QTableWidgetItem(text));
+    m_model->setHeaderData(column - 1, Qt::Horizontal, text);
 }
 
 void PdoGrid::setGridColumnWidth(int column, int width) {
@@ -151,22 +187,23 @@ bool PdoGrid::isGridColumnHidden(int column) const {
 }
 
 QColor PdoGrid::cellBackground(int column, int row) const {
-    const QTableWidgetItem *i = itemAt(column, row);
-    return i ? i->background().color() : QColor();
+    const QModelIndex i = cellIndex(column, row);
+    return i.isValid() ? i.data(Qt::BackgroundRole).value<QBrush>().color() : QColor();
 }
 
 QColor PdoGrid::cellForeground(int column, int row) const {
-    const QTableWidgetItem *i = itemAt(column, row);
-    return i && i->foreground().style() != Qt::NoBrush ? i->foreground().color() : QColor();
+    const QModelIndex i = cellIndex(column, row);
+    const QVariant v = i.isValid() ? i.data(Qt::ForegroundRole) : QVariant();
+    return v.isValid() ? v.value<QBrush>().color() : QColor();
 }
 
 QString PdoGrid::cellToolTip(int column, int row) const {
-    const QTableWidgetItem *i = itemAt(column, row);
-    return i ? i->toolTip() : QString();
+    const QModelIndex i = cellIndex(column, row);
+    return i.isValid() ? i.data(Qt::ToolTipRole).toString() : QString();
 }
 
 int PdoGrid::currentGridRow() const {
-    return currentRow() < 0 ? 1 : currentRow() + 1;
+    return currentIndex().isValid() ? currentIndex().row() + 1 : 1;
 }
 
 void PdoGrid::commitOpenEditor() {
@@ -180,66 +217,15 @@ void PdoGrid::commitOpenEditor() {
 }
 
 void PdoGrid::clearCells() {
-    m_marking = true;
-    for (int r = 1; r < gridRowCount(); ++r)
-        for (int c = 1; c < gridColumnCount(); ++c)
-            setCellText(c, r, QString());
-    m_marking = false;
-    markCobIds();
+    m_model->setCells(GridCells(gridColumnCount(), gridRowCount()));
 }
 
 GridCells PdoGrid::cells() const {
-    GridCells g(gridColumnCount(), gridRowCount());
-    for (int r = 0; r < gridRowCount(); ++r)
-        for (int c = 0; c < gridColumnCount(); ++c)
-            g.setText(c, r, cellText(c, r));
+    GridCells g = m_model->cells();
+    g.setText(0, 0, m_cornerText);
     return g;
 }
 
 void PdoGrid::setCells(const GridCells &g) {
-    m_marking = true;
-    for (int r = 1; r < gridRowCount(); ++r)
-        for (int c = 1; c < gridColumnCount(); ++c)
-            setCellText(c, r, g.text(c, r));
-    m_marking = false;
-    markCobIds();
-}
-
-// Equal Cob-IDs are allowed, but easily typed by mistake: mark them, and show every value in
-// decimal and hexadecimal.
-void PdoGrid::markCobIds() {
-    m_marking = true;
-    QHash<qint32, QList<int>> rowsByValue;
-    for (int r = 1; r < gridRowCount(); ++r) {
-        const QString t = cellText(kCobIdColumn, r);
-        if (PdoFiles::isBlankCobId(t))
-            continue;
-        if (const std::optional<qint32> v = parseIntText(t))
-            rowsByValue[*v] << r;
-    }
-    for (int r = 1; r < gridRowCount(); ++r) {
-        QTableWidgetItem *i = itemAt(kCobIdColumn, r);
-        if (!i)
-            continue;
-        const std::optional<qint32> v =
-            PdoFiles::isBlankCobId(i->text()) ? std::nullopt : parseIntText(i->text());
-        QString tip;
-        QList<int> others;
-        if (v) {
-            tip = QStringLiteral("%1 = 0x%2").arg(*v).arg(QString::number(quint32(*v), 16).toUpper());
-            others = rowsByValue.value(*v);
-            others.removeAll(r);
-        }
-        if (!others.isEmpty()) {
-            QStringList rows;
-            for (int o : others)
-                rows << QString::number(o);
-            tip += QStringLiteral("\nSame Cob-ID as row %1").arg(rows.join(QLatin1String(", ")));
-            i->setForeground(kDuplicateText);
-        } else {
-            i->setForeground(QBrush());
-        }
-        i->setToolTip(tip);
-    }
-    m_marking = false;
+    m_model->setCells(g);
 }

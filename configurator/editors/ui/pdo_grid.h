@@ -1,15 +1,19 @@
 #pragma once
 
+#include "project/pdo_files.h"
+
 #include <QColor>
 #include <QList>
-#include <QTableWidget>
+#include <QTableView>
 
 class GridCells;
+class PdoTableModel;
 
-// The PDO table `ASG`, addressed like the tables' logic: (column, row) with row 0 the heading
-// row and column 0 the row numbers, both fixed (the headers of the view). Hidden columns keep
-// their texts.
-class PdoGrid : public QTableWidget {
+// The PDO table `ASG`: a view of the table's model, addressed like the tables' logic: (column,
+// row) with row 0 the heading row and column 0 the row numbers, both fixed (the headers of the
+// view). Hidden columns keep their texts. Cells the rules find wrong, and repeated Cob-IDs, are
+// marked as the model judges them.
+class PdoGrid : public QTableView {
     Q_OBJECT
 public:
     struct Column {
@@ -19,10 +23,12 @@ public:
     };
 
     // `columns` are the data columns 1, 2, …; column 0 is the row-number header.
-    PdoGrid(QWidget *parent, const QList<Column> &columns);
+    PdoGrid(QWidget *parent, PdoTable table, const QList<Column> &columns);
 
-    int gridColumnCount() const { return columnCount() + 1; }
-    int gridRowCount() const { return rowCount() + 1; }
+    PdoTableModel *tableModel() const { return m_model; }
+
+    int gridColumnCount() const;
+    int gridRowCount() const;
     // Sets the number of grid rows, the heading row included.
     void setGridRowCount(int rows);
 
@@ -37,6 +43,8 @@ public:
     QColor cellForeground(int column, int row) const;
     QString cellToolTip(int column, int row) const;
 
+    // Makes a cell of the view current, by its place in the view (row 0 the first data row).
+    void setCurrentCell(int row, int column) { setCurrentIndex(model()->index(row, column)); }
     // The current data row (1 and below), 1 when no cell is current.
     int currentGridRow() const;
 
@@ -50,11 +58,10 @@ public:
     void setCells(const GridCells &cells);
 
 private:
-    QTableWidgetItem *itemAt(int column, int row) const;
-    void markCobIds();
+    QModelIndex cellIndex(int column, int row) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QList<Column> m_columns;
     QString m_cornerText;
-    bool m_marking = false;
+    PdoTableModel *m_model;
 };
