@@ -5,7 +5,18 @@
 
 namespace {
 
-quint32 bitRate(qint32 code) {
+void putEntries(LeWriter &w, const std::array<PDO_Entry, DeviceParamImage::TableEntries> &table) {
+    for (const PDO_Entry &e : table) {
+        w.u32(e.Time_Value);
+        w.u16(e.Cob_Id);
+        w.u8(e.Data_Length);
+        w.u8(e.Spare);
+    }
+}
+
+} // namespace
+
+quint32 canBitRate(qint32 code) {
     switch (code) {
     case 1:
         return 20000;
@@ -26,16 +37,6 @@ quint32 bitRate(qint32 code) {
     }
 }
 
-void putEntries(LeWriter &w, const std::array<PDO_Entry, DeviceParamImage::TableEntries> &table) {
-    for (const PDO_Entry &e : table) {
-        w.u32(e.Time_Value);
-        w.u16(e.Cob_Id);
-        w.u8(e.Data_Length);
-        w.u8(e.Spare);
-    }
-}
-
-} // namespace
 
 QByteArray DeviceParamImage::Create_Bank2(const ConfigurationFiles &project) {
     Set_Default_Param();
@@ -81,7 +82,7 @@ void DeviceParamImage::Load_Param_From_ParGen(const ParGenFile &parGen) {
 
     param.Node_Id = quint32(number(ParGen::CAN_ID, 10, 10));
     param.Can_Bit_Rate =
-        v.isMissing(ParGen::CAN_BR) ? 1000000 : bitRate(intTextOr(v.value(ParGen::CAN_BR), 8));
+        v.isMissing(ParGen::CAN_BR) ? 1000000 : canBitRate(intTextOr(v.value(ParGen::CAN_BR), 8));
     param.Start_Flags = 0;
     if (isOne(ParGen::CAN_Start))
         param.Start_Flags |= 1u;

@@ -26,6 +26,10 @@ struct Dev_Param {
     quint32 Eth_Protocol = 0;
 };
 
+// The bit rate in bit/s of a "CAN_BR" code (1 = 20 kbit/s ... 8 = 1000 kbit/s); any other code
+// gives 1000 kbit/s.
+quint32 canBitRate(qint32 code);
+
 struct PDO_Entry {
     quint32 Time_Value = 0;
     quint16 Cob_Id = 0;

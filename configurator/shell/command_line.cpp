@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include "image/image_recovery.h"
 #include "lang/check_texts.h"
 #include "lang/default_lang.h"
 #include "lang/lang_file.h"
@@ -12,6 +13,7 @@
 #include "shell/version_check.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -41,6 +43,10 @@ void printHelp(QTextStream &out) {
            "                          FILE (EDS or DCF): the node's transmit PDOs into\n"
            "                          rpdodef.xml, its receive PDOs into Transmit_Pdo.xml;\n"
            "                          N replaces the node ID for $NODEID\n"
+           "  --recover DIR IMAGE [IMAGE]\n"
+           "                          make the configuration folder DIR (new or empty) from a\n"
+           "                          bank.bin, a bank2.bin or both, as read from a device;\n"
+           "                          prints what the images do not hold and was assumed\n"
            "  --print-strings [FILE]  print the string table (index, tab, text), after applying\n"
            "                          the language file FILE; lines of FILE beginning with \"STR\"\n"
            "                          that change nothing are reported on standard error\n"
@@ -269,6 +275,53 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     return exitOk;
 }
 
+// Image files are a few kilobytes; a device's whole configuration memory is far below this.
+constexpr qint64 kMaxImageSize = 16 * 1024 * 1024;
+
+int recover(const QStringList &params, QTextStream &out, QTextStream &err) {
+    int code = exitUsage;
+    const auto operands = splitOperands(QStringLiteral("--recover"), params, {}, err, &code);
+    if (!operands)
+        return code;
+    if (operands->positional.size() < 2 || operands->positional.size() > 3)
+        return usageError(err, QStringLiteral("--recover needs a folder and one or two images"));
+    const QString dir = operands->positional.first();
+    QList<QByteArray> images;
+    for (const QString &path : operands->positional.mid(1)) {
+        const QFileInfo info(path);
+        // A FIFO or a folder exists but is no image; opening a FIFO would wait for a writer.
+        if (!info.isFile())
+            return usageError(err, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
+                                                               info.exists() ? QStringLiteral("not a regular file")
+                                                                             : QStringLiteral("no such file")));
+        QFile file(path);
+        if (info.size() > kMaxImageSize || !file.open(QIODevice::ReadOnly))
+            return usageError(err, QStringLiteral("%1: cannot be read as an image").arg(QDir::toNativeSeparators(path)));
+        images << file.read(kMaxImageSize);
+    }
+    QStringList errors;
+    const auto configuration = recoverConfiguration(images, &errors);
+    if (!configuration) {
+        for (const QString &line : errors)
+            err << "SW48260: " << escapeForLine(line) << '\n';
+        err << "SW48260: " << QDir::toNativeSeparators(dir) << " not made\n";
+        err.flush();
+        return exitFailed;
+    }
+    QString error;
+    if (!writeRecoveredConfiguration(dir, *configuration, &error)) {
+        err << "SW48260: " << escapeForLine(error) << '\n';
+        err.flush();
+        return exitFailed;
+    }
+    for (const QString &line : configuration->assumed)
+        out << line << '\n';
+    out << QDir::toNativeSeparators(dir) << ": configuration made from " << images.size()
+        << (images.size() == 1 ? " image\n" : " images\n");
+    out.flush();
+    return exitOk;
+}
+
 int printStrings(const QStringList &params, QTextStream &out, QTextStream &err) {
     if (params.size() > 1)
         return usageError(
@@ -327,6 +380,8 @@ int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,
     }
     if (option == QLatin1String("--check"))
         return checkFolder(params, out, err);
+    if (option == QLatin1String("--recover"))
+        return recover(params, out, err);
     if (option == QLatin1String("--import-pdos"))
         return importPdos(params, out, err);
     if (option.startsWith(u'-'))

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void check_reports_and_changes_nothing();
     void check_refuses_an_unreadable_folder();
     void import_pdos_all_or_nothing_and_again();
+    void recover_makes_the_folder_or_nothing();
     void escapes_data();
     void escapes();
     void program_runs_without_display();
@@ -98,6 +99,9 @@ void TestCommandLine::wrong_command_lines_data() {
     QTest::newRow("build-images with two") << QStringList{"--build-images", "a", "b"} << "--build-images";
     QTest::newRow("print-strings with two") << QStringList{"--print-strings", "a", "b"} << "'b'";
     QTest::newRow("help with argument") << QStringList{"--help", "x"} << "--help";
+    QTest::newRow("recover without image") << QStringList{"--recover", "new"} << "--recover";
+    QTest::newRow("recover with three images") << QStringList{"--recover", "new", "a", "b", "c"} << "--recover";
+    QTest::newRow("recover from a folder") << QStringList{"--recover", "new", "."} << "not a regular file";
     const QString nowhere = QDir::temp().filePath("sw48260 no such folder \u00e4");
     QTest::newRow("build-images, no such folder")
         << QStringList{"--build-images", nowhere} << "no such folder";
@@ -294,6 +298,26 @@ void TestCommandLine::import_pdos_all_or_nothing_and_again() {
     QVERIFY(before.open(QIODevice::ReadOnly));
     QCOMPARE(before.readAll(), full);
     QCOMPARE(readTpdoFile(tpdo).rows.size(), 1);
+}
+
+void TestCommandLine::recover_makes_the_folder_or_nothing() {
+    QTemporaryDir dir(QDir::temp().filePath("sw48260 recover \u00e9-XXXXXX"));
+    QVERIFY(dir.isValid());
+    const QString erased = writeTemp(dir, "erased.bin", QByteArray(2560, char(0xFF)));
+    const QString made = dir.filePath("from device");
+    const Outcome refused = runInProcess({"--recover", made, erased});
+    QCOMPARE(refused.code, 1);
+    QVERIFY2(refused.err.contains("erased memory") && refused.err.contains("not made"), qPrintable(refused.err));
+    QVERIFY(!QFileInfo::exists(made));
+
+    // bank.bin of one receive row 0x181 of 8 bytes, built without ParGen.xml.
+    const QString bank = writeTemp(dir, "bank.bin", QByteArray::fromHex("0c000000 0f000000 0f000000 810108"));
+    const Outcome o = runInProcess({"--recover", made, bank});
+    QCOMPARE(o.code, 0);
+    QVERIFY2(o.out.contains("configuration made from 1 image"), qPrintable(o.out + o.err));
+    QCOMPARE(readRpdoFile(QDir(made).filePath("rpdodef.xml")).rows.value(0).cobId, QStringLiteral("385"));
+    QVERIFY(QFileInfo(QDir(made).filePath("bin")).isDir());
+    QCOMPARE(runInProcess({"--recover", made, bank}).code, 1); // not an empty folder any more
 }
 
 void TestCommandLine::check_refuses_an_unreadable_folder() {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "project/pargen_file.h"
+#include "project/pdo_files.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// A configuration made back from what a device holds: bank.bin, bank2.bin or both, told apart by
+// their content. Building it again gives the same images byte for byte; what the images do not
+// hold takes the editors' defaults, and `assumed` says so, one line a field.
+struct RecoveredConfiguration {
+    bool hasParGen = true; // a bank.bin without its general block was built without ParGen.xml
+    ParGenValues parGen = ParGenValues::defaults();
+    QList<RpdoRow> rpdo;
+    QList<TpdoRow> tpdo;
+    QStringList assumed;
+};
+
+// The images as read from files or from a device (erased bytes, 0xFF, may follow an image).
+// Anything that is not an image, or two images of different configurations, gives nothing and
+// one line each in errors.
+std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images, QStringList *errors);
+
+// Makes the configuration folder dir (absent or empty) with the three files in the editors'
+// format and the bin folder; all or nothing. False with error set on failure.
+bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguration &configuration, QString *error);
