@@ -7,6 +7,7 @@
 #include "project/configuration_limits.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -268,6 +269,25 @@ std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArra
         }
     }
     return result;
+}
+
+std::optional<QByteArray> readImageFile(const QString &path, QString *why) {
+    // Image files are a few kilobytes; a device's whole configuration memory is far below this.
+    constexpr qint64 maxSize = 16 * 1024 * 1024;
+    const QFileInfo info(path);
+    // A FIFO exists but is no image; opening it would wait for a writer.
+    if (!info.isFile()) {
+        *why = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
+                                            info.exists() ? QStringLiteral("not a regular file")
+                                                          : QStringLiteral("no such file"));
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (info.size() > maxSize || !file.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("%1: cannot be read as an image").arg(QDir::toNativeSeparators(path));
+        return std::nullopt;
+    }
+    return file.read(maxSize);
 }
 
 bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguration &configuration, QString *error) {

@@ -25,6 +25,10 @@ struct RecoveredConfiguration {
 // one line each in errors.
 std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images, QStringList *errors);
 
+// The bytes of an image file; a FIFO, a folder or a file too large for any device memory is
+// refused with the reason in why.
+std::optional<QByteArray> readImageFile(const QString &path, QString *why);
+
 // Makes the configuration folder dir (absent or empty) with the three files in the editors'
 // format and the bin folder; all or nothing. False with error set on failure.
 bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguration &configuration, QString *error);

@@ -7,6 +7,10 @@ QString DialogInputService::openFileName(QWidget *parent, const QString &title, 
     return QFileDialog::getOpenFileName(parent, title, QString(), filter);
 }
 
+QStringList DialogInputService::openFileNames(QWidget *parent, const QString &title, const QString &filter) {
+    return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
+}
+
 std::optional<int> DialogInputService::number(QWidget *parent, const QString &title, const QString &label,
                                               int value, int min, int max) {
     bool ok = false;

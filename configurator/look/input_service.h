@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QWidget;
@@ -12,6 +13,8 @@ public:
     virtual ~InputService() = default;
     // Empty when the user cancels.
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
+    // One or more files; empty when the user cancels.
+    virtual QStringList openFileNames(QWidget *parent, const QString &title, const QString &filter) = 0;
     // A whole number from min to max; empty when the user cancels.
     virtual std::optional<int> number(QWidget *parent, const QString &title, const QString &label, int value,
                                       int min, int max) = 0;
@@ -21,6 +24,7 @@ public:
 class DialogInputService : public InputService {
 public:
     QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
+    QStringList openFileNames(QWidget *parent, const QString &title, const QString &filter) override;
     std::optional<int> number(QWidget *parent, const QString &title, const QString &label, int value, int min,
                               int max) override;
 };

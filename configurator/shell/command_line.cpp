@@ -275,9 +275,6 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     return exitOk;
 }
 
-// Image files are a few kilobytes; a device's whole configuration memory is far below this.
-constexpr qint64 kMaxImageSize = 16 * 1024 * 1024;
-
 int recover(const QStringList &params, QTextStream &out, QTextStream &err) {
     int code = exitUsage;
     const auto operands = splitOperands(QStringLiteral("--recover"), params, {}, err, &code);
@@ -288,16 +285,11 @@ int recover(const QStringList &params, QTextStream &out, QTextStream &err) {
     const QString dir = operands->positional.first();
     QList<QByteArray> images;
     for (const QString &path : operands->positional.mid(1)) {
-        const QFileInfo info(path);
-        // A FIFO or a folder exists but is no image; opening a FIFO would wait for a writer.
-        if (!info.isFile())
-            return usageError(err, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
-                                                               info.exists() ? QStringLiteral("not a regular file")
-                                                                             : QStringLiteral("no such file")));
-        QFile file(path);
-        if (info.size() > kMaxImageSize || !file.open(QIODevice::ReadOnly))
-            return usageError(err, QStringLiteral("%1: cannot be read as an image").arg(QDir::toNativeSeparators(path)));
-        images << file.read(kMaxImageSize);
+        QString why;
+        const auto image = readImageFile(path, &why);
+        if (!image)
+            return usageError(err, why);
+        images << *image;
     }
     QStringList errors;
     const auto configuration = recoverConfiguration(images, &errors);

@@ -11,12 +11,17 @@ public:
         questions << title;
         return fileName;
     }
+    QStringList openFileNames(QWidget *, const QString &title, const QString &) override {
+        questions << title;
+        return fileNames;
+    }
     std::optional<int> number(QWidget *, const QString &, const QString &label, int, int, int) override {
         questions << label;
         return answer;
     }
 
     QString fileName;
+    QStringList fileNames;
     std::optional<int> answer;
     QStringList questions;
 };

@@ -1,6 +1,7 @@
 #include "shell/ui/tf_new_project.h"
 
 #include "core/app_state.h"
+#include "image/image_recovery.h"
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
 #include "shell/config_names.h"
@@ -40,6 +41,9 @@ TFNew_Project::TFNew_Project(AppState &state, WindowServices services, QWidget *
     Btn_Cancel->setAutoDefault(false);
     connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    Btn_FromImage = new PictureButton(bar, "Btn_FromImage", QRect(8, 7, 112, 30), look::IconKind::Open, 20);
+    Btn_FromImage->setAutoDefault(false);
+    connect(Btn_FromImage, &QPushButton::clicked, this, &TFNew_Project::Btn_FromImageClick);
 
     Set_Lang();
 }
@@ -53,6 +57,8 @@ void TFNew_Project::Set_Lang() {
     Label1->adjustSize();
     Btn_OK->setText(t.value(L::newConfOK));
     Btn_Cancel->setText(t.value(L::newConfCancel));
+    Btn_FromImage->setText(QStringLiteral("From image\u2026"));
+    Btn_FromImage->setToolTip(QStringLiteral("New configuration from device image\u2026"));
 }
 
 void TFNew_Project::showEvent(QShowEvent *event) {
@@ -62,34 +68,81 @@ void TFNew_Project::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
 }
 
-void TFNew_Project::Btn_OKClick() {
+QString TFNew_Project::newName() {
     const QString N = E_New_Proj->text();
     MessageService &msg = m_services.messages;
     const QStringList &t = m_state.SL_Lang;
     if (N.isEmpty()) {
         msg.error(this, t.value(L::newConfErrEmpty));
-        return;
+        return {};
     }
     // Names that would leave PROJECTS or could not be copied to Windows are refused before
     // anything is created.
     if (!config_names::isPortableName(N)) {
         msg.error(this, t.value(L::newConfErrCreateFailed));
-        return;
+        return {};
     }
     const QString existing = config_names::findIgnoringCase(m_state.Projects_Dir, N);
     if (!existing.isEmpty()) {
         const bool isFolder = QFileInfo(QDir(m_state.Projects_Dir).filePath(existing)).isDir();
         msg.error(this, t.value(isFolder ? L::newConfErrExists : L::newConfErrCreateFailed));
-        return;
+        return {};
     }
+    return N;
+}
+
+void TFNew_Project::becomeActive(const QString &name) {
+    m_state.Project_Name = name;
+    m_state.Project_Dir = QDir(m_state.Projects_Dir).filePath(name);
+    accept();
+}
+
+void TFNew_Project::Btn_OKClick() {
+    const QString N = newName();
+    if (N.isEmpty())
+        return;
     QDir projects(m_state.Projects_Dir);
     if (!projects.exists() || !projects.mkdir(N)) {
-        msg.error(this, t.value(L::newConfErrCreateFailed));
+        m_services.messages.error(this, m_state.SL_Lang.value(L::newConfErrCreateFailed));
         return;
     }
-    const QString dir = projects.filePath(N);
-    QDir().mkpath(QDir(dir).filePath(QStringLiteral("bin")));
-    m_state.Project_Name = N;
-    m_state.Project_Dir = dir;
-    accept();
+    QDir().mkpath(QDir(projects.filePath(N)).filePath(QStringLiteral("bin")));
+    becomeActive(N);
+}
+
+void TFNew_Project::Btn_FromImageClick() {
+    const QString N = newName();
+    if (N.isEmpty() || !m_services.inputs)
+        return;
+    const QStringList paths = m_services.inputs->openFileNames(
+        this, Btn_FromImage->toolTip(), QStringLiteral("Device images (*.bin *.b79);;All files (*)"));
+    if (paths.isEmpty())
+        return;
+    QList<QByteArray> images;
+    QStringList problems;
+    for (const QString &path : paths) {
+        QString why;
+        if (const auto image = readImageFile(path, &why))
+            images << *image;
+        else
+            problems << why;
+    }
+    std::optional<RecoveredConfiguration> configuration;
+    if (problems.isEmpty())
+        configuration = recoverConfiguration(images, &problems);
+    QString error;
+    if (configuration &&
+        !writeRecoveredConfiguration(QDir(m_state.Projects_Dir).filePath(N), *configuration, &error))
+        problems << error;
+    if (!problems.isEmpty()) {
+        m_services.messages.error(
+            this, QStringLiteral("No configuration was made:\n\n%1").arg(problems.join(u'\n')));
+        return;
+    }
+    m_services.messages.information(
+        this, QStringLiteral("The configuration %1 was made from the device's image. What the image does not hold:"
+                             "\n\n%2")
+                  .arg(N, configuration->assumed.isEmpty() ? QStringLiteral("(nothing)")
+                                                           : configuration->assumed.join(u'\n')));
+    becomeActive(N);
 }

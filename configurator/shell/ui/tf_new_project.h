@@ -9,7 +9,8 @@ class QLabel;
 class QLineEdit;
 class PictureButton;
 
-// "Create New Configuration": makes the folder of a new configuration and its bin folder.
+// "Create New Configuration": makes the folder of a new configuration and its bin folder, empty or
+// made back from the images read from a device.
 class TFNew_Project : public QDialog {
     Q_OBJECT
 public:
@@ -17,6 +18,7 @@ public:
 
     void Set_Lang();
     void Btn_OKClick();
+    void Btn_FromImageClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -29,4 +31,9 @@ private:
     QLineEdit *E_New_Proj;
     PictureButton *Btn_OK;
     PictureButton *Btn_Cancel;
+    PictureButton *Btn_FromImage;
+
+    // The typed name when a configuration of that name can be made; else says why and is empty.
+    QString newName();
+    void becomeActive(const QString &name);
 };

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/base_folders.h"
 #include "common/testing/recording_message_service.h"
+#include "look/testing/recording_input_service.h"
 #include "look/testing/recording_url_opener.h"
 #include "look/window_services.h"
 #include "shell/app_startup.h"
@@ -45,9 +46,10 @@ struct ShellFixture {
     AppState state;
     RecordingMessageService messages;
     RecordingUrlOpener urls;
+    RecordingInputService inputs;
 
     // What the windows under test show messages and open links through.
-    WindowServices services() { return {messages, urls}; }
+    WindowServices services() { return {messages, urls, &inputs}; }
 
     QString path(const QString &relative) const { return QDir(dir.path()).filePath(relative); }
 

@@ -1,6 +1,7 @@
 #include "shell/ui/tests/shell_fixture.h"
 #include "shell/ui/tf_new_project.h"
 #include "shell/ui/tf_open_conf.h"
+#include "image/image_builder.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,8 @@ private Q_SLOTS:
     void new_project_refusals();
     void new_project_creates_folder_and_bin();
     void showing_clears_the_name();
+    void new_project_from_device_images_data();
+    void new_project_from_device_images();
     void open_lists_sorted_and_preselects_data();
     void open_lists_sorted_and_preselects();
     void open_keeps_name_when_list_is_empty();
@@ -103,6 +106,55 @@ void TestProjectDialogs::new_project_creates_folder_and_bin() {
     QCOMPARE(f.state.Project_Name, QStringLiteral("Line 7"));
     QCOMPARE(QDir(f.state.Project_Dir), QDir(f.path(QStringLiteral("PROJECTS/Line 7"))));
     QVERIFY(QFileInfo(f.path(QStringLiteral("PROJECTS/Line 7/bin"))).isDir());
+}
+
+void TestProjectDialogs::new_project_from_device_images_data() {
+    QTest::addColumn<QStringList>("images"); // of bank.bin, bank2.bin, erased.bin
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("both images") << QStringList{"bank.bin", "bank2.bin"} << true << "ETH_GAT1";
+    QTest::newRow("bank.bin alone") << QStringList{"bank.bin"} << true << "Device_Type";
+    QTest::newRow("erased memory") << QStringList{"erased.bin"} << false << "erased memory";
+    QTest::newRow("cancelled") << QStringList{} << false << "";
+}
+
+void TestProjectDialogs::new_project_from_device_images() {
+    QFETCH(QStringList, images);
+    QFETCH(bool, made);
+    QFETCH(QString, says);
+    ShellFixture f;
+    f.start();
+    // The images of a configuration with one receive row, as a device would give them back.
+    ConfigurationFiles files;
+    files.parGen = parseParGen(composeParGen(ParGenValues::defaults()));
+    files.rpdo = parseRpdoFile(composeRpdoFile({RpdoRow{"0x185", "4", "0", ""}}));
+    ImageBuffers built;
+    QVERIFY(Create_Bin(files, built, nullptr));
+    f.writeFile(QStringLiteral("bank.bin"), built.Bank_Buf);
+    f.writeFile(QStringLiteral("bank2.bin"), built.Bank2_Buf + QByteArray(512, char(0xFF)));
+    f.writeFile(QStringLiteral("erased.bin"), QByteArray(2560, char(0xFF)));
+    for (const QString &name : images)
+        f.inputs.fileNames << f.path(name);
+
+    TFNew_Project d(f.state, f.services());
+    d.show();
+    d.findChild<QLineEdit *>(QStringLiteral("E_New_Proj"))->setText(QStringLiteral("Found in the field"));
+    QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("Btn_FromImage")), Qt::LeftButton);
+    const QString dir = f.path(QStringLiteral("PROJECTS/Found in the field"));
+    QCOMPARE(QFileInfo::exists(dir), made);
+    QCOMPARE(d.result(), int(made ? QDialog::Accepted : QDialog::Rejected));
+    QCOMPARE(f.messages.boxes.size(), says.isEmpty() ? 0 : 1);
+    if (!says.isEmpty()) {
+        QCOMPARE(f.messages.boxes.first().icon, made ? MessageService::Icon::Information : MessageService::Icon::Error);
+        QVERIFY2(f.messages.boxes.first().text.contains(says), qPrintable(f.messages.boxes.first().text));
+    }
+    if (!made) {
+        QVERIFY(f.state.Project_Dir.isEmpty());
+        return;
+    }
+    QCOMPARE(QDir(f.state.Project_Dir), QDir(dir));
+    QVERIFY(QFileInfo(QDir(dir).filePath(QStringLiteral("bin"))).isDir());
+    QCOMPARE(readRpdoFile(QDir(dir).filePath(QStringLiteral("rpdodef.xml"))).rows.value(0).cobId, QStringLiteral("389"));
 }
 
 void TestProjectDialogs::showing_clears_the_name() {
