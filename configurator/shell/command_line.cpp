@@ -50,6 +50,8 @@ void printHelp(QTextStream &out) {
            "  --print-strings [FILE]  print the string table (index, tab, text), after applying\n"
            "                          the language file FILE; lines of FILE beginning with \"STR\"\n"
            "                          that change nothing are reported on standard error\n"
+           "  --                      after an option: what follows are its folders and files,\n"
+           "                          even those whose names begin with a dash\n"
            "  --help                  show this help\n"
            "  --version               show the version\n"
            "\n"
@@ -73,9 +75,15 @@ struct Operands {
 std::optional<Operands> splitOperands(const QString &option, const QStringList &params,
                                       const QStringList &known, QTextStream &err, int *code) {
     Operands o;
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < params.size(); ++i) {
         const QString &p = params.at(i);
-        if (!p.startsWith(u'-') || p == QLatin1String("-")) {
+        // "--" ends the options, so a folder or file whose name begins with a dash can be given.
+        if (!optionsEnded && p == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || !p.startsWith(u'-') || p == QLatin1String("-")) {
             o.positional << p;
             continue;
         }
@@ -314,7 +322,13 @@ int recover(const QStringList &params, QTextStream &out, QTextStream &err) {
     return exitOk;
 }
 
-int printStrings(const QStringList &params, QTextStream &out, QTextStream &err) {
+// The operands of an option that takes no options of its own, less a "--" before them.
+QStringList operandsOf(const QStringList &params) {
+    return params.value(0) == QLatin1String("--") ? params.mid(1) : params;
+}
+
+int printStrings(const QStringList &allParams, QTextStream &out, QTextStream &err) {
+    const QStringList params = operandsOf(allParams);
     if (params.size() > 1)
         return usageError(
             err, QStringLiteral("--print-strings takes at most one file, got '%1'").arg(params.at(1)));
@@ -363,12 +377,13 @@ int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,
     if (option == QLatin1String("--print-strings"))
         return printStrings(params, out, err);
     if (option == QLatin1String("--build-images")) {
-        if (params.size() != 1)
+        const QStringList folder = operandsOf(params);
+        if (folder.size() != 1)
             return usageError(err, QStringLiteral("--build-images needs exactly one folder"));
         int code = exitUsage;
-        if (!usableFolder(params.first(), err, &code))
+        if (!usableFolder(folder.first(), err, &code))
             return code;
-        return buildImages(params.first(), out, err);
+        return buildImages(folder.first(), out, err);
     }
     if (option == QLatin1String("--check"))
         return checkFolder(params, out, err);

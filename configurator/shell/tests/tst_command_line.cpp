@@ -76,6 +76,8 @@ private Q_SLOTS:
     void check_refuses_an_unreadable_folder();
     void import_pdos_all_or_nothing_and_again();
     void recover_makes_the_folder_or_nothing();
+    void double_dash_ends_the_options_data();
+    void double_dash_ends_the_options();
     void escapes_data();
     void escapes();
     void program_runs_without_display();
@@ -318,6 +320,35 @@ void TestCommandLine::recover_makes_the_folder_or_nothing() {
     QCOMPARE(readRpdoFile(QDir(made).filePath("rpdodef.xml")).rows.value(0).cobId, QStringLiteral("385"));
     QVERIFY(QFileInfo(QDir(made).filePath("bin")).isDir());
     QCOMPARE(runInProcess({"--recover", made, bank}).code, 1); // not an empty folder any more
+}
+
+void TestCommandLine::double_dash_ends_the_options_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("check") << QStringList{"--check", "--", "-dash"} << 1 << "bin: error";
+    QTest::newRow("check, language after the folder")
+        << QStringList{"--check", "--lang", "-dash.lng", "--", "-dash"} << 1 << "bin: error";
+    QTest::newRow("check without --") << QStringList{"--check", "-dash"} << 2 << "unknown option '-dash'";
+    QTest::newRow("import") << QStringList{"--import-pdos", "--", "-dash", "-sheet.eds"} << 1 << "nothing imported";
+    QTest::newRow("build") << QStringList{"--build-images", "--", "-dash"} << 7 << "";
+    QTest::newRow("print strings") << QStringList{"--print-strings", "--", "-dash.lng"} << 0 << "";
+}
+
+void TestCommandLine::double_dash_ends_the_options() {
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("-dash"));
+    QVERIFY(!writeTemp(dir, "-dash.lng", "STR0 = x\n").isEmpty());
+    QVERIFY(!writeTemp(dir, "-sheet.eds", "[DeviceInfo]\n[1800sub1]\nDefaultValue=garbage\n").isEmpty());
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const Outcome o = runInProcess(args);
+    QDir::setCurrent(before);
+    QCOMPARE(o.code, code);
+    QVERIFY2((o.out + o.err).contains(says), qPrintable(o.out + o.err));
 }
 
 void TestCommandLine::check_refuses_an_unreadable_folder() {
