@@ -95,7 +95,7 @@ private:
 
 void tst_boot_windows::init() {
     m_state = AppState{};
-    Fill_Default_Lang(m_state.SL_Lang, m_state.Lang_Count);
+    fillDefaultTexts(m_state);
     m_state.Exe_Dir = "/opt/sw/bin";
     m_state.Master_Dir = "/opt/sw/bin/MASTER";
     m_state.Project_Dir = "/opt/sw/bin/PROJECTS/Plant A";
