@@ -41,9 +41,11 @@ void printHelp(QTextStream &out) {
            "                          FILE (EDS or DCF): the node's transmit PDOs into\n"
            "                          rpdodef.xml, its receive PDOs into Transmit_Pdo.xml;\n"
            "                          N replaces the node ID for $NODEID\n"
-           "  --print-strings [FILE]  print the string table (index, tab, text), after applying\n"
-           "                          the language file FILE; lines of FILE beginning with \"STR\"\n"
-           "                          that change nothing are reported on standard error\n"
+           "  --print-strings [FILE]  print the string table (index, tab, text), then the\n"
+           "                          program's own texts (TXT and index, tab, text), after\n"
+           "                          applying the language file FILE; lines of FILE beginning\n"
+           "                          with \"STR\" or \"TXT\" that change nothing are reported on\n"
+           "                          standard error\n"
            "  --help                  show this help\n"
            "  --version               show the version\n"
            "\n"
@@ -277,11 +279,12 @@ int printStrings(const QStringList &params, QTextStream &out, QTextStream &err) 
     QStringList table;
     int count = 0;
     Fill_Default_Lang(table, count);
+    QStringList ownTexts = defaultOwnTexts();
     if (!params.isEmpty()) {
         const QString path = params.first();
         QList<LangLineIssue> ignored;
         QString error;
-        if (!Load_Lang_File(table, count, path, &ignored, &error)) {
+        if (!Load_Lang_File(table, count, ownTexts, path, &ignored, &error)) {
             err << "SW48260: cannot read " << QDir::toNativeSeparators(path) << ": " << error << "\n";
             return exitFailed;
         }
@@ -291,6 +294,9 @@ int printStrings(const QStringList &params, QTextStream &out, QTextStream &err) 
     }
     for (int i = 0; i < table.size(); ++i)
         out << i << '\t' << escapeForLine(table.at(i)) << '\n';
+    // Marked, so that a reader tells them from the entries with the same number.
+    for (int i = 0; i < ownTexts.size(); ++i)
+        out << "TXT" << i << '\t' << escapeForLine(ownTexts.at(i)) << '\n';
     return exitOk;
 }
 
