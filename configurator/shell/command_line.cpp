@@ -111,14 +111,16 @@ bool usableFolder(const QString &dir, QTextStream &err, int *code) {
     return true;
 }
 
-// The string table in English, or in the language of FILE.
-bool stringTable(const QString &langFile, QStringList &table, QTextStream &err, int *code) {
+// The string table and the own texts in English, or in the language of FILE.
+bool stringTable(const QString &langFile, QStringList &table, QStringList &ownTexts, QTextStream &err,
+                 int *code) {
     int count = 0;
     Fill_Default_Lang(table, count);
+    ownTexts = defaultOwnTexts();
     if (langFile.isEmpty())
         return true;
     QString error;
-    if (!Load_Lang_File(table, count, langFile, nullptr, &error)) {
+    if (!Load_Lang_File(table, count, ownTexts, langFile, nullptr, &error)) {
         *code = usageError(
             err, QStringLiteral("cannot read %1: %2").arg(QDir::toNativeSeparators(langFile), error));
         return false;
@@ -136,12 +138,13 @@ int checkFolder(const QStringList &params, QTextStream &out, QTextStream &err) {
         return usageError(err, QStringLiteral("--check needs exactly one folder"));
     const QString dir = operands->positional.first();
     QStringList table;
+    QStringList ownTexts;
     if (!usableFolder(dir, err, &code) ||
-        !stringTable(operands->options.value(QStringLiteral("--lang")), table, err, &code))
+        !stringTable(operands->options.value(QStringLiteral("--lang")), table, ownTexts, err, &code))
         return code;
 
     const ConfigurationReport report =
-        checkConfiguration(ConfigurationFiles::read(dir), configurationCheckTexts(table));
+        checkConfiguration(ConfigurationFiles::read(dir), configurationCheckTexts(table, ownTexts));
     for (const QString &line : report.lines())
         out << line << '\n';
     out.flush();
