@@ -205,6 +205,11 @@ void PdoGrid::setCells(const GridCells &g) {
     markCobIds();
 }
 
+void PdoGrid::setSameCobIdText(const QString &text) {
+    m_sameCobIdText = text;
+    markCobIds();
+}
+
 // Equal Cob-IDs are allowed, but easily typed by mistake: mark them, and show every value in
 // decimal and hexadecimal.
 void PdoGrid::markCobIds() {
@@ -234,7 +239,7 @@ void PdoGrid::markCobIds() {
             QStringList rows;
             for (int o : others)
                 rows << QString::number(o);
-            tip += QStringLiteral("\nSame Cob-ID as row %1").arg(rows.join(QLatin1String(", ")));
+            tip += u'\n' + m_sameCobIdText.arg(rows.join(QLatin1String(", ")));
             i->setForeground(kDuplicateText);
         } else {
             i->setForeground(QBrush());

@@ -29,6 +29,8 @@ public:
     QString cellText(int column, int row) const;
     void setCellText(int column, int row, const QString &text);
     void setHeading(int column, const QString &text);
+    // The tool tip's line for a Cob-ID that other rows hold too; %1 is their numbers.
+    void setSameCobIdText(const QString &text);
     void setGridColumnWidth(int column, int width);
     int gridColumnWidth(int column) const;
     void setGridColumnHidden(int column, bool hidden);
@@ -56,5 +58,6 @@ private:
 
     QList<Column> m_columns;
     QString m_cornerText;
+    QString m_sameCobIdText;
     bool m_marking = false;
 };

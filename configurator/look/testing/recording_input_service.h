@@ -7,8 +7,9 @@
 // Test double: answers with the file and the number set beforehand and records the questions.
 class RecordingInputService : public InputService {
 public:
-    QString openFileName(QWidget *, const QString &title, const QString &) override {
+    QString openFileName(QWidget *, const QString &title, const QString &filter) override {
         questions << title;
+        filters << filter;
         return fileName;
     }
     std::optional<int> number(QWidget *, const QString &, const QString &label, int, int, int) override {
@@ -19,4 +20,5 @@ public:
     QString fileName;
     std::optional<int> answer;
     QStringList questions;
+    QStringList filters;
 };
