@@ -71,7 +71,8 @@ QString unescape(const QString &text) {
     return out;
 }
 
-// Every entry as "STRn = ¶text¶": between the two marks a text keeps its blanks exactly.
+// Every entry as "STRn = ¶text¶", then every own text as "TXTn = ¶text¶": between the two marks a
+// text keeps its blanks exactly.
 int makeLanguageTemplate(const QString &configurator, const QString &file) {
     QProcess p;
     p.start(configurator, {QStringLiteral("--print-strings")});
@@ -80,25 +81,30 @@ int makeLanguageTemplate(const QString &configurator, const QString &file) {
                         .arg(configurator, QString::fromLocal8Bit(p.readAllStandardError())));
     QString lng;
     QTextStream out(&lng);
+    // No line of this note may begin with "STR" or "TXT": it would be read as a text.
     out << "English language file of SW48260, made from the program's built-in texts.\n"
            "Copy it to <Name>.lng in the LANGUAGE folder and translate the text between the two\n"
-           "marks of each line; keep the marks. Lines not beginning with STR are comments, and a\n"
-           "line left out keeps its English text.\n\n";
+           "marks of each line; keep the marks. The STR lines are the string table, the TXT lines\n"
+           "the program's own texts; other lines are comments, and a line left out keeps its\n"
+           "English text.\n\n";
     int entries = 0;
     for (const QString &line :
          QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
         const qsizetype tab = line.indexOf(u'\t');
+        // The string table's entries come bare, the own texts marked "TXT".
+        const bool own = line.startsWith(QLatin1String("TXT"));
         bool ok = false;
-        const int index = line.left(tab).toInt(&ok);
+        const int index = line.left(tab).mid(own ? 3 : 0).toInt(&ok);
         if (tab < 0 || !ok)
             return fail(QStringLiteral("unexpected line from --print-strings: %1").arg(line));
         const QString text = unescape(line.mid(tab + 1));
-        // A language file cannot carry these; the entry stays built in.
+        // A language file cannot carry these; the text stays built in.
         if (text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar(0xB6)) ||
             text.contains(QLatin1String("/#/")))
-            out << "Entry " << index << " cannot be written in a language file; it stays English.\n";
+            out << (own ? "Own text " : "Entry ") << index
+                << " cannot be written in a language file; it stays English.\n";
         else
-            out << "STR" << index << " = " << QChar(0xB6) << text << QChar(0xB6) << '\n';
+            out << (own ? "TXT" : "STR") << index << " = " << QChar(0xB6) << text << QChar(0xB6) << '\n';
         ++entries;
     }
     if (entries == 0)

@@ -66,7 +66,7 @@ int main(int argc, char **argv) {
 
     QTemporaryDir dir;
     AppState s;
-    Fill_Default_Lang(s.SL_Lang, s.Lang_Count);
+    fillDefaultTexts(s);
     s.Project_Dir = dir.path();
     s.File_ParGen = dir.filePath(QStringLiteral("ParGen.xml"));
     s.File_RPDO = dir.filePath(QStringLiteral("rpdodef.xml"));

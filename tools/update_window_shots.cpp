@@ -61,7 +61,7 @@ int main(int argc, char **argv) {
     const WindowServices services{messages, links};
 
     AppState s;
-    Fill_Default_Lang(s.SL_Lang, s.Lang_Count);
+    fillDefaultTexts(s);
     // Update is never clicked; these only make the windows' command lines plausible.
     s.Exe_Dir = QStringLiteral("/opt/SW48260");
     s.Master_Dir = QStringLiteral("/opt/SW48260/MASTER");

@@ -35,4 +35,6 @@ struct AppState {
     // The string table; Lang_Count entries once filled.
     QStringList SL_Lang;
     int Lang_Count = 0;
+    // The program's own texts, by T::OwnText; set by the same language files as SL_Lang.
+    QStringList ownTexts;
 };

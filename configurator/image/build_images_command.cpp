@@ -26,7 +26,7 @@ int buildImagesCommand(const QString &dir, QTextStream &out, QTextStream &err) {
     int count = 0;
     Fill_Default_Lang(english, count);
 
-    ConfigurationBuild build(state, configurationCheckTexts(english));
+    ConfigurationBuild build(state, configurationCheckTexts(english, defaultOwnTexts()));
     for (const QString &line : build.report().lines())
         err << line << '\n';
     if (build.report().hasErrors())

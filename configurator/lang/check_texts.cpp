@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-ConfigurationCheckTexts configurationCheckTexts(const QStringList &table) {
+ConfigurationCheckTexts configurationCheckTexts(const QStringList &table, const QStringList &ownTexts) {
     ConfigurationCheckTexts texts;
     static constexpr int kRangeMessages[] = {
         L::parGenErrDeviceID, L::parGenErrDelay, L::parGenErrSDOTimeOut, L::parGenErrIP1,
@@ -14,14 +14,12 @@ ConfigurationCheckTexts configurationCheckTexts(const QStringList &table) {
     static_assert(std::size(kRangeMessages) == ParGenImageFitFirst);
     for (int i = 0; i < ParGenImageFitFirst; ++i)
         texts.parGen[i] = table.value(kRangeMessages[i]);
-    texts.parGen[FitDelay] =
-        QStringLiteral("Error CANopen!! Delay must be a number the device can hold, also while network start is off");
-    texts.parGen[FitSdoTimeOut] =
-        QStringLiteral("Error CANopen!! TimeOut SDO must be between 0 and 65535 for the device till April 2014");
-    texts.parGen[FitBitRate] = QStringLiteral("Error CANopen!! Choose a baud rate");
-    texts.parGen[FitProtocol] = QStringLiteral("Error Ethernet!! Choose a protocol");
-    texts.parGen[FitStart] = QStringLiteral("Error CANopen!! Operational at start-up must be 0 or 1");
-    texts.parGen[FitNetStart] = QStringLiteral("Error CANopen!! Network start must be 0 or 1");
+    texts.parGen[FitDelay] = ownTexts.value(T::checkDelay);
+    texts.parGen[FitSdoTimeOut] = ownTexts.value(T::checkSdoTimeOutJumper);
+    texts.parGen[FitBitRate] = ownTexts.value(T::checkBaudRate);
+    texts.parGen[FitProtocol] = ownTexts.value(T::checkProtocol);
+    texts.parGen[FitStart] = ownTexts.value(T::checkStart);
+    texts.parGen[FitNetStart] = ownTexts.value(T::checkNetStart);
     texts.receiveCobId = table.value(L::rPdoErrCobID);
     texts.receiveDimension = table.value(L::rPdoErrDimension);
     texts.receiveTimeOut = table.value(L::rPdoErrTimeOut);

@@ -1,5 +1,6 @@
 #include "lang/default_lang.h"
 
+#include "core/app_state.h"
 #include "lang/lang_ids.h"
 
 #include <iterator>
@@ -173,6 +174,47 @@ constexpr const char *defaultTexts[] = {
 };
 static_assert(std::size(defaultTexts) == L::Lang_Count, "the table holds exactly Lang_Count texts");
 
+// The program's own texts in English, in number order.
+struct OwnDefault {
+    T::OwnText id;
+    const char16_t *text;
+};
+constexpr OwnDefault ownDefaults[] = {
+    {T::pdoImportAction, u"Import from data sheet\u2026"},
+    {T::pdoImportSheets, u"CANopen data sheets"},
+    {T::pdoImportAllFiles, u"All files"},
+    {T::pdoImportNodeId, u"Node ID of the device (1 to 127):"},
+    {T::pdoImportEmptyCobIdAbove, u"Row %1 has an empty Cob-ID above filled rows; nothing imported."},
+    {T::pdoImportNothing, u"Nothing imported."},
+    {T::pdoImportNoPdo, u"%1 describes no PDO for this table."},
+    {T::pdoSameCobId, u"Same Cob-ID as row %1"},
+    {T::updateProgramNotStarted, u"Error!!! The program %1 could not be started: %2"},
+    {T::mainSettingsNotSaved, u"The settings could not be saved."},
+    {T::mainCloseAnyway, u"Close anyway? The settings of this session will be lost."},
+    {T::mainUpdateErrors, u"The configuration has errors; no image was built and the device is not updated:"},
+    {T::mainUpdateWarnings, u"The configuration has warnings:"},
+    {T::mainUpdateAnyway, u"Build the images and update the device anyway?"},
+    {T::checkDelay,
+     u"Error CANopen!! Delay must be a number the device can hold, also while network start is off"},
+    {T::checkSdoTimeOutJumper,
+     u"Error CANopen!! TimeOut SDO must be between 0 and 65535 for the device till April 2014"},
+    {T::checkBaudRate, u"Error CANopen!! Choose a baud rate"},
+    {T::checkProtocol, u"Error Ethernet!! Choose a protocol"},
+    {T::checkStart, u"Error CANopen!! Operational at start-up must be 0 or 1"},
+    {T::checkNetStart, u"Error CANopen!! Network start must be 0 or 1"},
+};
+
+// Each text sits at its own number, so a list out of order fails to compile.
+constexpr bool ownDefaultsInOrder() {
+    if (std::size(ownDefaults) != T::ownTextCount)
+        return false;
+    for (int i = 0; i < T::ownTextCount; ++i)
+        if (ownDefaults[i].id != i)
+            return false;
+    return true;
+}
+static_assert(ownDefaultsInOrder(), "one English text for each own text, in number order");
+
 } // namespace
 
 QStringList defaultLangTexts() {
@@ -186,4 +228,17 @@ QStringList defaultLangTexts() {
 void Fill_Default_Lang(QStringList &SL_Lang, int &Lang_Count) {
     SL_Lang = defaultLangTexts();
     Lang_Count = int(SL_Lang.size());
+}
+
+QStringList defaultOwnTexts() {
+    QStringList texts;
+    texts.reserve(T::ownTextCount);
+    for (const OwnDefault &d : ownDefaults)
+        texts.append(QString::fromUtf16(d.text));
+    return texts;
+}
+
+void fillDefaultTexts(AppState &state) {
+    Fill_Default_Lang(state.SL_Lang, state.Lang_Count);
+    state.ownTexts = defaultOwnTexts();
 }

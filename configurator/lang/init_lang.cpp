@@ -28,21 +28,23 @@ QString langFilePath(const QString &Language_Dir, const QString &Language_Name) 
     return fileWithSuffixAnyCase(Language_Dir, Language_Name, QStringLiteral(".lng"));
 }
 
-void Init_Lang(QStringList &SL_Lang, int &Lang_Count, const QString &Language_Dir, QString &Language_Name) {
+void Init_Lang(QStringList &SL_Lang, int &Lang_Count, QStringList &ownTexts, const QString &Language_Dir,
+               QString &Language_Name) {
     Fill_Default_Lang(SL_Lang, Lang_Count);
+    ownTexts = defaultOwnTexts();
 
     const QString chosen = langFilePath(Language_Dir, Language_Name);
     if (!chosen.isEmpty() && QFileInfo(chosen).isFile()) {
         // A file that exists but cannot be read leaves the built-in texts.
-        Load_Lang_File(SL_Lang, Lang_Count, chosen);
+        Load_Lang_File(SL_Lang, Lang_Count, ownTexts, chosen);
         return;
     }
     Language_Name = QStringLiteral("English");
     const QString english = langFilePath(Language_Dir, Language_Name);
     if (QFileInfo(english).isFile())
-        Load_Lang_File(SL_Lang, Lang_Count, english);
+        Load_Lang_File(SL_Lang, Lang_Count, ownTexts, english);
 }
 
 void Init_Lang(AppState &state) {
-    Init_Lang(state.SL_Lang, state.Lang_Count, state.Language_Dir, state.Language_Name);
+    Init_Lang(state.SL_Lang, state.Lang_Count, state.ownTexts, state.Language_Dir, state.Language_Name);
 }

@@ -15,8 +15,10 @@ QString fileWithSuffixAnyCase(const QString &folder, const QString &stem, const 
 QString langFilePath(const QString &Language_Dir, const QString &Language_Name);
 
 // The start-up load: built-in texts, then <Language_Dir>/<Language_Name>.lng when it exists,
-// else Language_Name becomes "English" and English.lng applies when it exists.
-void Init_Lang(QStringList &SL_Lang, int &Lang_Count, const QString &Language_Dir, QString &Language_Name);
+// else Language_Name becomes "English" and English.lng applies when it exists. The same file sets
+// the string table and the program's own texts.
+void Init_Lang(QStringList &SL_Lang, int &Lang_Count, QStringList &ownTexts, const QString &Language_Dir,
+               QString &Language_Name);
 
 // The same on the application state's fields.
 void Init_Lang(AppState &state);

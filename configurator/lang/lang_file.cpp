@@ -98,13 +98,27 @@ QStringList splitLangLines(const QString &text) {
     return lines;
 }
 
-void applyLangText(QStringList &SL_Lang, int Lang_Count, const QString &text, QList<LangLineIssue> *ignored) {
-    const int limit = int(qMin<qsizetype>(Lang_Count, SL_Lang.size()));
+namespace {
+
+// Without ownTexts, "TXT" lines are comments.
+void applyLines(QStringList &SL_Lang, int Lang_Count, QStringList *ownTexts, const QString &text,
+                QList<LangLineIssue> *ignored) {
+    const int langLimit = int(qMin<qsizetype>(Lang_Count, SL_Lang.size()));
     const QStringList lines = splitLangLines(text);
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QString line = trimLow(lines[n]);
-        if (!line.startsWith(QLatin1String("STR")))
+        // Both kinds of line follow one rule, so a translator who knows one knows the other.
+        QStringList *table = nullptr;
+        int limit = 0;
+        if (line.startsWith(QLatin1String("STR"))) {
+            table = &SL_Lang;
+            limit = langLimit;
+        } else if (ownTexts && line.startsWith(QLatin1String("TXT"))) {
+            table = ownTexts;
+            limit = int(ownTexts->size());
+        } else {
             continue;
+        }
         auto ignore = [&](const QString &why) {
             if (ignored)
                 ignored->append({int(n + 1), why, line});
@@ -152,12 +166,12 @@ void applyLangText(QStringList &SL_Lang, int Lang_Count, const QString &text, QL
         if (end >= 0)
             entry.truncate(end);
 
-        SL_Lang[int(number)] = entry;
+        (*table)[int(number)] = entry;
     }
 }
 
-bool Load_Lang_File(QStringList &SL_Lang, int Lang_Count, const QString &path, QList<LangLineIssue> *ignored,
-                    QString *error) {
+bool loadFile(QStringList &SL_Lang, int Lang_Count, QStringList *ownTexts, const QString &path,
+              QList<LangLineIssue> *ignored, QString *error) {
     QFile file(path);
     auto fail = [&](const QString &why) {
         if (error)
@@ -174,6 +188,27 @@ bool Load_Lang_File(QStringList &SL_Lang, int Lang_Count, const QString &path, Q
         return fail(file.errorString());
     if (data.size() > langFileMaxSize)
         return fail(QStringLiteral("file larger than %1 bytes").arg(langFileMaxSize));
-    applyLangText(SL_Lang, Lang_Count, decodeLangFile(data), ignored);
+    applyLines(SL_Lang, Lang_Count, ownTexts, decodeLangFile(data), ignored);
     return true;
+}
+
+} // namespace
+
+void applyLangText(QStringList &SL_Lang, int Lang_Count, const QString &text, QList<LangLineIssue> *ignored) {
+    applyLines(SL_Lang, Lang_Count, nullptr, text, ignored);
+}
+
+void applyLangText(QStringList &SL_Lang, int Lang_Count, QStringList &ownTexts, const QString &text,
+                   QList<LangLineIssue> *ignored) {
+    applyLines(SL_Lang, Lang_Count, &ownTexts, text, ignored);
+}
+
+bool Load_Lang_File(QStringList &SL_Lang, int Lang_Count, const QString &path, QList<LangLineIssue> *ignored,
+                    QString *error) {
+    return loadFile(SL_Lang, Lang_Count, nullptr, path, ignored, error);
+}
+
+bool Load_Lang_File(QStringList &SL_Lang, int Lang_Count, QStringList &ownTexts, const QString &path,
+                    QList<LangLineIssue> *ignored, QString *error) {
+    return loadFile(SL_Lang, Lang_Count, &ownTexts, path, ignored, error);
 }

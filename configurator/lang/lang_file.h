@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-// A line that begins with "STR" but changed nothing, for translators (--print-strings).
+// A line that begins with "STR" (or "TXT") but changed nothing, for translators (--print-strings).
 struct LangLineIssue {
     int Line = 0;   // 1-based line number in the file
     QString Reason; // why it was ignored
@@ -28,7 +28,16 @@ QStringList splitLangLines(const QString &text);
 void applyLangText(QStringList &SL_Lang, int Lang_Count, const QString &text,
                    QList<LangLineIssue> *ignored = nullptr);
 
+// The same, and "TXT<n>" lines, written like "STR<n>" lines, set the program's own texts: numbers
+// at or above ownTexts.size() are ignored.
+void applyLangText(QStringList &SL_Lang, int Lang_Count, QStringList &ownTexts, const QString &text,
+                   QList<LangLineIssue> *ignored = nullptr);
+
 // Applies the language file at path. Returns false, leaving the table as it was, when the file
 // cannot be opened or read; error then says why.
 bool Load_Lang_File(QStringList &SL_Lang, int Lang_Count, const QString &path,
+                    QList<LangLineIssue> *ignored = nullptr, QString *error = nullptr);
+
+// The same, with the program's own texts as in applyLangText; neither table changes on failure.
+bool Load_Lang_File(QStringList &SL_Lang, int Lang_Count, QStringList &ownTexts, const QString &path,
                     QList<LangLineIssue> *ignored = nullptr, QString *error = nullptr);

@@ -171,3 +171,36 @@ inline constexpr int tPdoAskDeleteRow = 161;
 inline constexpr int Lang_Count = 162;
 
 } // namespace L
+
+// The program's own texts: what its windows show beyond the product's 162 entries, which must stay
+// as they are. Language files set them by number with "TXT<n>" lines, so a number keeps its
+// meaning for good: add a text at the end, never renumber or reuse one.
+namespace T {
+
+enum OwnText : int {
+    pdoImportAction = 0,
+    pdoImportSheets = 1,
+    pdoImportAllFiles = 2,
+    pdoImportNodeId = 3,
+    pdoImportEmptyCobIdAbove = 4,
+    pdoImportNothing = 5,
+    pdoImportNoPdo = 6,
+    pdoSameCobId = 7,
+    updateProgramNotStarted = 8,
+    mainSettingsNotSaved = 9,
+    mainCloseAnyway = 10,
+    mainUpdateErrors = 11,
+    mainUpdateWarnings = 12,
+    mainUpdateAnyway = 13,
+    checkDelay = 14,
+    checkSdoTimeOutJumper = 15,
+    checkBaudRate = 16,
+    checkProtocol = 17,
+    checkStart = 18,
+    checkNetStart = 19,
+};
+
+// Number of own texts; numbers from a language file must be below it.
+inline constexpr int ownTextCount = checkNetStart + 1;
+
+} // namespace T

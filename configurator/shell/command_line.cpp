@@ -47,9 +47,11 @@ void printHelp(QTextStream &out) {
            "                          make the configuration folder DIR (new or empty) from a\n"
            "                          bank.bin, a bank2.bin or both, as read from a device;\n"
            "                          prints what the images do not hold and was assumed\n"
-           "  --print-strings [FILE]  print the string table (index, tab, text), after applying\n"
-           "                          the language file FILE; lines of FILE beginning with \"STR\"\n"
-           "                          that change nothing are reported on standard error\n"
+           "  --print-strings [FILE]  print the string table (index, tab, text), then the\n"
+           "                          program's own texts (TXT and index, tab, text), after\n"
+           "                          applying the language file FILE; lines of FILE beginning\n"
+           "                          with \"STR\" or \"TXT\" that change nothing are reported on\n"
+           "                          standard error\n"
            "  --                      after an option: what follows are its folders and files,\n"
            "                          even those whose names begin with a dash\n"
            "  --help                  show this help\n"
@@ -123,14 +125,16 @@ bool usableFolder(const QString &dir, QTextStream &err, int *code) {
     return true;
 }
 
-// The string table in English, or in the language of FILE.
-bool stringTable(const QString &langFile, QStringList &table, QTextStream &err, int *code) {
+// The string table and the own texts in English, or in the language of FILE.
+bool stringTable(const QString &langFile, QStringList &table, QStringList &ownTexts, QTextStream &err,
+                 int *code) {
     int count = 0;
     Fill_Default_Lang(table, count);
+    ownTexts = defaultOwnTexts();
     if (langFile.isEmpty())
         return true;
     QString error;
-    if (!Load_Lang_File(table, count, langFile, nullptr, &error)) {
+    if (!Load_Lang_File(table, count, ownTexts, langFile, nullptr, &error)) {
         *code = usageError(
             err, QStringLiteral("cannot read %1: %2").arg(QDir::toNativeSeparators(langFile), error));
         return false;
@@ -148,12 +152,13 @@ int checkFolder(const QStringList &params, QTextStream &out, QTextStream &err) {
         return usageError(err, QStringLiteral("--check needs exactly one folder"));
     const QString dir = operands->positional.first();
     QStringList table;
+    QStringList ownTexts;
     if (!usableFolder(dir, err, &code) ||
-        !stringTable(operands->options.value(QStringLiteral("--lang")), table, err, &code))
+        !stringTable(operands->options.value(QStringLiteral("--lang")), table, ownTexts, err, &code))
         return code;
 
     const ConfigurationReport report =
-        checkConfiguration(ConfigurationFiles::read(dir), configurationCheckTexts(table));
+        checkConfiguration(ConfigurationFiles::read(dir), configurationCheckTexts(table, ownTexts));
     for (const QString &line : report.lines())
         out << line << '\n';
     out.flush();
@@ -336,11 +341,12 @@ int printStrings(const QStringList &allParams, QTextStream &out, QTextStream &er
     QStringList table;
     int count = 0;
     Fill_Default_Lang(table, count);
+    QStringList ownTexts = defaultOwnTexts();
     if (!params.isEmpty()) {
         const QString path = params.first();
         QList<LangLineIssue> ignored;
         QString error;
-        if (!Load_Lang_File(table, count, path, &ignored, &error)) {
+        if (!Load_Lang_File(table, count, ownTexts, path, &ignored, &error)) {
             err << "SW48260: cannot read " << QDir::toNativeSeparators(path) << ": " << error << "\n";
             return exitFailed;
         }
@@ -350,6 +356,9 @@ int printStrings(const QStringList &allParams, QTextStream &out, QTextStream &er
     }
     for (int i = 0; i < table.size(); ++i)
         out << i << '\t' << escapeForLine(table.at(i)) << '\n';
+    // Marked, so that a reader tells them from the entries with the same number.
+    for (int i = 0; i < ownTexts.size(); ++i)
+        out << "TXT" << i << '\t' << escapeForLine(ownTexts.at(i)) << '\n';
     return exitOk;
 }
 

@@ -30,7 +30,11 @@ if [ -f "$lng" ]; then
     applied=$("$root/usr/bin/SW48260" --print-strings "$lng" 2>"$tmp/ignored")
     [ "$builtin" = "$applied" ] || fail "English.lng changes the built-in texts"
     [ ! -s "$tmp/ignored" ] || fail "English.lng has lines the configurator ignores: $(head -3 "$tmp/ignored")"
-    [ "$(grep -c '^STR' "$lng")" -eq "$(printf '%s\n' "$builtin" | wc -l)" ] || fail "English.lng lacks entries"
+    [ "$(grep -c '^STR' "$lng")" -eq "$(printf '%s\n' "$builtin" | grep -c '^[0-9]')" ] ||
+        fail "English.lng lacks entries of the string table"
+    [ "$(grep -c '^TXT' "$lng")" -eq "$(printf '%s\n' "$builtin" | grep -c '^TXT')" ] ||
+        fail "English.lng lacks own texts"
+    printf '%s\n' "$builtin" | grep -q '^TXT' || fail "SW48260 --print-strings lists no own text"
 else
     fail "usr/share/SW48260/LANGUAGE/English.lng missing"
 fi

@@ -75,7 +75,7 @@ PdoEditorWindow::PdoEditorWindow(AppState &state, WindowServices services, const
     connect(Btn_InsRow, &QPushButton::clicked, this, &PdoEditorWindow::Btn_InsRowClick);
 
     // Reached from the grid's context menu and by Ctrl+I anywhere in the window.
-    m_importAction = new QAction(QStringLiteral("Import from data sheet\u2026"), this);
+    m_importAction = new QAction(this);
     m_importAction->setObjectName(QStringLiteral("A_ImportDataSheet"));
     m_importAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     m_importAction->setShortcutContext(Qt::WindowShortcut);
@@ -89,6 +89,10 @@ PdoEditorWindow::PdoEditorWindow(AppState &state, WindowServices services, const
 
 QString PdoEditorWindow::text(int index) const {
     return m_state.SL_Lang.value(index);
+}
+
+QString PdoEditorWindow::ownText(T::OwnText id) const {
+    return m_state.ownTexts.value(id);
 }
 
 void PdoEditorWindow::FormCreate() {
@@ -109,6 +113,8 @@ void PdoEditorWindow::Set_Lang() {
     for (int c = 0; c < m_setup.headings.size(); ++c)
         ASG->setHeading(c, text(m_setup.headings[c]));
     ASG->tableModel()->setFaultTexts(text(m_setup.errCobId), text(m_setup.errDimension), text(m_setup.errTiming));
+    m_importAction->setText(ownText(T::pdoImportAction));
+    ASG->setSameCobIdText(ownText(T::pdoSameCobId));
 }
 
 bool PdoEditorWindow::timingShown() const {
@@ -207,8 +213,10 @@ void PdoEditorWindow::importDataSheet() {
         return;
     ASG->commitOpenEditor();
     const QString title = m_importAction->text();
-    const QString path = m_services.inputs->openFileName(
-        this, title, QStringLiteral("CANopen data sheets (*.eds *.dcf *.EDS *.DCF);;All files (*)"));
+    // Only the descriptions are words; the patterns are the same in every language.
+    const QString filter = QStringLiteral("%1 (*.eds *.dcf *.EDS *.DCF);;%2 (*)")
+                               .arg(ownText(T::pdoImportSheets), ownText(T::pdoImportAllFiles));
+    const QString path = m_services.inputs->openFileName(this, title, filter);
     if (path.isEmpty())
         return;
     QString error;
@@ -221,7 +229,7 @@ void PdoEditorWindow::importDataSheet() {
     NodePdoList pdos = readNodePdos(*sheet, m_setup.kind, std::nullopt);
     if (pdos.nodeIdNeeded) {
         const std::optional<int> node = m_services.inputs->number(
-            this, title, QStringLiteral("Node ID of the device (1 to 127):"), 1, ConfigurationLimits::NodeIdMin,
+            this, title, ownText(T::pdoImportNodeId), 1, ConfigurationLimits::NodeIdMin,
             ConfigurationLimits::NodeIdMax);
         if (!node)
             return;
@@ -241,9 +249,7 @@ void PdoEditorWindow::importDataSheet() {
     for (int r = used + 1; r < cells.rowCount(); ++r) {
         for (int c = 1; c < cells.columnCount(); ++c) {
             if (!cells.text(c, r).isEmpty()) {
-                m_services.messages.error(
-                    this, QStringLiteral("Row %1 has an empty Cob-ID above filled rows; nothing imported.")
-                              .arg(used + 1));
+                m_services.messages.error(this, ownText(T::pdoImportEmptyCobIdAbove).arg(used + 1));
                 return;
             }
         }
@@ -252,7 +258,7 @@ void PdoEditorWindow::importDataSheet() {
     const PdoImport result = importNodePdos(table, m_setup.kind, pdos,
                                             cells.rowCount() - 1, tableName);
     if (!result.errors.isEmpty()) {
-        m_services.messages.error(this, result.errors.join(u'\n') + QStringLiteral("\nNothing imported."));
+        m_services.messages.error(this, result.errors.join(u'\n') + u'\n' + ownText(T::pdoImportNothing));
         return;
     }
     for (int i = 0; i < result.rows.size(); ++i)
@@ -260,8 +266,7 @@ void PdoEditorWindow::importDataSheet() {
             cells.setText(c + 1, i + 1, result.rows[i][c]);
     ASG->setCells(cells);
     m_services.messages.information(this, result.summary.isEmpty()
-                                              ? QStringLiteral("%1 describes no PDO for this table.")
-                                                    .arg(QFileInfo(path).fileName())
+                                              ? ownText(T::pdoImportNoPdo).arg(QFileInfo(path).fileName())
                                               : result.summary.join(u'\n'));
 }
 

@@ -2,6 +2,7 @@
 
 #include "editors/ui/editor_files.h"
 #include "editors/ui/pdo_grid.h"
+#include "lang/lang_ids.h"
 #include "look/window_services.h"
 #include "project/pdo_check.h"
 
@@ -54,6 +55,7 @@ protected:
 private:
     void FormCreate();
     QString text(int index) const;
+    QString ownText(T::OwnText id) const;
     bool timingShown() const;
 
     AppState &m_state;

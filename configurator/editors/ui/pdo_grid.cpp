@@ -16,11 +16,16 @@ namespace {
 constexpr int kNumberWidth = 40;
 const QColor kMarkedText(200, 0, 0);
 
+} // namespace
+
 // How the table's verdicts look: the columns' colours, marked text, and tool tips that say why.
 class GridLook : public QIdentityProxyModel {
 public:
     GridLook(const QList<PdoGrid::Column> &columns, QObject *parent)
         : QIdentityProxyModel(parent), m_columns(columns) {}
+
+    // "... row %1", in the user's language.
+    void setSameCobIdText(const QString &text) { m_sameCobIdText = text; }
 
     QVariant data(const QModelIndex &index, int role) const override {
         switch (role) {
@@ -43,7 +48,7 @@ private:
 
     // Every Cob-ID in decimal and hexadecimal; equal Cob-IDs are allowed but easily typed by
     // mistake, so the others are named.
-    static QString toolTip(const QModelIndex &index) {
+    QString toolTip(const QModelIndex &index) const {
         QStringList lines;
         const QVariant value = index.data(PdoTableModel::CobIdValueRole);
         if (value.isValid())
@@ -55,7 +60,7 @@ private:
             QStringList rows;
             for (int r : same)
                 rows << QString::number(r);
-            lines << QStringLiteral("Same Cob-ID as row %1").arg(rows.join(QLatin1String(", ")));
+            lines << m_sameCobIdText.arg(rows.join(QLatin1String(", ")));
         }
         const QString fault = index.data(PdoTableModel::FaultRole).toString();
         if (!fault.isEmpty())
@@ -64,16 +69,15 @@ private:
     }
 
     QList<PdoGrid::Column> m_columns;
+    QString m_sameCobIdText = QStringLiteral("Same Cob-ID as row %1");
 };
-
-} // namespace
 
 PdoGrid::PdoGrid(QWidget *parent, PdoTable table, const QList<Column> &columns)
     : QTableView(parent), m_columns(columns), m_model(new PdoTableModel(table, this)) {
     setObjectName(QStringLiteral("ASG"));
-    auto *look = new GridLook(columns, this);
-    look->setSourceModel(m_model);
-    setModel(look);
+    m_look = new GridLook(columns, this);
+    m_look->setSourceModel(m_model);
+    setModel(m_look);
     for (int i = 0; i < columns.size(); ++i) {
         setColumnWidth(i, columns[i].width);
         if (columns[i].checkBox)
@@ -228,4 +232,9 @@ GridCells PdoGrid::cells() const {
 
 void PdoGrid::setCells(const GridCells &g) {
     m_model->setCells(g);
+}
+
+void PdoGrid::setSameCobIdText(const QString &text) {
+    m_look->setSameCobIdText(text);
+    viewport()->update();
 }

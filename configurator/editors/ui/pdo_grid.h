@@ -7,6 +7,7 @@
 #include <QTableView>
 
 class GridCells;
+class GridLook;
 class PdoTableModel;
 
 // The PDO table `ASG`: a view of the table's model, addressed like the tables' logic: (column,
@@ -35,6 +36,8 @@ public:
     QString cellText(int column, int row) const;
     void setCellText(int column, int row, const QString &text);
     void setHeading(int column, const QString &text);
+    // The tool tip's line for a Cob-ID that other rows hold too; %1 is their numbers.
+    void setSameCobIdText(const QString &text);
     void setGridColumnWidth(int column, int width);
     int gridColumnWidth(int column) const;
     void setGridColumnHidden(int column, bool hidden);
@@ -64,4 +67,5 @@ private:
     QList<Column> m_columns;
     QString m_cornerText;
     PdoTableModel *m_model;
+    GridLook *m_look;
 };

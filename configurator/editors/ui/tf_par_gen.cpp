@@ -378,7 +378,8 @@ bool TFParGen::Controllo_Dati() {
     if (!fault)
         return true;
     // The check of a configuration says the same, from the same texts.
-    m_services.messages.error(this, configurationCheckTexts(m_state.SL_Lang).parGen.at(*fault));
+    m_services.messages.error(this,
+                              configurationCheckTexts(m_state.SL_Lang, m_state.ownTexts).parGen.at(*fault));
     return false;
 }
 

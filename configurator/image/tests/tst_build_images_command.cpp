@@ -237,7 +237,8 @@ void TestBuildImagesCommand::builds_only_what_the_check_passes() {
     int count = 0;
     Fill_Default_Lang(english, count);
     const ConfigurationReport report =
-        checkConfiguration(ConfigurationFiles::read(p.state.Project_Dir), configurationCheckTexts(english));
+        checkConfiguration(ConfigurationFiles::read(p.state.Project_Dir),
+                           configurationCheckTexts(english, defaultOwnTexts()));
     QCOMPARE(!report.hasErrors(), built);
 
     const Run r = run(p.state.Project_Dir);

@@ -11,6 +11,9 @@ private Q_SLOTS:
     void texts_data();
     void texts();
     void blanks_at_the_ends();
+    void own_texts_keep_their_numbers_data();
+    void own_texts_keep_their_numbers();
+    void own_texts_fit_a_language_file();
 };
 
 void TestDefaultLang::fills_exactly_the_table() {
@@ -62,6 +65,34 @@ void TestDefaultLang::blanks_at_the_ends() {
         QVERIFY2(!table[i].contains(QLatin1String("  ")), qPrintable(QString::number(i)));
     }
     QCOMPARE(found, expected);
+}
+
+// Language files name own texts by number: a renumbered text would take another's translation.
+void TestDefaultLang::own_texts_keep_their_numbers_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("first") << 0 << QString::fromUtf16(u"Import from data sheet\u2026");
+    QTest::newRow("same Cob-ID") << 7 << "Same Cob-ID as row %1";
+    QTest::newRow("program not started") << 8 << "Error!!! The program %1 could not be started: %2";
+    QTest::newRow("last") << 19 << "Error CANopen!! Network start must be 0 or 1";
+}
+
+void TestDefaultLang::own_texts_keep_their_numbers() {
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    QCOMPARE(defaultOwnTexts().size(), T::ownTextCount);
+    QCOMPARE(defaultOwnTexts().at(number), text);
+}
+
+// A text that a language file cannot carry would stay English in every language.
+void TestDefaultLang::own_texts_fit_a_language_file() {
+    const QStringList texts = defaultOwnTexts();
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString &t = texts[i];
+        QVERIFY2(!t.isEmpty() && !t.contains(u'\n') && !t.contains(u'\r') && !t.contains(QChar(0xB6)) &&
+                     !t.contains(QLatin1String("/#/")),
+                 qPrintable(QString::number(i)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDefaultLang)

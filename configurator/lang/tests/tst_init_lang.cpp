@@ -47,14 +47,17 @@ void TestInitLang::init() {
 }
 
 void TestInitLang::chosen_language_applies() {
-    writeFile(m_state.Language_Dir + "/Deutsch.lng", "STR0 = Anfang\n");
-    writeFile(m_state.Language_Dir + "/English.lng", "STR0 = Start\n");
+    writeFile(m_state.Language_Dir + "/Deutsch.lng", "STR0 = Anfang\nTXT5 = Nichts importiert.\n");
+    writeFile(m_state.Language_Dir + "/English.lng", "STR0 = Start\nTXT5 = Not imported.\n");
     m_state.Language_Name = "Deutsch";
     Init_Lang(m_state);
     QCOMPARE(m_state.Language_Name, QStringLiteral("Deutsch"));
     QCOMPARE(m_state.Lang_Count, 162);
     QCOMPARE(m_state.SL_Lang.size(), 162);
     QCOMPARE(m_state.SL_Lang[L::mainBegin], QStringLiteral("Anfang"));
+    QCOMPARE(m_state.ownTexts.size(), T::ownTextCount);
+    QCOMPARE(m_state.ownTexts[T::pdoImportNothing], QStringLiteral("Nichts importiert."));
+    QCOMPARE(m_state.ownTexts[T::pdoImportNoPdo], defaultOwnTexts().at(T::pdoImportNoPdo));
 }
 
 void TestInitLang::missing_language_falls_back_to_english_file() {
@@ -70,10 +73,12 @@ void TestInitLang::no_files_gives_built_in_english() {
     Init_Lang(m_state);
     QCOMPARE(m_state.Language_Name, QStringLiteral("English"));
     QCOMPARE(m_state.SL_Lang, defaultLangTexts());
+    QCOMPARE(m_state.ownTexts, defaultOwnTexts());
 }
 
 void TestInitLang::second_language_starts_from_english() {
-    writeFile(m_state.Language_Dir + "/Deutsch.lng", "STR0 = Anfang\nSTR1 = Schritt 1\n");
+    writeFile(m_state.Language_Dir + "/Deutsch.lng",
+              "STR0 = Anfang\nSTR1 = Schritt 1\nTXT5 = Nichts importiert.\n");
     writeFile(m_state.Language_Dir + "/Italiano.lng", "STR0 = Inizio\n");
     m_state.Language_Name = "Deutsch";
     Init_Lang(m_state);
@@ -81,6 +86,7 @@ void TestInitLang::second_language_starts_from_english() {
     Init_Lang(m_state);
     QCOMPARE(m_state.SL_Lang[L::mainBegin], QStringLiteral("Inizio"));
     QCOMPARE(m_state.SL_Lang[L::mainStep1], QStringLiteral("Step 1"));
+    QCOMPARE(m_state.ownTexts, defaultOwnTexts());
 }
 
 void TestInitLang::folder_named_like_a_file_falls_back() {

@@ -30,6 +30,17 @@ QStringList applied(const QString &text) {
 
 const QString P(QChar(0x00B6));
 
+// Own texts that differ from the built-in ones, as "index=text".
+QStringList changedOwnTexts(const QStringList &ownTexts) {
+    const QStringList defaults = defaultOwnTexts();
+    QStringList changed;
+    for (int i = 0; i < defaults.size(); ++i) {
+        if (ownTexts.at(i) != defaults.at(i))
+            changed << QStringLiteral("%1=%2").arg(i).arg(ownTexts.at(i));
+    }
+    return changed;
+}
+
 } // namespace
 
 class TestLangFile : public QObject {
@@ -46,6 +57,8 @@ private Q_SLOTS:
     void file_that_cannot_be_opened_leaves_table();
     void fixture_file();
     void table_never_grows();
+    void own_text_lines_data();
+    void own_text_lines();
 };
 
 void TestLangFile::lines_data() {
@@ -220,6 +233,55 @@ void TestLangFile::table_never_grows() {
     QStringList shorter{QStringLiteral("a"), QStringLiteral("b")};
     applyLangText(shorter, 162, "STR1 = x\nSTR2 = y");
     QCOMPARE(shorter, (QStringList{"a", "x"}));
+}
+
+void TestLangFile::own_text_lines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("changed");
+    QTest::addColumn<QStringList>("changedOwn");
+    QTest::addColumn<QList<int>>("ignoredLines");
+
+    const QString past = QString::number(T::ownTextCount);
+    QTest::newRow("own text set") << "TXT5 = Nichts importiert." << QStringList{}
+                                  << QStringList{"5=Nichts importiert."} << QList<int>{};
+    QTest::newRow("same number, two tables")
+        << "STR7 = Schritt 7\nTXT7 = Gleiche Cob-ID wie Zeile %1" << QStringList{"7=Schritt 7"}
+        << QStringList{"7=Gleiche Cob-ID wie Zeile %1"} << QList<int>{};
+    QTest::newRow("pilcrows keep blanks")
+        << "TXT5 = " + P + " nichts " + P << QStringList{} << QStringList{"5= nichts "} << QList<int>{};
+    QTest::newRow("remark after text") << "TXT3 = Knoten-ID: /#/ asked on import" << QStringList{}
+                                       << QStringList{"3=Knoten-ID:"} << QList<int>{};
+    QTest::newRow("last line wins") << "TXT1 = a\nTXT1 = b" << QStringList{} << QStringList{"1=b"}
+                                    << QList<int>{};
+    QTest::newRow("character before = dropped as for STR")
+        << "TXT12=x" << QStringList{} << QStringList{"1=x"} << QList<int>{};
+    QTest::newRow("number past the own texts")
+        << "TXT" + past + " = x\nTXT161 = y" << QStringList{} << QStringList{} << QList<int>{1, 2};
+    QTest::newRow("negative number") << "TXT-1 = x" << QStringList{} << QStringList{} << QList<int>{1};
+    QTest::newRow("no equals sign") << "TXT4 Nichts" << QStringList{} << QStringList{} << QList<int>{1};
+    QTest::newRow("empty text keeps English") << "TXT4 =" << QStringList{} << QStringList{} << QList<int>{1};
+    QTest::newRow("lower case is a comment") << "txt4 = x" << QStringList{} << QStringList{} << QList<int>{};
+    QTest::newRow("bad line among good ones")
+        << "TXT0 = Importieren\nTXTx = y\nSTR0 = Anfang" << QStringList{"0=Anfang"}
+        << QStringList{"0=Importieren"} << QList<int>{2};
+}
+
+void TestLangFile::own_text_lines() {
+    QFETCH(QString, text);
+    QStringList table;
+    int count = 0;
+    Fill_Default_Lang(table, count);
+    QStringList ownTexts = defaultOwnTexts();
+    QList<LangLineIssue> ignored;
+    applyLangText(table, count, ownTexts, text, &ignored);
+
+    QTEST(changedEntries(table), "changed");
+    QCOMPARE(ownTexts.size(), T::ownTextCount);
+    QTEST(changedOwnTexts(ownTexts), "changedOwn");
+    QList<int> lines;
+    for (const LangLineIssue &issue : ignored)
+        lines << issue.Line;
+    QTEST(lines, "ignoredLines");
 }
 
 QTEST_GUILESS_MAIN(TestLangFile)

@@ -7,8 +7,9 @@
 // Test double: answers with the file and the number set beforehand and records the questions.
 class RecordingInputService : public InputService {
 public:
-    QString openFileName(QWidget *, const QString &title, const QString &) override {
+    QString openFileName(QWidget *, const QString &title, const QString &filter) override {
         questions << title;
+        filters << filter;
         return fileName;
     }
     QStringList openFileNames(QWidget *, const QString &title, const QString &) override {
@@ -24,4 +25,5 @@ public:
     QStringList fileNames;
     std::optional<int> answer;
     QStringList questions;
+    QStringList filters;
 };

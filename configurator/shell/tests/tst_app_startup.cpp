@@ -71,6 +71,7 @@ void TestAppStartup::first_start_in_empty_folder() {
     QVERIFY(m_state.Project_Dir.isEmpty());
     QCOMPARE(m_state.SL_Lang, defaultLangTexts());
     QCOMPARE(m_state.Lang_Count, 162);
+    QCOMPARE(m_state.ownTexts, defaultOwnTexts());
 }
 
 void TestAppStartup::remembered_configuration_opens() {

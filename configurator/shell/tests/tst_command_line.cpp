@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include "lang/lang_ids.h"
 #include "project/pdo_files.h"
 
 #include <QDir>
@@ -159,12 +160,15 @@ void TestCommandLine::print_built_in_strings() {
     QCOMPARE(o.code, 0);
     QVERIFY(o.err.isEmpty());
     const QStringList lines = o.out.split('\n');
-    QCOMPARE(lines.size(), 163); // 162 lines and the empty rest after the last newline
+    // The 162 entries, the own texts and the empty rest after the last newline.
+    QCOMPARE(lines.size(), 162 + T::ownTextCount + 1);
     QCOMPARE(lines.at(0), QStringLiteral("0\tBegin"));
     QCOMPARE(lines.at(9), QStringLiteral("9\tNone Configuration Opened "));
     QCOMPARE(lines.at(23), QStringLiteral("23\t "));
     QCOMPARE(lines.at(161), QStringLiteral("161\tAre you sure to delete the Row number "));
-    QVERIFY(lines.at(162).isEmpty());
+    QCOMPARE(lines.at(162), QString::fromUtf16(u"TXT0\tImport from data sheet\u2026"));
+    QCOMPARE(lines.at(162 + 19), QStringLiteral("TXT19\tError CANopen!! Network start must be 0 or 1"));
+    QVERIFY(lines.last().isEmpty());
 }
 
 void TestCommandLine::print_strings_of_a_file() {
@@ -174,17 +178,23 @@ void TestCommandLine::print_strings_of_a_file() {
                                    "STR1 = a\tb /#/ a tab inside\r\n"
                                    "STR162 = too far\r\n"
                                    "STR2=x\r\n"
-                                   "STR3 = C:\\dir\r\n");
+                                   "STR3 = C:\\dir\r\n"
+                                   "TXT0 = Importieren\r\n"
+                                   "TXT99 = too far\r\n");
     QVERIFY(!path.isEmpty());
     const Outcome o = runInProcess({"--print-strings", path});
     QCOMPARE(o.code, 0);
     const QStringList lines = o.out.split('\n');
-    QCOMPARE(lines.size(), 163);
+    QCOMPARE(lines.size(), 162 + T::ownTextCount + 1);
     QCOMPARE(lines.at(0), QStringLiteral("0\tAnfang"));
     QCOMPARE(lines.at(1), QStringLiteral("1\ta\\tb"));
     QCOMPARE(lines.at(3), QStringLiteral("3\tC:\\\\dir"));
+    QCOMPARE(lines.at(162), QStringLiteral("TXT0\tImportieren"));
     const QStringList errors = o.err.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(errors.size(), 2);
+    QCOMPARE(errors.size(), 3);
+    QVERIFY2(errors.at(2).startsWith(QDir::toNativeSeparators(path) + ":8: ignored, "),
+             qPrintable(errors.at(2)));
+    QVERIFY(errors.at(2).endsWith("TXT99 = too far"));
     QVERIFY2(errors.at(0).startsWith(QDir::toNativeSeparators(path) + ":4: ignored, "),
              qPrintable(errors.at(0)));
     QVERIFY(errors.at(0).contains("range"));
@@ -398,7 +408,7 @@ void TestCommandLine::program_runs_without_display() {
     const Outcome o = runProgram({"--print-strings", path}, env);
     QCOMPARE(o.code, 0);
     QVERIFY(o.out.startsWith(QString::fromUtf8("0\tGr\u00F6\u00DFe\n1\tStep 1\n")));
-    QCOMPARE(o.out.count('\n'), 162);
+    QCOMPARE(o.out.count('\n'), 162 + T::ownTextCount);
     QVERIFY(o.err.contains(QDir::toNativeSeparators(path) + ":2: ignored, empty text"));
 }
 

@@ -4,6 +4,7 @@
 #include "editors/ui/tf_par_gen.h"
 #include "editors/ui/tf_pdo_receive.h"
 #include "editors/ui/tf_pdo_transmit.h"
+#include "lang/lang_ids.h"
 #include "shell/ui/tf_about.h"
 #include "shell/ui/tf_fabrikore_firm_ware.h"
 #include "shell/ui/tf_new_project.h"
@@ -47,9 +48,11 @@ void Configurator::createWindows(AppState &state, const WebHost &host, WindowSer
     w.FPDOTransmit = new TFPDOTransmit(state, windows, main);
     ProgramLauncher *launcher = m_services.launcher.get();
     MessageService *messages = &windows.messages;
-    const StartProgramFn start = [main, launcher, messages](const QString &program,
-                                                            const QStringList &arguments, int tipo) {
-        startProgramWithBox(*launcher, *messages, main, program, arguments, tipo);
+    // The message is read at the moment it is shown, in the language then in use.
+    const StartProgramFn start = [main, launcher, messages, &state](const QString &program,
+                                                                    const QStringList &arguments, int tipo) {
+        startProgramWithBox(*launcher, *messages, main, state.ownTexts.value(T::updateProgramNotStarted),
+                            program, arguments, tipo);
     };
     w.FBootSer = new TFBootSer(state, windows, *m_services.ports, start, main);
     w.FBootTCP = new TFBootTCP(state, windows, *m_services.pinger, start, main);

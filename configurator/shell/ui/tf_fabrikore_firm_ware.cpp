@@ -210,7 +210,7 @@ bool TFFabrikoreFirmWare::Save_Setting() {
     if (::Save_Setting(m_state, &error))
         return true;
     // Without this the user would only learn at the next start that the settings were lost.
-    m_services.messages.error(this, QStringLiteral("The settings could not be saved.\n%1").arg(error));
+    m_services.messages.error(this, m_state.ownTexts.value(T::mainSettingsNotSaved) + u'\n' + error);
     return false;
 }
 
@@ -224,20 +224,18 @@ int TFFabrikoreFirmWare::Select_Type_260() const {
 
 void TFFabrikoreFirmWare::Update_Device() {
     // What the check rejects never reaches a device; what it only warns of, the user decides.
-    ConfigurationBuild build(m_state, configurationCheckTexts(m_state.SL_Lang));
+    ConfigurationBuild build(m_state, configurationCheckTexts(m_state.SL_Lang, m_state.ownTexts));
     const ConfigurationReport &report = build.report();
     if (report.hasErrors()) {
-        m_services.messages.error(
-            this, QStringLiteral("The configuration has errors; no image was built and the device is not "
-                                 "updated:\n\n%1")
-                      .arg(report.lines().join(u'\n')));
+        m_services.messages.error(this, m_state.ownTexts.value(T::mainUpdateErrors) + QLatin1String("\n\n") +
+                                            report.lines().join(u'\n'));
         return;
     }
     if (!report.isEmpty() &&
         m_services.messages.show(this, MessageService::Icon::Warning,
-                                 QStringLiteral("The configuration has warnings:\n\n%1\n\nBuild the images "
-                                                "and update the device anyway?")
-                                     .arg(report.lines().join(u'\n')),
+                                 m_state.ownTexts.value(T::mainUpdateWarnings) + QLatin1String("\n\n") +
+                                     report.lines().join(u'\n') + QLatin1String("\n\n") +
+                                     m_state.ownTexts.value(T::mainUpdateAnyway),
                                  MessageService::Buttons::YesNo) != MessageService::Answer::Yes)
         return;
     // No update window opens on images that were not built and written in full.
@@ -289,10 +287,9 @@ void TFFabrikoreFirmWare::closeEvent(QCloseEvent *event) {
     QString error;
     // The user may free the disk and close again; closing regardless loses this run's settings.
     if (!::Save_Setting(m_state, &error) &&
-        !m_services.messages.ask(
-            this, QStringLiteral("The settings could not be saved.\n%1\n\nClose anyway? The settings of this "
-                                 "session will be lost.")
-                      .arg(error))) {
+        !m_services.messages.ask(this, m_state.ownTexts.value(T::mainSettingsNotSaved) + u'\n' + error +
+                                           QLatin1String("\n\n") +
+                                           m_state.ownTexts.value(T::mainCloseAnyway))) {
         event->ignore();
         return;
     }

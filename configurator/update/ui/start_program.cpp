@@ -6,10 +6,9 @@
 #include <QDir>
 
 void startProgramWithBox(ProgramLauncher &launcher, MessageService &messages, QWidget *parent,
-                         const QString &NomeSW, const QStringList &Arguments, int tipo) {
+                         const QString &notStartedText, const QString &NomeSW, const QStringList &Arguments,
+                         int tipo) {
     const ProgramLauncher::Result r = launcher.Start_Program(NomeSW, Arguments, tipo);
-    if (r.outcome == ProgramLauncher::Outcome::NotStarted) {
-        messages.error(parent, QStringLiteral("Error!!! The program %1 could not be started: %2")
-                                   .arg(QDir::toNativeSeparators(NomeSW), r.error));
-    }
+    if (r.outcome == ProgramLauncher::Outcome::NotStarted)
+        messages.error(parent, notStartedText.arg(QDir::toNativeSeparators(NomeSW), r.error));
 }

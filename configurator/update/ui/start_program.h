@@ -14,6 +14,7 @@ class QWidget;
 using StartProgramFn = std::function<void(const QString &NomeSW, const QStringList &Arguments, int tipo)>;
 
 // Starts through `launcher` and, since no shell reports it here, tells the user in our own box
-// when the program cannot be started.
+// when the program cannot be started: notStartedText with the program as %1 and the reason as %2.
 void startProgramWithBox(ProgramLauncher &launcher, MessageService &messages, QWidget *parent,
-                         const QString &NomeSW, const QStringList &Arguments, int tipo);
+                         const QString &notStartedText, const QString &NomeSW, const QStringList &Arguments,
+                         int tipo);

@@ -3,5 +3,5 @@
 #include "lang/default_lang.h"
 
 void EditorFixture::fillTexts(AppState &s) {
-    Fill_Default_Lang(s.SL_Lang, s.Lang_Count);
+    fillDefaultTexts(s);
 }

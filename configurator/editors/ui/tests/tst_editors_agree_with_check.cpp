@@ -30,7 +30,8 @@ QByteArray table(bool receive, const QStringList &rows) {
 // The check's errors about one file.
 QStringList errorsAbout(const EditorFixture &f, const QString &file) {
     const ConfigurationReport report =
-        checkConfiguration(ConfigurationFiles::read(f.state.Project_Dir), configurationCheckTexts(f.state.SL_Lang));
+        checkConfiguration(ConfigurationFiles::read(f.state.Project_Dir),
+                           configurationCheckTexts(f.state.SL_Lang, f.state.ownTexts));
     QStringList out;
     for (const ConfigurationProblem &p : report.problems)
         if (p.isError() && p.file == file)

@@ -1,6 +1,7 @@
 #include "editors/ui/tests/editor_fixture.h"
 #include "editors/ui/tf_pdo_receive.h"
 #include "editors/ui/tf_pdo_transmit.h"
+#include "lang/init_lang.h"
 #include "look/testing/recording_input_service.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void receive_editor_takes_the_node_transmit_pdos();
     void transmit_editor_takes_the_node_receive_pdos();
     void refusal_leaves_the_grid_alone();
+    void language_change_reaches_the_import_texts();
 };
 
 void TestPdoImportAction::receive_editor_takes_the_node_transmit_pdos() {
@@ -110,6 +112,41 @@ void TestPdoImportAction::refusal_leaves_the_grid_alone() {
     inputs.fileName.clear(); // the user cancels the file dialog
     importAction(w)->trigger();
     QCOMPARE(f.messages.boxes.size(), 1);
+}
+
+void TestPdoImportAction::language_change_reaches_the_import_texts() {
+    EditorFixture f;
+    RecordingInputService inputs;
+    const QString sheet = f.dir.filePath(QStringLiteral("drive.eds"));
+    EditorFixture::write(sheet, kSheet);
+    inputs.fileName = sheet;
+    inputs.answer = 7;
+    TFPDOReceive w(f.state, WindowServices{f.messages, f.links, &inputs});
+    w.show();
+    w.grid()->setCellText(1, 1, QStringLiteral("0x181"));
+    w.grid()->setCellText(1, 2, QStringLiteral("0x181"));
+
+    f.state.Language_Dir = f.dir.filePath(QStringLiteral("LANGUAGE"));
+    QVERIFY(QDir().mkpath(f.state.Language_Dir));
+    EditorFixture::write(f.state.Language_Dir + QStringLiteral("/Deutsch.lng"),
+                         "TXT0 = \xC2\xB6"
+                         "Aus Datenblatt importieren\xE2\x80\xA6\xC2\xB6\n"
+                         "TXT1 = CANopen-Datenbl\xC3\xA4tter\n"
+                         "TXT3 = Knoten-ID:\n"
+                         "TXT7 = Gleiche Cob-ID wie Zeile %1\n");
+    f.state.Language_Name = QStringLiteral("Deutsch");
+    Init_Lang(f.state);
+    w.Set_Lang();
+
+    QCOMPARE(importAction(w)->text(), QString::fromUtf16(u"Aus Datenblatt importieren\u2026"));
+    QVERIFY2(w.grid()->cellToolTip(1, 1).endsWith(QStringLiteral("\nGleiche Cob-ID wie Zeile 2")),
+             qPrintable(w.grid()->cellToolTip(1, 1)));
+    importAction(w)->trigger();
+    QCOMPARE(inputs.questions, (QStringList{QString::fromUtf16(u"Aus Datenblatt importieren\u2026"),
+                                            QStringLiteral("Knoten-ID:")}));
+    // The patterns stay; "All files" was not translated and stays English.
+    QCOMPARE(inputs.filters, QStringList{QString::fromUtf16(
+                                 u"CANopen-Datenbl\u00e4tter (*.eds *.dcf *.EDS *.DCF);;All files (*)")});
 }
 
 QTEST_MAIN(TestPdoImportAction)

@@ -95,7 +95,7 @@ private:
 
 void tst_boot_windows::init() {
     m_state = AppState{};
-    Fill_Default_Lang(m_state.SL_Lang, m_state.Lang_Count);
+    fillDefaultTexts(m_state);
     m_state.Exe_Dir = "/opt/sw/bin";
     m_state.Master_Dir = "/opt/sw/bin/MASTER";
     m_state.Project_Dir = "/opt/sw/bin/PROJECTS/Plant A";
@@ -420,7 +420,8 @@ void tst_boot_windows::missingProgramShowsOwnBox() {
     QTemporaryDir dir;
     ProgramLauncher launcher;
     const QString missing = dir.filePath("Ser_48260_Update");
-    startProgramWithBox(launcher, boxes, nullptr, missing, {"x", "FW"}, 0);
+    startProgramWithBox(launcher, boxes, nullptr, m_state.ownTexts.value(T::updateProgramNotStarted), missing,
+                        {"x", "FW"}, 0);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].icon, MessageService::Icon::Error);
     QVERIFY2(boxes.boxes[0].text.contains(missing), qPrintable(boxes.boxes[0].text));
@@ -438,7 +439,8 @@ void tst_boot_windows::quoteTheWindowsLineCannotCarryShowsBox() {
     const QString probe = QCoreApplication::applicationDirPath() + "/launch_probe";
     const QStringList arguments =
         boot_command_line::Serial("COM3", {}, "C:/Cfg/MASTER", "C:/Cfg/PROJECTS/my \"best\" plant");
-    startProgramWithBox(launcher, boxes, nullptr, probe, arguments, 0);
+    startProgramWithBox(launcher, boxes, nullptr, m_state.ownTexts.value(T::updateProgramNotStarted), probe,
+                        arguments, 0);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].icon, MessageService::Icon::Error);
     const QString text = boxes.boxes[0].text;
