@@ -202,6 +202,12 @@ constexpr OwnDefault ownDefaults[] = {
     {T::checkProtocol, u"Error Ethernet!! Choose a protocol"},
     {T::checkStart, u"Error CANopen!! Operational at start-up must be 0 or 1"},
     {T::checkNetStart, u"Error CANopen!! Network start must be 0 or 1"},
+    {T::newConfFromImage, u"From image\u2026"},
+    {T::newConfFromImageTitle, u"New configuration from device image\u2026"},
+    {T::newConfImageFiles, u"Device images"},
+    {T::newConfFromImageFailed, u"No configuration was made:"},
+    {T::newConfFromImageMade, u"The configuration %1 was made from the device's image. What the image does not hold:"},
+    {T::newConfNothingAssumed, u"(nothing)"},
 };
 
 // Each text sits at its own number, so a list out of order fails to compile.

@@ -198,9 +198,15 @@ enum OwnText : int {
     checkProtocol = 17,
     checkStart = 18,
     checkNetStart = 19,
+    newConfFromImage = 20,
+    newConfFromImageTitle = 21,
+    newConfImageFiles = 22,
+    newConfFromImageFailed = 23,
+    newConfFromImageMade = 24,
+    newConfNothingAssumed = 25,
 };
 
 // Number of own texts; numbers from a language file must be below it.
-inline constexpr int ownTextCount = checkNetStart + 1;
+inline constexpr int ownTextCount = newConfNothingAssumed + 1;
 
 } // namespace T

@@ -57,8 +57,8 @@ void TFNew_Project::Set_Lang() {
     Label1->adjustSize();
     Btn_OK->setText(t.value(L::newConfOK));
     Btn_Cancel->setText(t.value(L::newConfCancel));
-    Btn_FromImage->setText(QStringLiteral("From image\u2026"));
-    Btn_FromImage->setToolTip(QStringLiteral("New configuration from device image\u2026"));
+    Btn_FromImage->setText(m_state.ownTexts.value(T::newConfFromImage));
+    Btn_FromImage->setToolTip(m_state.ownTexts.value(T::newConfFromImageTitle));
 }
 
 void TFNew_Project::showEvent(QShowEvent *event) {
@@ -115,7 +115,9 @@ void TFNew_Project::Btn_FromImageClick() {
     if (N.isEmpty() || !m_services.inputs)
         return;
     const QStringList paths = m_services.inputs->openFileNames(
-        this, Btn_FromImage->toolTip(), QStringLiteral("Device images (*.bin *.b79);;All files (*)"));
+        this, Btn_FromImage->toolTip(),
+        QStringLiteral("%1 (*.bin *.b79);;%2 (*)")
+            .arg(m_state.ownTexts.value(T::newConfImageFiles), m_state.ownTexts.value(T::pdoImportAllFiles)));
     if (paths.isEmpty())
         return;
     QList<QByteArray> images;
@@ -136,13 +138,13 @@ void TFNew_Project::Btn_FromImageClick() {
         problems << error;
     if (!problems.isEmpty()) {
         m_services.messages.error(
-            this, QStringLiteral("No configuration was made:\n\n%1").arg(problems.join(u'\n')));
+            this, m_state.ownTexts.value(T::newConfFromImageFailed) + QStringLiteral("\n\n") + problems.join(u'\n'));
         return;
     }
+    const QStringList &own = m_state.ownTexts;
     m_services.messages.information(
-        this, QStringLiteral("The configuration %1 was made from the device's image. What the image does not hold:"
-                             "\n\n%2")
-                  .arg(N, configuration->assumed.isEmpty() ? QStringLiteral("(nothing)")
-                                                           : configuration->assumed.join(u'\n')));
+        this, own.value(T::newConfFromImageMade).arg(N) + QStringLiteral("\n\n") +
+                  (configuration->assumed.isEmpty() ? own.value(T::newConfNothingAssumed)
+                                                    : configuration->assumed.join(u'\n')));
     becomeActive(N);
 }
