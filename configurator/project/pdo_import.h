@@ -10,7 +10,9 @@
 
 // One PDO of the node as its data sheet describes it.
 struct NodePdo {
-    enum Outcome { Import, SwitchedOff, MapsNothing };
+    // Implied: not described, but counted by NrOfTXPDO/NrOfRXPDO under CompactPDO; such a PDO
+    // starts switched off.
+    enum Outcome { Import, SwitchedOff, MapsNothing, Implied };
     QString name; // "TPDO1"
     Outcome outcome = Import;
     quint32 cobId = 0; // bits 0-10

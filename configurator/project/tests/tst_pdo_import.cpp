@@ -59,6 +59,8 @@ private Q_SLOTS:
     void malformed_sheets_data();
     void malformed_sheets();
     void huge_sheet_is_refused();
+    void each_form_gives_the_rows_it_implies_data();
+    void each_form_gives_the_rows_it_implies();
 };
 
 void TestPdoImport::numbers_data() {
@@ -242,6 +244,23 @@ void TestPdoImport::malformed_sheets_data() {
                                 << "node.eds:2: neither a section heading, a key=value line nor a comment";
     QTest::newRow("value before any section")
         << QByteArray("; c\nA=1\n") << "node.eds:2: a value before the first section";
+    const QByteArray cob = "[1800sub1]\nDefaultValue=0x181\n[1A00]\nObjectType=0x8\n";
+    QTest::newRow("compact: NrOfEntries says otherwise")
+        << cob + "CompactSubObj=2\n[1A00Value]\nNrOfEntries=3\n1=0x60000108\n2=0x60000208\n"
+        << "node.eds:7: TPDO1: [1A00Value] declares NrOfEntries=3 and gives 2";
+    QTest::newRow("compact: a sub-index beyond CompactSubObj")
+        << cob + "CompactSubObj=1\n[1A00Value]\n1=0x60000108\n2=0x60000208\n"
+        << "node.eds:8: TPDO1: [1A00Value] names sub-index \"2\"; [1A00] has 1 to 1";
+    QTest::newRow("compact: entry with no value anywhere")
+        << cob + "CompactSubObj=2\n[1A00Value]\n1=0x60000108\n"
+        << "node.eds:3: TPDO1: mapping entry 2 of [1A00] (CompactSubObj) has no value, in [1A00Value] or "
+           "the object's own";
+    QTest::newRow("compact: CompactSubObj not a count")
+        << cob + "CompactSubObj=0x100\n"
+        << "node.eds:5: TPDO1: CompactSubObj \"0x100\" of [1A00] is not a count from 1 to 254";
+    QTest::newRow("CompactPDO, NrOfTXPDO not a number")
+        << QByteArray("[DeviceInfo]\nCompactPDO=1\nNrOfTXPDO=two\n")
+        << "node.eds:3: NrOfTXPDO: \"two\" is not a number";
     QTest::newRow("bad commissioned node ID")
         << QByteArray("[DeviceComissioning]\nNodeID=200\n[1800sub1]\nDefaultValue=0x181\n")
         << "node.eds:2: NodeID \"200\" is not a node ID from 1 to 127";
@@ -267,6 +286,42 @@ void TestPdoImport::huge_sheet_is_refused() {
     QString error;
     QVERIFY(!DataSheet::parse(huge, QStringLiteral("big.eds"), &error));
     QVERIFY2(error.startsWith("big.eds: larger than"), qPrintable(error));
+}
+
+void TestPdoImport::each_form_gives_the_rows_it_implies_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("receive");      // the converter's receive table: the node's TPDOs
+    QTest::addColumn<int>("nodeId");        // 0: none given
+    QTest::addColumn<QStringList>("lines"); // the summary, or the reasons when nothing is imported
+    QTest::newRow("compact ARRAY and RECORD mappings")
+        << "compact_io.eds" << true << 10
+        << QStringList{"rpdodef.xml: TPDO1 Cob-ID 0x18a, 4 bytes: row 1 added",
+                       "rpdodef.xml: TPDO2 Cob-ID 0x281, 3 bytes: row 2 added"};
+    QTest::newRow("compact RECORD from the object's own value")
+        << "compact_io.eds" << false << 10
+        << QStringList{"Transmit_Pdo.xml: RPDO1 Cob-ID 0x20a, 1 bytes: row 1 added"};
+    QTest::newRow("CompactPDO only")
+        << "compact_pdo_only.eds" << true << 0
+        << QStringList{"rpdodef.xml: TPDO1 skipped: implied by CompactPDO, it starts switched off",
+                       "rpdodef.xml: TPDO2 skipped: implied by CompactPDO, it starts switched off"};
+    QTest::newRow("CompactPDO with no receive PDO") << "compact_pdo_only.eds" << false << 0 << QStringList{};
+}
+
+void TestPdoImport::each_form_gives_the_rows_it_implies() {
+    QFETCH(QString, file);
+    QFETCH(bool, receive);
+    QFETCH(int, nodeId);
+    QFETCH(QStringList, lines);
+    QString error;
+    const auto sheet = DataSheet::read(data(qPrintable(file)), &error);
+    if (!sheet) {
+        QCOMPARE(QStringList{error}, lines);
+        return;
+    }
+    const PdoTable kind = receive ? PdoTable::Receive : PdoTable::Transmit;
+    const NodePdoList pdos = readNodePdos(*sheet, kind, nodeId ? std::optional<int>(nodeId) : std::nullopt);
+    const PdoImport result = importNodePdos({}, kind, pdos, 10, receive ? "rpdodef.xml" : "Transmit_Pdo.xml");
+    QCOMPARE(result.errors.isEmpty() ? result.summary : result.errors, lines);
 }
 
 QTEST_GUILESS_MAIN(TestPdoImport)
