@@ -261,6 +261,14 @@ void TestPdoImport::malformed_sheets_data() {
     QTest::newRow("CompactPDO, NrOfTXPDO not a number")
         << QByteArray("[DeviceInfo]\nCompactPDO=1\nNrOfTXPDO=two\n")
         << "node.eds:3: NrOfTXPDO: \"two\" is not a number";
+    QTest::newRow("one object's section twice, spelled two ways")
+        << QByteArray("[1800sub1]\nDefaultValue=0x181\n\n[1800SUB01]\nDefaultValue=0x182\n")
+        << "node.eds:4: section [1800SUB01] is given twice, at lines 1 and 4";
+    QTest::newRow("a section twice") << QByteArray("[DeviceInfo]\n[FileInfo]\n[deviceinfo]\n")
+                                     << "node.eds:3: section [deviceinfo] is given twice, at lines 1 and 3";
+    QTest::newRow("a key twice, case aside")
+        << QByteArray("[1800sub1]\nDefaultValue=0x181\ndefaultvalue=0x181\n")
+        << "node.eds:3: defaultvalue is given twice in [1800sub1], at lines 2 and 3";
     QTest::newRow("bad commissioned node ID")
         << QByteArray("[DeviceComissioning]\nNodeID=200\n[1800sub1]\nDefaultValue=0x181\n")
         << "node.eds:2: NodeID \"200\" is not a node ID from 1 to 127";
@@ -304,6 +312,10 @@ void TestPdoImport::each_form_gives_the_rows_it_implies_data() {
         << "compact_pdo_only.eds" << true << 0
         << QStringList{"rpdodef.xml: TPDO1 skipped: implied by CompactPDO, it starts switched off",
                        "rpdodef.xml: TPDO2 skipped: implied by CompactPDO, it starts switched off"};
+    QTest::newRow("a key given twice")
+        << "twice.eds" << true << 10
+        << QStringList{"twice.eds:13: DefaultValue is given twice in [1A00sub1], "
+                       "at lines 12 and 13"};
     QTest::newRow("CompactPDO with no receive PDO") << "compact_pdo_only.eds" << false << 0 << QStringList{};
 }
 
