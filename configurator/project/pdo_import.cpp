@@ -63,7 +63,8 @@ public:
         : m_sheet(sheet), m_nodeId(nodeId), m_out(out) {}
 
     // The number at index/sub-index; an error names the pdo and the line.
-    std::optional<quint32> number(int index, int subIndex, const QString &pdo, const char *what) {
+    std::optional<quint32> number(int index, int subIndex, const QString &pdo, const char *what,
+                                  bool *usesNodeId = nullptr) {
         const DataSheet::Section *s = m_sheet.object(index, subIndex);
         const QString name =
             QStringLiteral("[%1sub%2]").arg(index, 4, 16, QLatin1Char('0')).arg(subIndex, 0, 16).toUpper();
@@ -106,14 +107,18 @@ public:
             return std::nullopt;
         }
         if (usesNode && !m_nodeId) {
+            // One reason for the whole sheet, not one per PDO: the remedy is the same.
+            if (!m_out.nodeIdNeeded)
+                m_firstNodeIdLine = v->line;
             m_out.nodeIdNeeded = true;
-            m_out.errors << m_sheet.at(
-                v->line,
-                QStringLiteral("%1: %2 uses $NODEID, and no node ID is known").arg(pdo, QLatin1String(what)));
             return std::nullopt;
         }
+        if (usesNodeId)
+            *usesNodeId = usesNode;
         return n;
     }
+
+    int firstNodeIdLine() const { return m_firstNodeIdLine; }
 
 private:
     struct Compact {
@@ -184,6 +189,7 @@ private:
     std::optional<int> m_nodeId;
     NodePdoList &m_out;
     QHash<int, Compact> m_compact;
+    int m_firstNodeIdLine = 0;
 };
 
 // The PDOs that CompactPDO implies: NrOfTXPDO or NrOfRXPDO of them, 0 when CompactPDO is absent or 0.
@@ -236,6 +242,7 @@ std::optional<int> commissionedNodeId(const DataSheet &sheet, QString *error) {
 
 NodePdoList readNodePdos(const DataSheet &sheet, PdoTable into, std::optional<int> nodeId) {
     NodePdoList out;
+    const std::optional<int> given = nodeId;
     if (!nodeId) {
         QString error;
         nodeId = commissionedNodeId(sheet, &error);
@@ -257,9 +264,12 @@ NodePdoList readNodePdos(const DataSheet &sheet, PdoTable into, std::optional<in
             }
             continue;
         }
-        const auto cob = reader.number(d.communication + n, 1, pdo.name, "Cob-ID");
+        bool cobUsesNodeId = false;
+        const auto cob = reader.number(d.communication + n, 1, pdo.name, "Cob-ID", &cobUsesNodeId);
         if (!cob)
             continue;
+        if (given && !cobUsesNodeId)
+            pdo.note = QStringLiteral("a fixed Cob-ID: node ID %1 not applied").arg(*given);
         if (*cob & kSwitchedOff) {
             pdo.outcome = NodePdo::SwitchedOff;
             out.pdos << pdo;
@@ -323,6 +333,9 @@ NodePdoList readNodePdos(const DataSheet &sheet, PdoTable into, std::optional<in
         pdo.dimension = int(bytes);
         out.pdos << pdo;
     }
+    if (out.nodeIdNeeded)
+        out.errors.prepend(
+            sheet.at(reader.firstNodeIdLine(), QStringLiteral("uses $NODEID, and no node ID is known")));
     return out;
 }
 
@@ -371,11 +384,15 @@ PdoImport importNodePdos(const QList<QStringList> &table, PdoTable kind, const N
                                  .arg(pdo.name)
                                  .arg(pdo.cobId, 3, 16, QLatin1Char('0'))
                                  .arg(pdo.dimension);
+        const QString note = pdo.note.isEmpty() ? QString() : QStringLiteral("; ") + pdo.note;
         if (rowOf.contains(id)) {
             QStringList &row = rows[rowOf.value(id)];
             row[1] = QString::number(pdo.dimension);
             row[mnemonicColumn] = pdo.mnemonic;
-            summary << QStringLiteral("%1: %2: row %3 updated").arg(tableName, what).arg(rowOf.value(id) + 1);
+            summary << QStringLiteral("%1: %2: row %3 updated%4")
+                           .arg(tableName, what)
+                           .arg(rowOf.value(id) + 1)
+                           .arg(note);
             continue;
         }
         QStringList row(columns);
@@ -393,7 +410,7 @@ PdoImport importNodePdos(const QList<QStringList> &table, PdoTable kind, const N
         row[mnemonicColumn] = pdo.mnemonic;
         rows << row;
         rowOf.insert(id, int(rows.size() - 1));
-        summary << QStringLiteral("%1: %2: row %3 added").arg(tableName, what).arg(rows.size());
+        summary << QStringLiteral("%1: %2: row %3 added%4").arg(tableName, what).arg(rows.size()).arg(note);
     }
     if (rows.size() > limit)
         result.errors << QStringLiteral("%1: the import makes %2 rows; the table holds %3")

@@ -1,12 +1,12 @@
 #include "shell/command_line.h"
 
+#include "common/file_set_writer.h"
 #include "lang/check_texts.h"
 #include "lang/default_lang.h"
 #include "lang/lang_file.h"
 #include "lang/lang_ids.h"
 #include "project/configuration_check.h"
 #include "project/configuration_limits.h"
-#include "common/file_set_writer.h"
 #include "project/int_text.h"
 #include "project/pdo_import.h"
 #include "shell/version_check.h"
@@ -231,10 +231,24 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
         return failed(errors);
 
     const int limit = files.pdoRowLimit();
-    const PdoImport intoReceive = importNodePdos(
-        receive, PdoTable::Receive, readNodePdos(*sheet, PdoTable::Receive, nodeId), limit, files.rpdoName);
-    const PdoImport intoTransmit = importNodePdos(
-        transmit, PdoTable::Transmit, readNodePdos(*sheet, PdoTable::Transmit, nodeId), limit, files.tpdoName);
+    const NodePdoList sent = readNodePdos(*sheet, PdoTable::Receive, nodeId);
+    const NodePdoList received = readNodePdos(*sheet, PdoTable::Transmit, nodeId);
+    const QString sheetName = QDir::toNativeSeparators(sheetPath);
+    if (sent.nodeIdNeeded || received.nodeIdNeeded) {
+        err << "SW48260: " << escapeForLine(sheetName)
+            << " uses $NODEID and names no node ID: give one with --node-id N; nothing imported\n";
+        err.flush();
+        return exitFailed;
+    }
+    if (sent.pdos.isEmpty() && received.pdos.isEmpty() && sent.errors.isEmpty() &&
+        received.errors.isEmpty()) {
+        out << escapeForLine(sheetName) << " describes no PDO; nothing imported\n";
+        out.flush();
+        return exitOk;
+    }
+    const PdoImport intoReceive = importNodePdos(receive, PdoTable::Receive, sent, limit, files.rpdoName);
+    const PdoImport intoTransmit =
+        importNodePdos(transmit, PdoTable::Transmit, received, limit, files.tpdoName);
     errors = intoReceive.errors + intoTransmit.errors;
     errors.removeDuplicates(); // a sheet-wide fault (its node ID) is found for both directions
     if (!errors.isEmpty())

@@ -304,7 +304,8 @@ void TestPdoImport::each_form_gives_the_rows_it_implies_data() {
     QTest::newRow("compact ARRAY and RECORD mappings")
         << "compact_io.eds" << true << 10
         << QStringList{"rpdodef.xml: TPDO1 Cob-ID 0x18a, 4 bytes: row 1 added",
-                       "rpdodef.xml: TPDO2 Cob-ID 0x281, 3 bytes: row 2 added"};
+                       "rpdodef.xml: TPDO2 Cob-ID 0x281, 3 bytes: row 2 added; a fixed Cob-ID: node ID 10 "
+                       "not applied"};
     QTest::newRow("compact RECORD from the object's own value")
         << "compact_io.eds" << false << 10
         << QStringList{"Transmit_Pdo.xml: RPDO1 Cob-ID 0x20a, 1 bytes: row 1 added"};

@@ -75,6 +75,8 @@ private Q_SLOTS:
     void check_reports_and_changes_nothing();
     void check_refuses_an_unreadable_folder();
     void import_pdos_all_or_nothing_and_again();
+    void import_pdos_says_what_it_leaves_out_data();
+    void import_pdos_says_what_it_leaves_out();
     void escapes_data();
     void escapes();
     void program_runs_without_display();
@@ -228,8 +230,8 @@ void TestCommandLine::check_reports_and_changes_nothing() {
     QVERIFY(lines.contains(QStringLiteral("rpdodef.xml:2: warning: same Cob-ID as row 1")));
 
     const Outcome english = runInProcess({"--check", dir.path()});
-    QVERIFY(
-        english.out.startsWith("ParGen.xml: CAN_ID: error: Error CANopen!! Device ID must be between 1 and 127\n"));
+    QVERIFY(english.out.startsWith(
+        "ParGen.xml: CAN_ID: error: Error CANopen!! Device ID must be between 1 and 127\n"));
 
     QFile file(dir.filePath("rpdodef.xml"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -294,6 +296,56 @@ void TestCommandLine::import_pdos_all_or_nothing_and_again() {
     QVERIFY(before.open(QIODevice::ReadOnly));
     QCOMPARE(before.readAll(), full);
     QCOMPARE(readTpdoFile(tpdo).rows.size(), 1);
+}
+
+void TestCommandLine::import_pdos_says_what_it_leaves_out_data() {
+    QTest::addColumn<QByteArray>("sheet");
+    QTest::addColumn<QString>("nodeId");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out"); // {sheet}: the data sheet's path
+    QTest::addColumn<QString>("err");
+    const QByteArray mapsOneByte = "[1A00sub0]\nDefaultValue=1\n[1A00sub1]\nDefaultValue=0x60000108\n";
+    QTest::newRow("no PDO at all") << QByteArray(
+                                          "[DeviceInfo]\nProductName=Bare\n[1000]\nDefaultValue=0x191\n")
+                                   << "" << 0 << "{sheet} describes no PDO; nothing imported\n"
+                                   << "";
+    QTest::newRow("no node ID: one line, not one per PDO")
+        << QByteArray("[1800sub1]\nDefaultValue=$NODEID+0x180\n") + mapsOneByte +
+               "[1400sub1]\nDefaultValue=$NODEID+0x200\n[1401sub1]\nDefaultValue=$NODEID+0x300\n"
+        << "" << 1 << ""
+        << "SW48260: {sheet} uses $NODEID and names no node ID: give one with --node-id N; nothing "
+           "imported\n";
+    QTest::newRow("a fixed Cob-ID is said on its row")
+        << QByteArray("[1800sub1]\nDefaultValue=0x181\n") + mapsOneByte << "5" << 0
+        << "rpdodef.xml: TPDO1 Cob-ID 0x181, 1 bytes: row 1 added; a fixed Cob-ID: node ID 5 not applied\n"
+        << "";
+    QTest::newRow("a key twice") << QByteArray("[1800sub1]\nDefaultValue=0x181\nDefaultValue=0x182\n") +
+                                        mapsOneByte
+                                 << "5" << 1 << ""
+                                 << "node.eds:3: DefaultValue is given twice in [1800sub1], at lines 2 and "
+                                    "3\nSW48260: nothing imported\n";
+}
+
+void TestCommandLine::import_pdos_says_what_it_leaves_out() {
+    QFETCH(QByteArray, sheet);
+    QFETCH(QString, nodeId);
+    QFETCH(int, code);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = writeTemp(dir, "node.eds", sheet);
+    QVERIFY(!path.isEmpty());
+    QStringList args{"--import-pdos", dir.path(), path};
+    if (!nodeId.isEmpty())
+        args << "--node-id" << nodeId;
+    const Outcome o = runInProcess(args);
+    const QString name = QDir::toNativeSeparators(path);
+    QCOMPARE(o.err, QString(err).replace("{sheet}", name));
+    QCOMPARE(o.out, QString(out).replace("{sheet}", name));
+    QCOMPARE(o.code, code);
+    if (code != 0 || out.contains("nothing imported"))
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"node.eds"});
 }
 
 void TestCommandLine::check_refuses_an_unreadable_folder() {
