@@ -1,5 +1,7 @@
 #include "project/data_sheet.h"
 
+#include "project/device_description_xml.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,7 +69,35 @@ std::optional<DataSheet> DataSheet::read(const QString &path, QString *error) {
         return fail(file.errorString());
     if (bytes.size() > MaxFileSize)
         return fail(QStringLiteral("larger than %1 bytes; not a data sheet").arg(MaxFileSize));
-    return parse(bytes, name, error);
+    return parseEither(bytes, name, error);
+}
+
+std::optional<DataSheet> DataSheet::parseEither(const QByteArray &bytes, const QString &fileName,
+                                                QString *error) {
+    const auto encoding = QStringConverter::encodingForData(bytes, u'<');
+    QStringDecoder decode(encoding.value_or(QStringConverter::Utf8));
+    const QString start = QString(decode(bytes.left(256))).trimmed();
+    if (start.startsWith(u'<'))
+        return parseDeviceDescriptionXml(bytes, fileName, error);
+    return parse(bytes, fileName, error);
+}
+
+DataSheet::Section *DataSheet::addObject(int index, int subIndex, int line) {
+    const quint32 key = objectKey(index, subIndex);
+    if (m_objects.contains(key))
+        return nullptr;
+    Section &s = m_objects[key];
+    s.line = line;
+    m_described.insert(index, true);
+    return &s;
+}
+
+DataSheet::Section *DataSheet::addSection(const QString &name, int line) {
+    if (m_sections.contains(name.toLower()))
+        return nullptr;
+    Section &s = m_sections[name.toLower()];
+    s.line = line;
+    return &s;
 }
 
 std::optional<DataSheet> DataSheet::parse(const QByteArray &bytes, const QString &fileName, QString *error) {
@@ -153,6 +183,11 @@ const DataSheet::Section *DataSheet::section(const QString &name) const {
 const DataSheet::Section *DataSheet::object(int index, int subIndex) const {
     const auto it = m_objects.constFind(objectKey(index, subIndex));
     return it == m_objects.cend() ? nullptr : &*it;
+}
+
+DataSheet::Section *DataSheet::object(int index, int subIndex) {
+    const auto it = m_objects.find(objectKey(index, subIndex));
+    return it == m_objects.end() ? nullptr : &*it;
 }
 
 bool DataSheet::describes(int index) const {
