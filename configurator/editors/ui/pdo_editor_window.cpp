@@ -208,7 +208,9 @@ void PdoEditorWindow::importDataSheet() {
     ASG->commitOpenEditor();
     const QString title = m_importAction->text();
     const QString path = m_services.inputs->openFileName(
-        this, title, QStringLiteral("CANopen data sheets (*.eds *.dcf *.EDS *.DCF);;All files (*)"));
+        this, title,
+        QStringLiteral(
+            "CANopen data sheets (*.eds *.dcf *.xdd *.xpd *.EDS *.DCF *.XDD *.XPD);;All files (*)"));
     if (path.isEmpty())
         return;
     QString error;
