@@ -1,6 +1,7 @@
 #include "lang/lang_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -158,6 +159,12 @@ void applyLangText(QStringList &SL_Lang, int Lang_Count, const QString &text, QL
 
 bool Load_Lang_File(QStringList &SL_Lang, int Lang_Count, const QString &path, QList<LangLineIssue> *ignored,
                     QString *error) {
+    // Opening a FIFO waits for a writer that may never come.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        if (error)
+            *error = QStringLiteral("not a regular file");
+        return false;
+    }
     QFile file(path);
     auto fail = [&](const QString &why) {
         if (error)

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void print_built_in_strings();
     void print_strings_of_a_file();
     void print_strings_of_a_missing_file();
+    void print_strings_refuses_a_fifo();
     void build_images_passes_the_folder();
     void check_reports_and_changes_nothing();
     void check_refuses_an_unreadable_folder();
@@ -119,6 +120,8 @@ void TestCommandLine::wrong_command_lines_data() {
     QVERIFY2(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0, qPrintable(fifo));
     QTest::newRow("import, data sheet a FIFO")
         << QStringList{"--import-pdos", ".", fifo} << "not a regular file";
+    QTest::newRow("check, language file a FIFO")
+        << QStringList{"--check", ".", "--lang", fifo} << "not a regular file";
 #endif
     QTest::newRow("import, node ID 0") << QStringList{"--import-pdos", ".", ".", "--node-id", "0"} << "'0'";
     QTest::newRow("import, node ID without value")
@@ -194,6 +197,20 @@ void TestCommandLine::print_strings_of_a_missing_file() {
     QCOMPARE(o.code, 1);
     QVERIFY(o.out.isEmpty());
     QVERIFY(o.err.contains("Missing.lng"));
+}
+
+void TestCommandLine::print_strings_refuses_a_fifo() {
+#ifdef Q_OS_UNIX
+    // Nobody writes to it: a reader that opened it would wait for ever.
+    const QString fifo = m_dir.filePath("Waiting.lng");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const Outcome o = runInProcess({"--print-strings", fifo});
+    QCOMPARE(o.code, 1);
+    QVERIFY(o.out.isEmpty());
+    QVERIFY2(o.err.contains("Waiting.lng: not a regular file"), qPrintable(o.err));
+#else
+    QSKIP("FIFOs are a Unix thing");
+#endif
 }
 
 void TestCommandLine::build_images_passes_the_folder() {
