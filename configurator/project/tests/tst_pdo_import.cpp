@@ -305,6 +305,14 @@ void TestPdoImport::malformed_sheets_data() {
     QTest::newRow("XML: not a device description")
         << QByteArray("\xEF\xBB\xBF  <rpdodef/>")
         << "node.eds:1: XML whose root is <rpdodef>, not a CANopen device description";
+    QTest::newRow("XML: bad commissioned node ID")
+        << QByteArray(xml).replace("<ApplicationLayers>",
+                                   "<NetworkManagement>\n<deviceCommissioning nodeID=\"200\"/>"
+                                   "</NetworkManagement><ApplicationLayers>") +
+               "<CANopenObject index=\"1800\"><CANopenSubObject subIndex=\"01\" defaultValue=\"0x181\"/>"
+               "</CANopenObject>" +
+               xmlEnd
+        << "node.eds:2: NodeID \"200\" is not a node ID from 1 to 127";
     QTest::newRow("bad commissioned node ID")
         << QByteArray("[DeviceComissioning]\nNodeID=200\n[1800sub1]\nDefaultValue=0x181\n")
         << "node.eds:2: NodeID \"200\" is not a node ID from 1 to 127";
