@@ -1,6 +1,7 @@
 #include "lang/lang_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -172,6 +173,12 @@ void applyLines(QStringList &SL_Lang, int Lang_Count, QStringList *ownTexts, con
 
 bool loadFile(QStringList &SL_Lang, int Lang_Count, QStringList *ownTexts, const QString &path,
               QList<LangLineIssue> *ignored, QString *error) {
+    // Opening a FIFO waits for a writer that may never come.
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        if (error)
+            *error = QStringLiteral("not a regular file");
+        return false;
+    }
     QFile file(path);
     auto fail = [&](const QString &why) {
         if (error)

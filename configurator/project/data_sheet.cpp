@@ -1,5 +1,7 @@
 #include "project/data_sheet.h"
 
+#include "project/device_description_xml.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,7 +69,35 @@ std::optional<DataSheet> DataSheet::read(const QString &path, QString *error) {
         return fail(file.errorString());
     if (bytes.size() > MaxFileSize)
         return fail(QStringLiteral("larger than %1 bytes; not a data sheet").arg(MaxFileSize));
-    return parse(bytes, name, error);
+    return parseEither(bytes, name, error);
+}
+
+std::optional<DataSheet> DataSheet::parseEither(const QByteArray &bytes, const QString &fileName,
+                                                QString *error) {
+    const auto encoding = QStringConverter::encodingForData(bytes, u'<');
+    QStringDecoder decode(encoding.value_or(QStringConverter::Utf8));
+    const QString start = QString(decode(bytes.left(256))).trimmed();
+    if (start.startsWith(u'<'))
+        return parseDeviceDescriptionXml(bytes, fileName, error);
+    return parse(bytes, fileName, error);
+}
+
+DataSheet::Section *DataSheet::addObject(int index, int subIndex, int line) {
+    const quint32 key = objectKey(index, subIndex);
+    if (m_objects.contains(key))
+        return nullptr;
+    Section &s = m_objects[key];
+    s.line = line;
+    m_described.insert(index, true);
+    return &s;
+}
+
+DataSheet::Section *DataSheet::addSection(const QString &name, int line) {
+    if (m_sections.contains(name.toLower()))
+        return nullptr;
+    Section &s = m_sections[name.toLower()];
+    s.line = line;
+    return &s;
 }
 
 std::optional<DataSheet> DataSheet::parse(const QByteArray &bytes, const QString &fileName, QString *error) {
@@ -83,6 +113,7 @@ std::optional<DataSheet> DataSheet::parse(const QByteArray &bytes, const QString
 
     const QString text = decode(bytes);
     Section *current = nullptr;
+    QString currentName;
     int lineNumber = 0;
     qsizetype start = 0;
     while (start < text.size()) {
@@ -103,15 +134,27 @@ std::optional<DataSheet> DataSheet::parse(const QByteArray &bytes, const QString
         if (line.startsWith(u'[')) {
             if (!line.endsWith(u']'))
                 return fail(lineNumber, QStringLiteral("a section heading without its closing ']'"));
-            const QString name = line.sliced(1, line.size() - 2).trimmed().toString();
+            currentName = line.sliced(1, line.size() - 2).trimmed().toString();
             int index = 0;
             int subIndex = 0;
-            if (objectName(name, &index, &subIndex)) {
-                current = &sheet.m_objects[objectKey(index, subIndex)];
+            // Two tools reading the same file could each take a different one of the two.
+            Section *earlier = nullptr;
+            if (objectName(currentName, &index, &subIndex)) {
+                const quint32 key = objectKey(index, subIndex);
+                if (sheet.m_objects.contains(key))
+                    earlier = &sheet.m_objects[key];
+                current = &sheet.m_objects[key];
                 sheet.m_described.insert(index, true);
             } else {
-                current = &sheet.m_sections[name.toLower()];
+                if (sheet.m_sections.contains(currentName.toLower()))
+                    earlier = &sheet.m_sections[currentName.toLower()];
+                current = &sheet.m_sections[currentName.toLower()];
             }
+            if (earlier)
+                return fail(lineNumber, QStringLiteral("section [%1] is given twice, at lines %2 and %3")
+                                            .arg(currentName)
+                                            .arg(earlier->line)
+                                            .arg(lineNumber));
             current->line = lineNumber;
             continue;
         }
@@ -121,8 +164,13 @@ std::optional<DataSheet> DataSheet::parse(const QByteArray &bytes, const QString
                         QStringLiteral("neither a section heading, a key=value line nor a comment"));
         if (!current)
             return fail(lineNumber, QStringLiteral("a value before the first section"));
-        current->keys.insert(line.first(equals).trimmed().toString().toLower(),
-                             Value{line.sliced(equals + 1).trimmed().toString(), lineNumber});
+        const QString key = line.first(equals).trimmed().toString();
+        if (const auto it = current->keys.constFind(key.toLower()); it != current->keys.cend())
+            return fail(lineNumber, QStringLiteral("%1 is given twice in [%2], at lines %3 and %4")
+                                        .arg(key, currentName)
+                                        .arg(it->line)
+                                        .arg(lineNumber));
+        current->keys.insert(key.toLower(), Value{line.sliced(equals + 1).trimmed().toString(), lineNumber});
     }
     return sheet;
 }
@@ -135,6 +183,11 @@ const DataSheet::Section *DataSheet::section(const QString &name) const {
 const DataSheet::Section *DataSheet::object(int index, int subIndex) const {
     const auto it = m_objects.constFind(objectKey(index, subIndex));
     return it == m_objects.cend() ? nullptr : &*it;
+}
+
+DataSheet::Section *DataSheet::object(int index, int subIndex) {
+    const auto it = m_objects.find(objectKey(index, subIndex));
+    return it == m_objects.end() ? nullptr : &*it;
 }
 
 bool DataSheet::describes(int index) const {

@@ -6,7 +6,8 @@
 #include <optional>
 
 // A CANopen electronic data sheet (EDS) or device configuration file (DCF) in its INI form, read
-// as far as the PDOs need: sections, their keys (case does not matter) and the line of each.
+// as far as the PDOs need: sections, their keys (case does not matter) and the line of each. The
+// XML form is read into the same shape (device_description_xml.h).
 class DataSheet {
 public:
     // Data sheets of real devices are a few hundred kilobytes at most.
@@ -21,14 +22,27 @@ public:
         QHash<QString, Value> keys; // keys in lower case
     };
 
+    DataSheet() = default;
+    // An empty sheet for a reader of another form to fill.
+    explicit DataSheet(const QString &fileName) : m_fileName(fileName) {}
+
     // The file's name goes into every message ("NAME:LINE: what").
     static std::optional<DataSheet> parse(const QByteArray &bytes, const QString &fileName, QString *error);
+    // The INI form or the XML form (XDD, XPD), told apart by content, not by the file's name.
+    static std::optional<DataSheet> parseEither(const QByteArray &bytes, const QString &fileName,
+                                                QString *error);
     static std::optional<DataSheet> read(const QString &path, QString *error);
+
+    // Null when the object's or the section's name is taken already. The pointer lasts until the
+    // next section is added.
+    Section *addObject(int index, int subIndex, int line);
+    Section *addSection(const QString &name, int line);
 
     QString fileName() const { return m_fileName; }
     const Section *section(const QString &name) const;
     // An object's section: [IIII] for sub-index -1, else [IIIIsubS] however S is written.
     const Section *object(int index, int subIndex = -1) const;
+    Section *object(int index, int subIndex = -1);
     // Whether the object or any of its sub-indices has a section.
     bool describes(int index) const;
     const Value *value(const QString &section, const QString &key) const;

@@ -26,8 +26,7 @@ struct Direction {
 };
 
 Direction direction(PdoTable into) {
-    return into == PdoTable::Receive ? Direction{0x1800, 0x1A00, "TPDO"}
-                                       : Direction{0x1400, 0x1600, "RPDO"};
+    return into == PdoTable::Receive ? Direction{0x1800, 0x1A00, "TPDO"} : Direction{0x1400, 0x1600, "RPDO"};
 }
 
 QString productName(const DataSheet &sheet) {
@@ -48,29 +47,56 @@ QString mnemonicFor(const QString &product, const QString &pdo) {
     return shown + QLatin1Char(' ') + pdo;
 }
 
-// An object's value: a DCF's ParameterValue before the EDS's DefaultValue.
+const DataSheet::Value *ownValue(const DataSheet::Section &s) {
+    auto v = s.keys.constFind(QStringLiteral("parametervalue"));
+    if (v == s.keys.cend() || v->text.isEmpty())
+        v = s.keys.constFind(QStringLiteral("defaultvalue"));
+    return v == s.keys.cend() || v->text.isEmpty() ? nullptr : &*v;
+}
+
+// An object's value: a DCF's ParameterValue before the EDS's DefaultValue. An object stored
+// compactly (CompactSubObj=N, no sub-index sections) has N as sub-index 0, and its sub-indices 1
+// to N take their value from [IIIIValue], else the object's own.
 class Reader {
 public:
     Reader(const DataSheet &sheet, std::optional<int> nodeId, NodePdoList &out)
         : m_sheet(sheet), m_nodeId(nodeId), m_out(out) {}
 
     // The number at index/sub-index; an error names the pdo and the line.
-    std::optional<quint32> number(int index, int subIndex, const QString &pdo, const char *what) {
+    std::optional<quint32> number(int index, int subIndex, const QString &pdo, const char *what,
+                                  bool *usesNodeId = nullptr) {
         const DataSheet::Section *s = m_sheet.object(index, subIndex);
         const QString name =
             QStringLiteral("[%1sub%2]").arg(index, 4, 16, QLatin1Char('0')).arg(subIndex, 0, 16).toUpper();
-        if (!s) {
-            m_out.errors << m_sheet.at(
-                0, QStringLiteral("%1: %2 %3 is not described").arg(pdo, QLatin1String(what), name));
+        auto fail = [&](int line, const QString &why) -> std::optional<quint32> {
+            m_out.errors << m_sheet.at(line, QStringLiteral("%1: %2 %3").arg(pdo, QLatin1String(what), why));
             return std::nullopt;
-        }
-        auto v = s->keys.constFind(QStringLiteral("parametervalue"));
-        if (v == s->keys.cend() || v->text.isEmpty())
-            v = s->keys.constFind(QStringLiteral("defaultvalue"));
-        if (v == s->keys.cend() || v->text.isEmpty()) {
-            m_out.errors << m_sheet.at(
-                s->line, QStringLiteral("%1: %2 %3 has no value").arg(pdo, QLatin1String(what), name));
-            return std::nullopt;
+        };
+        const DataSheet::Value *v = nullptr;
+        DataSheet::Value count;
+        if (s) {
+            v = ownValue(*s);
+            if (!v)
+                return fail(s->line, name + QStringLiteral(" has no value"));
+        } else if (const Compact *c = compact(index, pdo)) {
+            if (!c->valid)
+                return std::nullopt;
+            if (subIndex == 0) {
+                count = c->count;
+                v = &count;
+            } else if (subIndex > c->count.text.toInt()) {
+                return fail(0, name + QStringLiteral(" is not described"));
+            } else {
+                v = c->values.value(subIndex, c->fallback);
+                if (!v)
+                    return fail(c->line,
+                                QStringLiteral("%1 of [%2] (CompactSubObj) has no value, in [%2Value] "
+                                               "or the object's own")
+                                    .arg(subIndex)
+                                    .arg(hex4(index)));
+            }
+        } else {
+            return fail(0, name + QStringLiteral(" is not described"));
         }
         bool usesNode = false;
         QString why;
@@ -81,20 +107,120 @@ public:
             return std::nullopt;
         }
         if (usesNode && !m_nodeId) {
+            // One reason for the whole sheet, not one per PDO: the remedy is the same.
+            if (!m_out.nodeIdNeeded)
+                m_firstNodeIdLine = v->line;
             m_out.nodeIdNeeded = true;
-            m_out.errors << m_sheet.at(
-                v->line,
-                QStringLiteral("%1: %2 uses $NODEID, and no node ID is known").arg(pdo, QLatin1String(what)));
             return std::nullopt;
         }
+        if (usesNodeId)
+            *usesNodeId = usesNode;
         return n;
     }
 
+    int firstNodeIdLine() const { return m_firstNodeIdLine; }
+
 private:
+    struct Compact {
+        bool valid = false;
+        int line = 0;           // of the object's heading
+        DataSheet::Value count; // sub-index 0, as a decimal text
+        const DataSheet::Value *fallback = nullptr;
+        QHash<int, const DataSheet::Value *> values; // from [IIIIValue]
+    };
+
+    static QString hex4(int index) {
+        return QStringLiteral("%1").arg(index, 4, 16, QLatin1Char('0')).toUpper();
+    }
+
+    // The compact form of the object, read and checked once; null when it is not compact.
+    const Compact *compact(int index, const QString &pdo) {
+        if (const auto it = m_compact.constFind(index); it != m_compact.cend())
+            return &*it;
+        const DataSheet::Section *object = m_sheet.object(index);
+        if (!object)
+            return nullptr;
+        const auto key = object->keys.constFind(QStringLiteral("compactsubobj"));
+        if (key == object->keys.cend() || key->text.isEmpty())
+            return nullptr;
+        Compact &c = m_compact[index];
+        c.line = object->line;
+        auto fail = [&](int line, const QString &why) {
+            m_out.errors << m_sheet.at(line, pdo + QStringLiteral(": ") + why);
+            return &c;
+        };
+        const auto n = dataSheetNumber(key->text, std::nullopt, nullptr, nullptr);
+        if (!n || *n < 1 || *n > 254)
+            return fail(key->line, QStringLiteral("CompactSubObj \"%1\" of [%2] is not a count from 1 to 254")
+                                       .arg(key->text, hex4(index)));
+        c.count = DataSheet::Value{QString::number(*n), key->line};
+        c.fallback = ownValue(*object);
+        const QString valuesName = hex4(index) + QStringLiteral("Value");
+        if (const DataSheet::Section *values = m_sheet.section(valuesName)) {
+            const DataSheet::Value *declared = nullptr;
+            for (auto it = values->keys.cbegin(); it != values->keys.cend(); ++it) {
+                if (it.key() == QLatin1String("nrofentries")) {
+                    declared = &*it;
+                    continue;
+                }
+                const auto sub = dataSheetNumber(it.key(), std::nullopt, nullptr, nullptr);
+                if (!sub || *sub < 1 || *sub > *n)
+                    return fail(it->line, QStringLiteral("[%1] names sub-index \"%2\"; [%3] has 1 to %4")
+                                              .arg(valuesName, it.key(), hex4(index))
+                                              .arg(*n));
+                if (c.values.contains(int(*sub)))
+                    return fail(it->line,
+                                QStringLiteral("[%1] gives sub-index %2 twice").arg(valuesName).arg(*sub));
+                c.values.insert(int(*sub), &*it);
+            }
+            if (declared) {
+                const auto entries = dataSheetNumber(declared->text, std::nullopt, nullptr, nullptr);
+                if (!entries || *entries != quint32(c.values.size()))
+                    return fail(declared->line, QStringLiteral("[%1] declares NrOfEntries=%2 and gives %3")
+                                                    .arg(valuesName, declared->text)
+                                                    .arg(c.values.size()));
+            }
+        }
+        c.valid = true;
+        return &c;
+    }
+
     const DataSheet &m_sheet;
     std::optional<int> m_nodeId;
     NodePdoList &m_out;
+    QHash<int, Compact> m_compact;
+    int m_firstNodeIdLine = 0;
 };
+
+// The PDOs that CompactPDO implies: NrOfTXPDO or NrOfRXPDO of them, 0 when CompactPDO is absent or 0.
+int impliedPdos(const DataSheet &sheet, PdoTable into, QStringList &errors) {
+    auto number = [&](const char *key) -> std::optional<quint32> {
+        const DataSheet::Value *v = sheet.value(QStringLiteral("DeviceInfo"), QLatin1String(key));
+        if (!v || v->text.isEmpty())
+            return 0;
+        QString why;
+        const auto n = dataSheetNumber(v->text, std::nullopt, nullptr, &why);
+        if (!n || *n > kMaxPdos) {
+            errors << sheet.at(v->line, QStringLiteral("%1: %2").arg(
+                                            QLatin1String(key),
+                                            n ? QStringLiteral("more than %1 PDOs").arg(kMaxPdos) : why));
+            return std::nullopt;
+        }
+        return n;
+    };
+    const auto bits = number("CompactPDO");
+    if (!bits || *bits == 0)
+        return 0;
+    return int(number(into == PdoTable::Receive ? "NrOfTXPDO" : "NrOfRXPDO").value_or(0));
+}
+
+// The line of a sub-index's section, else of its object's heading (a compact object).
+int lineOf(const DataSheet &sheet, int index, int subIndex) {
+    if (const DataSheet::Section *s = sheet.object(index, subIndex))
+        return s->line;
+    const DataSheet::Section *object = sheet.object(index);
+    return object ? object->line : 0;
+}
 
 } // namespace
 
@@ -116,6 +242,7 @@ std::optional<int> commissionedNodeId(const DataSheet &sheet, QString *error) {
 
 NodePdoList readNodePdos(const DataSheet &sheet, PdoTable into, std::optional<int> nodeId) {
     NodePdoList out;
+    const std::optional<int> given = nodeId;
     if (!nodeId) {
         QString error;
         nodeId = commissionedNodeId(sheet, &error);
@@ -125,16 +252,24 @@ NodePdoList readNodePdos(const DataSheet &sheet, PdoTable into, std::optional<in
     const Direction d = direction(into);
     const QString product = productName(sheet);
     Reader reader(sheet, nodeId, out);
+    const int implied = impliedPdos(sheet, into, out.errors);
     for (int n = 0; n < kMaxPdos; ++n) {
-        if (!sheet.describes(d.communication + n))
-            continue;
         NodePdo pdo;
         pdo.name = QLatin1String(d.prefix) + QString::number(n + 1);
         pdo.mnemonic = mnemonicFor(product, pdo.name);
-        const auto cob = reader.number(d.communication + n, 1, pdo.name, "Cob-ID");
+        if (!sheet.describes(d.communication + n)) {
+            if (n < implied) {
+                pdo.outcome = NodePdo::Implied;
+                out.pdos << pdo;
+            }
+            continue;
+        }
+        bool cobUsesNodeId = false;
+        const auto cob = reader.number(d.communication + n, 1, pdo.name, "Cob-ID", &cobUsesNodeId);
         if (!cob)
             continue;
-        const DataSheet::Section *cobSection = sheet.object(d.communication + n, 1);
+        if (given && !cobUsesNodeId)
+            pdo.note = QStringLiteral("a fixed Cob-ID: node ID %1 not applied").arg(*given);
         if (*cob & kSwitchedOff) {
             pdo.outcome = NodePdo::SwitchedOff;
             out.pdos << pdo;
@@ -149,7 +284,7 @@ NodePdoList readNodePdos(const DataSheet &sheet, PdoTable into, std::optional<in
         else if (pdo.cobId < kCobIdMin || pdo.cobId > kCobIdMax)
             refused = QStringLiteral("identifier 0x%1 is outside 0x181 to 0x57F").arg(pdo.cobId, 0, 16);
         if (!refused.isEmpty()) {
-            out.errors << sheet.at(cobSection->line,
+            out.errors << sheet.at(lineOf(sheet, d.communication + n, 1),
                                    pdo.name + QStringLiteral(": cannot be imported: ") + refused);
             continue;
         }
@@ -164,7 +299,7 @@ NodePdoList readNodePdos(const DataSheet &sheet, PdoTable into, std::optional<in
         if (!count)
             continue;
         if (*count > kMaxMapped) {
-            out.errors << sheet.at(sheet.object(mapping, 0)->line,
+            out.errors << sheet.at(lineOf(sheet, mapping, 0),
                                    QStringLiteral("%1: maps %2 entries; at most %3 are possible")
                                        .arg(pdo.name)
                                        .arg(*count)
@@ -191,13 +326,16 @@ NodePdoList readNodePdos(const DataSheet &sheet, PdoTable into, std::optional<in
         const quint32 bytes = (bits + 7) / 8;
         if (bytes < 1 || bytes > 8) {
             out.errors << sheet.at(
-                sheet.object(mapping, 0)->line,
+                lineOf(sheet, mapping, 0),
                 QStringLiteral("%1: maps %2 bits; a row carries 1 to 8 bytes").arg(pdo.name).arg(bits));
             continue;
         }
         pdo.dimension = int(bytes);
         out.pdos << pdo;
     }
+    if (out.nodeIdNeeded)
+        out.errors.prepend(
+            sheet.at(reader.firstNodeIdLine(), QStringLiteral("uses $NODEID, and no node ID is known")));
     return out;
 }
 
@@ -224,6 +362,11 @@ PdoImport importNodePdos(const QList<QStringList> &table, PdoTable kind, const N
                            .arg(tableName, pdo.name);
             continue;
         }
+        if (pdo.outcome == NodePdo::Implied) {
+            summary << QStringLiteral("%1: %2 skipped: implied by CompactPDO, it starts switched off")
+                           .arg(tableName, pdo.name);
+            continue;
+        }
         if (pdo.outcome == NodePdo::MapsNothing) {
             summary << QStringLiteral("%1: %2 skipped: maps nothing").arg(tableName, pdo.name);
             continue;
@@ -241,11 +384,15 @@ PdoImport importNodePdos(const QList<QStringList> &table, PdoTable kind, const N
                                  .arg(pdo.name)
                                  .arg(pdo.cobId, 3, 16, QLatin1Char('0'))
                                  .arg(pdo.dimension);
+        const QString note = pdo.note.isEmpty() ? QString() : QStringLiteral("; ") + pdo.note;
         if (rowOf.contains(id)) {
             QStringList &row = rows[rowOf.value(id)];
             row[1] = QString::number(pdo.dimension);
             row[mnemonicColumn] = pdo.mnemonic;
-            summary << QStringLiteral("%1: %2: row %3 updated").arg(tableName, what).arg(rowOf.value(id) + 1);
+            summary << QStringLiteral("%1: %2: row %3 updated%4")
+                           .arg(tableName, what)
+                           .arg(rowOf.value(id) + 1)
+                           .arg(note);
             continue;
         }
         QStringList row(columns);
@@ -263,7 +410,7 @@ PdoImport importNodePdos(const QList<QStringList> &table, PdoTable kind, const N
         row[mnemonicColumn] = pdo.mnemonic;
         rows << row;
         rowOf.insert(id, int(rows.size() - 1));
-        summary << QStringLiteral("%1: %2: row %3 added").arg(tableName, what).arg(rows.size());
+        summary << QStringLiteral("%1: %2: row %3 added%4").arg(tableName, what).arg(rows.size()).arg(note);
     }
     if (rows.size() > limit)
         result.errors << QStringLiteral("%1: the import makes %2 rows; the table holds %3")

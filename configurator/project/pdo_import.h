@@ -10,18 +10,21 @@
 
 // One PDO of the node as its data sheet describes it.
 struct NodePdo {
-    enum Outcome { Import, SwitchedOff, MapsNothing };
+    // Implied: not described, but counted by NrOfTXPDO/NrOfRXPDO under CompactPDO; such a PDO
+    // starts switched off.
+    enum Outcome { Import, SwitchedOff, MapsNothing, Implied };
     QString name; // "TPDO1"
     Outcome outcome = Import;
     quint32 cobId = 0; // bits 0-10
     int dimension = 0; // bytes
     QString mnemonic;
+    QString note; // said on its row's line
 };
 
 struct NodePdoList {
     QList<NodePdo> pdos;       // in PDO order
     QStringList errors;        // each "FILE:LINE: what"
-    bool nodeIdNeeded = false; // a value used $NODEID and no node ID was known
+    bool nodeIdNeeded = false; // a value used $NODEID and no node ID was known: the first error says so
 };
 
 // The node ID written in the data sheet's commissioning section, if any; an unusable one is an

@@ -25,7 +25,7 @@ QString atOffset(const QString &text, qsizetype offset, const QString &what) {
 
 // Counts the nodes and the attributes of every start tag in one linear pass, before Qt's reader sees them.
 // Only markup whose syntax can hide a '<' or '=' is told apart; the reader judges the rest.
-std::optional<QString> attributeFault(const QString &s) {
+std::optional<QString> attributeFault(const QString &s, const Limits &limits) {
     const qsizetype n = s.size();
     auto skipTo = [&](qsizetype from, QStringView end) {
         const qsizetype j = s.indexOf(end, from);
@@ -39,9 +39,9 @@ std::optional<QString> attributeFault(const QString &s) {
         if (i < 0)
             break;
         const QStringView rest = QStringView(s).mid(i);
-        if (!rest.startsWith(u"</") && ++nodes > maxNodes)
-            return atOffset(s, i,
-                            QStringLiteral("more than %1 elements, comments and instructions").arg(maxNodes));
+        if (!rest.startsWith(u"</") && ++nodes > limits.nodes)
+            return atOffset(
+                s, i, QStringLiteral("more than %1 elements, comments and instructions").arg(limits.nodes));
         if (rest.startsWith(u"<!--")) {
             i = skipTo(i + 4, u"-->");
         } else if (rest.startsWith(u"<![CDATA[")) {
@@ -64,13 +64,13 @@ std::optional<QString> attributeFault(const QString &s) {
                 } else if (c == u'"' || c == u'\'') {
                     quote = c;
                 } else if (c == u'=') {
-                    if (++count > maxAttributes)
+                    if (++count > limits.attributes)
                         return atOffset(
                             s, i,
-                            QStringLiteral("an element with more than %1 attributes").arg(maxAttributes));
-                    if (++attributes > maxAllAttributes)
+                            QStringLiteral("an element with more than %1 attributes").arg(limits.attributes));
+                    if (++attributes > limits.allAttributes)
                         return atOffset(s, i,
-                                        QStringLiteral("more than %1 attributes").arg(maxAllAttributes));
+                                        QStringLiteral("more than %1 attributes").arg(limits.allAttributes));
                 } else if (c == u'>' || c == u'<') {
                     break;
                 }
@@ -111,13 +111,13 @@ bool isXmlText(QStringView text, qsizetype *badAt) {
     return true;
 }
 
-std::optional<QString> fault(const QByteArray &bytes) {
+std::optional<QString> fault(const QByteArray &bytes, const Limits &limits) {
     // The markup characters are ASCII, so any encoding that keeps ASCII reads the same here as
     // UTF-8; only UTF-16 and UTF-32 need decoding as such.
     const auto encoding = QStringConverter::encodingForData(bytes, u'<');
     QStringDecoder decode(encoding.value_or(QStringConverter::Utf8));
     const QString text = decode(bytes);
-    if (auto f = attributeFault(text))
+    if (auto f = attributeFault(text, limits))
         return f;
 
     QXmlStreamReader scan(bytes);
@@ -125,9 +125,9 @@ std::optional<QString> fault(const QByteArray &bytes) {
     while (!scan.atEnd()) {
         const auto token = scan.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            if (++depth > maxDepth)
+            if (++depth > limits.depth)
                 return at(scan.lineNumber(), scan.columnNumber(),
-                          QStringLiteral("elements nested deeper than %1").arg(maxDepth));
+                          QStringLiteral("elements nested deeper than %1").arg(limits.depth));
             // Qt's reader lets a NUL through in a name, and the name then matches nothing.
             std::optional<QString> bad = badName(scan.qualifiedName(), "element name");
             for (const QXmlStreamAttribute &a : scan.attributes()) {

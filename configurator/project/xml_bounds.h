@@ -17,10 +17,22 @@ inline constexpr int maxAllAttributes = 4096; // of the whole document
 inline constexpr int maxNodes = 1024;         // elements, comments, instructions, CDATA sections
 inline constexpr int maxDepth = 64;
 
+struct Limits {
+    int attributes = maxAttributes;
+    int allAttributes = maxAllAttributes;
+    int nodes = maxNodes;
+    int depth = maxDepth;
+};
+
+// A CANopen device description (XDD): a stack's demo device holds about 2,000 elements and 3,300
+// attributes in 150 KB, vendors' files several times that; these leave room for fifty times the
+// demo and still read in well under a second.
+inline constexpr Limits deviceDescription{64, 200000, 100000, 64};
+
 // nullopt when the text is well-formed and within the bounds; otherwise "line L, column C: why"
 // (the reader's own error text for text that is not well-formed). A document type declaration
 // is refused: its entities could hide any amount of work from the count.
-std::optional<QString> fault(const QByteArray &bytes);
+std::optional<QString> fault(const QByteArray &bytes, const Limits &limits = Limits());
 
 // True when every character can stand in an XML 1.0 document; else badAt is the first that
 // cannot.

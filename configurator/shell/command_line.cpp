@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include "common/file_set_writer.h"
 #include "image/image_recovery.h"
 #include "lang/check_texts.h"
 #include "lang/default_lang.h"
@@ -7,7 +8,6 @@
 #include "lang/lang_ids.h"
 #include "project/configuration_check.h"
 #include "project/configuration_limits.h"
-#include "common/file_set_writer.h"
 #include "project/int_text.h"
 #include "project/pdo_import.h"
 #include "shell/version_check.h"
@@ -40,8 +40,9 @@ void printHelp(QTextStream &out) {
            "                          in the language of FILE\n"
            "  --import-pdos DIR FILE [--node-id N]\n"
            "                          fill the PDO tables of DIR from the CANopen data sheet\n"
-           "                          FILE (EDS or DCF): the node's transmit PDOs into\n"
-           "                          rpdodef.xml, its receive PDOs into Transmit_Pdo.xml;\n"
+           "                          FILE (EDS, DCF, XDD or XPD): the node's transmit\n"
+           "                          PDOs into rpdodef.xml, its receive PDOs into\n"
+           "                          Transmit_Pdo.xml;\n"
            "                          N replaces the node ID for $NODEID\n"
            "  --recover DIR IMAGE [IMAGE]\n"
            "                          make the configuration folder DIR (new or empty) from a\n"
@@ -250,10 +251,24 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
         return failed(errors);
 
     const int limit = files.pdoRowLimit();
-    const PdoImport intoReceive = importNodePdos(
-        receive, PdoTable::Receive, readNodePdos(*sheet, PdoTable::Receive, nodeId), limit, files.rpdoName);
-    const PdoImport intoTransmit = importNodePdos(
-        transmit, PdoTable::Transmit, readNodePdos(*sheet, PdoTable::Transmit, nodeId), limit, files.tpdoName);
+    const NodePdoList sent = readNodePdos(*sheet, PdoTable::Receive, nodeId);
+    const NodePdoList received = readNodePdos(*sheet, PdoTable::Transmit, nodeId);
+    const QString sheetName = QDir::toNativeSeparators(sheetPath);
+    if (sent.nodeIdNeeded || received.nodeIdNeeded) {
+        err << "SW48260: " << escapeForLine(sheetName)
+            << " uses $NODEID and names no node ID: give one with --node-id N; nothing imported\n";
+        err.flush();
+        return exitFailed;
+    }
+    if (sent.pdos.isEmpty() && received.pdos.isEmpty() && sent.errors.isEmpty() &&
+        received.errors.isEmpty()) {
+        out << escapeForLine(sheetName) << " describes no PDO; nothing imported\n";
+        out.flush();
+        return exitOk;
+    }
+    const PdoImport intoReceive = importNodePdos(receive, PdoTable::Receive, sent, limit, files.rpdoName);
+    const PdoImport intoTransmit =
+        importNodePdos(transmit, PdoTable::Transmit, received, limit, files.tpdoName);
     errors = intoReceive.errors + intoTransmit.errors;
     errors.removeDuplicates(); // a sheet-wide fault (its node ID) is found for both directions
     if (!errors.isEmpty())

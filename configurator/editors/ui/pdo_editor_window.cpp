@@ -214,7 +214,7 @@ void PdoEditorWindow::importDataSheet() {
     ASG->commitOpenEditor();
     const QString title = m_importAction->text();
     // Only the descriptions are words; the patterns are the same in every language.
-    const QString filter = QStringLiteral("%1 (*.eds *.dcf *.EDS *.DCF);;%2 (*)")
+    const QString filter = QStringLiteral("%1 (*.eds *.dcf *.xdd *.xpd *.EDS *.DCF *.XDD *.XPD);;%2 (*)")
                                .arg(ownText(T::pdoImportSheets), ownText(T::pdoImportAllFiles));
     const QString path = m_services.inputs->openFileName(this, title, filter);
     if (path.isEmpty())

@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
-// Any bytes as a data sheet: the reader and the import either give PDOs or say why not, never
-// crash or hang; an imported PDO always fits a table row.
+// Any bytes as a data sheet, INI or XML as their content says: the readers and the import either
+// give PDOs or say why not, never crash or hang; an imported PDO always fits a table row. Seeds:
+// tests/data/*.eds, *.dcf, *.xdd (compact mappings, CompactPDO, XML values as attributes and
+// through uniqueIDRef).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     QString error;
-    const auto sheet = DataSheet::parse(bytes, QStringLiteral("fuzz.eds"), &error);
+    const auto sheet = DataSheet::parseEither(bytes, QStringLiteral("fuzz.eds"), &error);
     if (!sheet) {
         if (error.isEmpty())
             __builtin_trap();

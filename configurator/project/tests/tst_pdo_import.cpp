@@ -59,6 +59,9 @@ private Q_SLOTS:
     void malformed_sheets_data();
     void malformed_sheets();
     void huge_sheet_is_refused();
+    void each_form_gives_the_rows_it_implies_data();
+    void each_form_gives_the_rows_it_implies();
+    void one_device_as_eds_and_as_xdd_gives_the_same_rows();
 };
 
 void TestPdoImport::numbers_data() {
@@ -242,6 +245,74 @@ void TestPdoImport::malformed_sheets_data() {
                                 << "node.eds:2: neither a section heading, a key=value line nor a comment";
     QTest::newRow("value before any section")
         << QByteArray("; c\nA=1\n") << "node.eds:2: a value before the first section";
+    const QByteArray cob = "[1800sub1]\nDefaultValue=0x181\n[1A00]\nObjectType=0x8\n";
+    QTest::newRow("compact: NrOfEntries says otherwise")
+        << cob + "CompactSubObj=2\n[1A00Value]\nNrOfEntries=3\n1=0x60000108\n2=0x60000208\n"
+        << "node.eds:7: TPDO1: [1A00Value] declares NrOfEntries=3 and gives 2";
+    QTest::newRow("compact: a sub-index beyond CompactSubObj")
+        << cob + "CompactSubObj=1\n[1A00Value]\n1=0x60000108\n2=0x60000208\n"
+        << "node.eds:8: TPDO1: [1A00Value] names sub-index \"2\"; [1A00] has 1 to 1";
+    QTest::newRow("compact: entry with no value anywhere")
+        << cob + "CompactSubObj=2\n[1A00Value]\n1=0x60000108\n"
+        << "node.eds:3: TPDO1: mapping entry 2 of [1A00] (CompactSubObj) has no value, in [1A00Value] or "
+           "the object's own";
+    QTest::newRow("compact: CompactSubObj not a count")
+        << cob + "CompactSubObj=0x100\n"
+        << "node.eds:5: TPDO1: CompactSubObj \"0x100\" of [1A00] is not a count from 1 to 254";
+    QTest::newRow("CompactPDO, NrOfTXPDO not a number")
+        << QByteArray("[DeviceInfo]\nCompactPDO=1\nNrOfTXPDO=two\n")
+        << "node.eds:3: NrOfTXPDO: \"two\" is not a number";
+    QTest::newRow("one object's section twice, spelled two ways")
+        << QByteArray("[1800sub1]\nDefaultValue=0x181\n\n[1800SUB01]\nDefaultValue=0x182\n")
+        << "node.eds:4: section [1800SUB01] is given twice, at lines 1 and 4";
+    QTest::newRow("a section twice") << QByteArray("[DeviceInfo]\n[FileInfo]\n[deviceinfo]\n")
+                                     << "node.eds:3: section [deviceinfo] is given twice, at lines 1 and 3";
+    QTest::newRow("a key twice, case aside")
+        << QByteArray("[1800sub1]\nDefaultValue=0x181\ndefaultvalue=0x181\n")
+        << "node.eds:3: defaultvalue is given twice in [1800sub1], at lines 2 and 3";
+    // XML under an INI name: the content decides.
+    const QByteArray xml = "<ISO15745ProfileContainer><ISO15745Profile><ProfileBody><ApplicationLayers>"
+                           "<CANopenObjectList>\n";
+    const QByteArray xmlEnd = "</CANopenObjectList></ApplicationLayers></ProfileBody></ISO15745Profile>"
+                              "</ISO15745ProfileContainer>";
+    QTest::newRow("XML: uniqueIDRef to nothing")
+        << xml +
+               "<CANopenObject index=\"1800\">\n<CANopenSubObject subIndex=\"01\" uniqueIDRef=\"P1\"/>"
+               "</CANopenObject>" +
+               xmlEnd
+        << "node.eds:3: uniqueIDRef \"P1\" names no parameter";
+    QTest::newRow("XML: a value both as attribute and through uniqueIDRef")
+        << xml +
+               "<CANopenObject index=\"1800\">\n<CANopenSubObject subIndex=\"1\" defaultValue=\"0x181\" "
+               "uniqueIDRef=\"P1\"/></CANopenObject>" +
+               xmlEnd.chopped(27) +
+               "<parameterList>\n<parameter uniqueID=\"P1\"><defaultValue value=\"0x182\"/></parameter>"
+               "</parameterList></ISO15745ProfileContainer>"
+        << "node.eds:3: a value both here and in parameter \"P1\" at line 4";
+    QTest::newRow("XML: one sub-index twice")
+        << xml +
+               "<CANopenObject index=\"1800\">\n<CANopenSubObject subIndex=\"01\" defaultValue=\"0x181\"/>\n"
+               "<CANopenSubObject subIndex=\"1\" defaultValue=\"0x181\"/></CANopenObject>" +
+               xmlEnd
+        << "node.eds:4: sub-index 1 of object 1800 is described twice, at lines 3 and 4";
+    QTest::newRow("XML: Cob-ID with no value")
+        << xml + "<CANopenObject index=\"1800\">\n<CANopenSubObject subIndex=\"01\"/></CANopenObject>" +
+               xmlEnd
+        << "node.eds:3: TPDO1: Cob-ID [1800SUB1] has no value";
+    QTest::newRow("XML: a document type declaration")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE x [<!ENTITY a \"b\">]>\n<x/>")
+        << "node.eds: line 2, column 1: a document type declaration is not accepted";
+    QTest::newRow("XML: not a device description")
+        << QByteArray("\xEF\xBB\xBF  <rpdodef/>")
+        << "node.eds:1: XML whose root is <rpdodef>, not a CANopen device description";
+    QTest::newRow("XML: bad commissioned node ID")
+        << QByteArray(xml).replace("<ApplicationLayers>",
+                                   "<NetworkManagement>\n<deviceCommissioning nodeID=\"200\"/>"
+                                   "</NetworkManagement><ApplicationLayers>") +
+               "<CANopenObject index=\"1800\"><CANopenSubObject subIndex=\"01\" defaultValue=\"0x181\"/>"
+               "</CANopenObject>" +
+               xmlEnd
+        << "node.eds:2: NodeID \"200\" is not a node ID from 1 to 127";
     QTest::newRow("bad commissioned node ID")
         << QByteArray("[DeviceComissioning]\nNodeID=200\n[1800sub1]\nDefaultValue=0x181\n")
         << "node.eds:2: NodeID \"200\" is not a node ID from 1 to 127";
@@ -251,7 +322,7 @@ void TestPdoImport::malformed_sheets() {
     QFETCH(QByteArray, sheet);
     QFETCH(QString, error);
     QString parseError;
-    const auto parsed = DataSheet::parse(sheet, QStringLiteral("node.eds"), &parseError);
+    const auto parsed = DataSheet::parseEither(sheet, QStringLiteral("node.eds"), &parseError);
     NodePdoList list;
     if (parsed)
         list = readNodePdos(*parsed, PdoTable::Receive, std::nullopt);
@@ -267,6 +338,74 @@ void TestPdoImport::huge_sheet_is_refused() {
     QString error;
     QVERIFY(!DataSheet::parse(huge, QStringLiteral("big.eds"), &error));
     QVERIFY2(error.startsWith("big.eds: larger than"), qPrintable(error));
+}
+
+void TestPdoImport::each_form_gives_the_rows_it_implies_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("receive");      // the converter's receive table: the node's TPDOs
+    QTest::addColumn<int>("nodeId");        // 0: none given
+    QTest::addColumn<QStringList>("lines"); // the summary, or the reasons when nothing is imported
+    QTest::newRow("compact ARRAY and RECORD mappings")
+        << "compact_io.eds" << true << 10
+        << QStringList{"rpdodef.xml: TPDO1 Cob-ID 0x18a, 4 bytes: row 1 added",
+                       "rpdodef.xml: TPDO2 Cob-ID 0x281, 3 bytes: row 2 added; a fixed Cob-ID: node ID 10 "
+                       "not applied"};
+    QTest::newRow("compact RECORD from the object's own value")
+        << "compact_io.eds" << false << 10
+        << QStringList{"Transmit_Pdo.xml: RPDO1 Cob-ID 0x20a, 1 bytes: row 1 added"};
+    QTest::newRow("CompactPDO only")
+        << "compact_pdo_only.eds" << true << 0
+        << QStringList{"rpdodef.xml: TPDO1 skipped: implied by CompactPDO, it starts switched off",
+                       "rpdodef.xml: TPDO2 skipped: implied by CompactPDO, it starts switched off"};
+    const QStringList ioReceive{"rpdodef.xml: TPDO1 Cob-ID 0x18a, 3 bytes: row 1 added",
+                                "rpdodef.xml: TPDO2 skipped: switched off (bit 31 of its Cob-ID)"};
+    const QStringList ioTransmit{"Transmit_Pdo.xml: RPDO1 Cob-ID 0x20a, 3 bytes: row 1 added"};
+    QTest::newRow("XDD, values as attributes") << "io_unit.xdd" << true << 10 << ioReceive;
+    QTest::newRow("XDD, actualValue over defaultValue") << "io_unit.xdd" << false << 10 << ioTransmit;
+    QTest::newRow("XDD, values through uniqueIDRef") << "io_unit_refs.xdd" << true << 10 << ioReceive;
+    QTest::newRow("XDD, actualValue through uniqueIDRef") << "io_unit_refs.xdd" << false << 10 << ioTransmit;
+    QTest::newRow("XDD without a node ID")
+        << "io_unit_refs.xdd" << true << 0
+        << QStringList{"io_unit_refs.xdd:50: uses $NODEID, and no node ID is known"};
+    QTest::newRow("a key given twice")
+        << "twice.eds" << true << 10
+        << QStringList{"twice.eds:13: DefaultValue is given twice in [1A00sub1], "
+                       "at lines 12 and 13"};
+    QTest::newRow("CompactPDO with no receive PDO") << "compact_pdo_only.eds" << false << 0 << QStringList{};
+}
+
+void TestPdoImport::each_form_gives_the_rows_it_implies() {
+    QFETCH(QString, file);
+    QFETCH(bool, receive);
+    QFETCH(int, nodeId);
+    QFETCH(QStringList, lines);
+    QString error;
+    const auto sheet = DataSheet::read(data(qPrintable(file)), &error);
+    if (!sheet) {
+        QCOMPARE(QStringList{error}, lines);
+        return;
+    }
+    const PdoTable kind = receive ? PdoTable::Receive : PdoTable::Transmit;
+    const NodePdoList pdos = readNodePdos(*sheet, kind, nodeId ? std::optional<int>(nodeId) : std::nullopt);
+    const PdoImport result = importNodePdos({}, kind, pdos, 10, receive ? "rpdodef.xml" : "Transmit_Pdo.xml");
+    QCOMPARE(result.errors.isEmpty() ? result.summary : result.errors, lines);
+}
+
+void TestPdoImport::one_device_as_eds_and_as_xdd_gives_the_same_rows() {
+    for (PdoTable kind : {PdoTable::Receive, PdoTable::Transmit}) {
+        QList<PdoImport> results;
+        for (const char *file : {"io_unit.eds", "io_unit.xdd", "io_unit_refs.xdd"}) {
+            const PdoImport r = importNodePdos({{"0x300", "1", "0", "0", "kept"}}, kind,
+                                               readNodePdos(sheetFrom(file), kind, 10), 10, "table");
+            QVERIFY2(r.errors.isEmpty(), qPrintable(r.errors.join('\n')));
+            results << r;
+        }
+        QVERIFY(results[0].rows.size() > 1);
+        for (const PdoImport &r : results) {
+            QCOMPARE(r.rows, results[0].rows);
+            QCOMPARE(r.summary, results[0].summary);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPdoImport)

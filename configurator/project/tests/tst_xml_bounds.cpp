@@ -26,6 +26,7 @@ private Q_SLOTS:
     void accepts();
     void refuses_data();
     void refuses();
+    void device_descriptions_have_room_for_large_devices();
 };
 
 void TestXmlBounds::accepts_data() {
@@ -76,6 +77,17 @@ void TestXmlBounds::refuses() {
     const auto fault = xml_bounds::fault(xml);
     QVERIFY(fault);
     QVERIFY2(fault->contains(mentions), qPrintable(*fault));
+}
+
+void TestXmlBounds::device_descriptions_have_room_for_large_devices() {
+    // Twenty thousand parameters of two attributes: ten times a stack's demo device.
+    auto elements = [](int count) {
+        return "<d>" + QByteArray("<p a=\"1\" b=\"2\"/>\n").repeated(count) + "</d>";
+    };
+    QVERIFY(xml_bounds::fault(elements(20000)));
+    const auto fault = xml_bounds::fault(elements(20000), xml_bounds::deviceDescription);
+    QVERIFY2(!fault, qPrintable(fault.value_or(QString())));
+    QVERIFY(xml_bounds::fault(elements(xml_bounds::deviceDescription.nodes), xml_bounds::deviceDescription));
 }
 
 QTEST_GUILESS_MAIN(TestXmlBounds)

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void print_built_in_strings();
     void print_strings_of_a_file();
     void print_strings_of_a_missing_file();
+    void print_strings_refuses_a_fifo();
     void build_images_passes_the_folder();
     void check_reports_and_changes_nothing();
     void check_refuses_an_unreadable_folder();
@@ -79,6 +80,8 @@ private Q_SLOTS:
     void recover_makes_the_folder_or_nothing();
     void double_dash_ends_the_options_data();
     void double_dash_ends_the_options();
+    void import_pdos_says_what_it_leaves_out_data();
+    void import_pdos_says_what_it_leaves_out();
     void escapes_data();
     void escapes();
     void program_runs_without_display();
@@ -124,6 +127,8 @@ void TestCommandLine::wrong_command_lines_data() {
     QVERIFY2(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0, qPrintable(fifo));
     QTest::newRow("import, data sheet a FIFO")
         << QStringList{"--import-pdos", ".", fifo} << "not a regular file";
+    QTest::newRow("check, language file a FIFO")
+        << QStringList{"--check", ".", "--lang", fifo} << "not a regular file";
 #endif
     QTest::newRow("import, node ID 0") << QStringList{"--import-pdos", ".", ".", "--node-id", "0"} << "'0'";
     QTest::newRow("import, node ID without value")
@@ -210,6 +215,20 @@ void TestCommandLine::print_strings_of_a_missing_file() {
     QVERIFY(o.err.contains("Missing.lng"));
 }
 
+void TestCommandLine::print_strings_refuses_a_fifo() {
+#ifdef Q_OS_UNIX
+    // Nobody writes to it: a reader that opened it would wait for ever.
+    const QString fifo = m_dir.filePath("Waiting.lng");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const Outcome o = runInProcess({"--print-strings", fifo});
+    QCOMPARE(o.code, 1);
+    QVERIFY(o.out.isEmpty());
+    QVERIFY2(o.err.contains("Waiting.lng: not a regular file"), qPrintable(o.err));
+#else
+    QSKIP("FIFOs are a Unix thing");
+#endif
+}
+
 void TestCommandLine::build_images_passes_the_folder() {
     QStringList calls;
     const Outcome o = runInProcess({"--build-images", m_dir.path()}, &calls);
@@ -244,8 +263,8 @@ void TestCommandLine::check_reports_and_changes_nothing() {
     QVERIFY(lines.contains(QStringLiteral("rpdodef.xml:2: warning: same Cob-ID as row 1")));
 
     const Outcome english = runInProcess({"--check", dir.path()});
-    QVERIFY(
-        english.out.startsWith("ParGen.xml: CAN_ID: error: Error CANopen!! Device ID must be between 1 and 127\n"));
+    QVERIFY(english.out.startsWith(
+        "ParGen.xml: CAN_ID: error: Error CANopen!! Device ID must be between 1 and 127\n"));
 
     QFile file(dir.filePath("rpdodef.xml"));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -359,6 +378,56 @@ void TestCommandLine::double_dash_ends_the_options() {
     QDir::setCurrent(before);
     QCOMPARE(o.code, code);
     QVERIFY2((o.out + o.err).contains(says), qPrintable(o.out + o.err));
+}
+
+void TestCommandLine::import_pdos_says_what_it_leaves_out_data() {
+    QTest::addColumn<QByteArray>("sheet");
+    QTest::addColumn<QString>("nodeId");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out"); // {sheet}: the data sheet's path
+    QTest::addColumn<QString>("err");
+    const QByteArray mapsOneByte = "[1A00sub0]\nDefaultValue=1\n[1A00sub1]\nDefaultValue=0x60000108\n";
+    QTest::newRow("no PDO at all") << QByteArray(
+                                          "[DeviceInfo]\nProductName=Bare\n[1000]\nDefaultValue=0x191\n")
+                                   << "" << 0 << "{sheet} describes no PDO; nothing imported\n"
+                                   << "";
+    QTest::newRow("no node ID: one line, not one per PDO")
+        << QByteArray("[1800sub1]\nDefaultValue=$NODEID+0x180\n") + mapsOneByte +
+               "[1400sub1]\nDefaultValue=$NODEID+0x200\n[1401sub1]\nDefaultValue=$NODEID+0x300\n"
+        << "" << 1 << ""
+        << "SW48260: {sheet} uses $NODEID and names no node ID: give one with --node-id N; nothing "
+           "imported\n";
+    QTest::newRow("a fixed Cob-ID is said on its row")
+        << QByteArray("[1800sub1]\nDefaultValue=0x181\n") + mapsOneByte << "5" << 0
+        << "rpdodef.xml: TPDO1 Cob-ID 0x181, 1 bytes: row 1 added; a fixed Cob-ID: node ID 5 not applied\n"
+        << "";
+    QTest::newRow("a key twice") << QByteArray("[1800sub1]\nDefaultValue=0x181\nDefaultValue=0x182\n") +
+                                        mapsOneByte
+                                 << "5" << 1 << ""
+                                 << "node.eds:3: DefaultValue is given twice in [1800sub1], at lines 2 and "
+                                    "3\nSW48260: nothing imported\n";
+}
+
+void TestCommandLine::import_pdos_says_what_it_leaves_out() {
+    QFETCH(QByteArray, sheet);
+    QFETCH(QString, nodeId);
+    QFETCH(int, code);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = writeTemp(dir, "node.eds", sheet);
+    QVERIFY(!path.isEmpty());
+    QStringList args{"--import-pdos", dir.path(), path};
+    if (!nodeId.isEmpty())
+        args << "--node-id" << nodeId;
+    const Outcome o = runInProcess(args);
+    const QString name = QDir::toNativeSeparators(path);
+    QCOMPARE(o.err, QString(err).replace("{sheet}", name));
+    QCOMPARE(o.out, QString(out).replace("{sheet}", name));
+    QCOMPARE(o.code, code);
+    if (code != 0 || out.contains("nothing imported"))
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"node.eds"});
 }
 
 void TestCommandLine::check_refuses_an_unreadable_folder() {

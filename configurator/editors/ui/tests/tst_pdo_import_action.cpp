@@ -146,7 +146,7 @@ void TestPdoImportAction::language_change_reaches_the_import_texts() {
                                             QStringLiteral("Knoten-ID:")}));
     // The patterns stay; "All files" was not translated and stays English.
     QCOMPARE(inputs.filters, QStringList{QString::fromUtf16(
-                                 u"CANopen-Datenbl\u00e4tter (*.eds *.dcf *.EDS *.DCF);;All files (*)")});
+                                 u"CANopen-Datenbl\u00e4tter (*.eds *.dcf *.xdd *.xpd *.EDS *.DCF *.XDD *.XPD);;All files (*)")});
 }
 
 QTEST_MAIN(TestPdoImportAction)
