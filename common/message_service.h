@@ -9,8 +9,8 @@ class QWidget;
 class MessageService {
 public:
     enum class Icon { Error, Question, Information, Warning };
-    enum class Buttons { Ok, YesNo };
-    enum class Answer { Ok, Yes, No };
+    enum class Buttons { Ok, YesNo, SaveDiscardCancel };
+    enum class Answer { Ok, Yes, No, Save, Discard, Cancel };
 
     virtual ~MessageService() = default;
     virtual Answer show(QWidget *parent, Icon icon, const QString &text, Buttons buttons) = 0;
@@ -24,6 +24,10 @@ public:
     // A question with Yes and No; true for Yes.
     bool ask(QWidget *parent, const QString &text) {
         return show(parent, Icon::Question, text, Buttons::YesNo) == Answer::Yes;
+    }
+    // Before unsaved changes would be lost: Save, Discard or Cancel (stay).
+    Answer askToSave(QWidget *parent, const QString &text) {
+        return show(parent, Icon::Question, text, Buttons::SaveDiscardCancel);
     }
 };
 

@@ -17,6 +17,8 @@ public:
         boxes.append({icon, text, buttons});
         if (buttons == Buttons::Ok)
             return Answer::Ok;
+        if (buttons == Buttons::SaveDiscardCancel)
+            return leaving;
         return answer;
     }
 
@@ -33,4 +35,5 @@ public:
 
     QList<Box> boxes;
     Answer answer = Answer::Yes;
+    Answer leaving = Answer::Cancel; // the answer before unsaved changes are lost
 };

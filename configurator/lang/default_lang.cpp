@@ -208,6 +208,7 @@ constexpr OwnDefault ownDefaults[] = {
     {T::newConfFromImageFailed, u"No configuration was made:"},
     {T::newConfFromImageMade, u"The configuration %1 was made from the device's image. What the image does not hold:"},
     {T::newConfNothingAssumed, u"(nothing)"},
+    {T::editorSaveChanges, u"The changes are not saved. Save them before closing?"},
 };
 
 // Each text sits at its own number, so a list out of order fails to compile.

@@ -204,9 +204,10 @@ enum OwnText : int {
     newConfFromImageFailed = 23,
     newConfFromImageMade = 24,
     newConfNothingAssumed = 25,
+    editorSaveChanges = 26,
 };
 
 // Number of own texts; numbers from a language file must be below it.
-inline constexpr int ownTextCount = newConfNothingAssumed + 1;
+inline constexpr int ownTextCount = editorSaveChanges + 1;
 
 } // namespace T

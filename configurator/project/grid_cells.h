@@ -15,6 +15,7 @@ public:
 
     // Outside the table: empty text on reading, ignored on writing.
     QString text(int column, int row) const;
+    bool operator==(const GridCells &other) const = default;
     void setText(int column, int row, const QString &text);
 
 private:

@@ -70,7 +70,8 @@ PdoEditorWindow::PdoEditorWindow(AppState &state, WindowServices services, const
     for (QPushButton *b : {Btn_OK, Btn_Cancel, Btn_DelRow, Btn_InsRow})
         b->setAutoDefault(false);
     connect(Btn_OK, &QPushButton::clicked, this, &PdoEditorWindow::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Cancel is the user's own choice to drop the edits; Escape and the close box ask.
+    connect(Btn_Cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     connect(Btn_DelRow, &QPushButton::clicked, this, &PdoEditorWindow::Btn_DelRowClick);
     connect(Btn_InsRow, &QPushButton::clicked, this, &PdoEditorWindow::Btn_InsRowClick);
 
@@ -147,6 +148,7 @@ void PdoEditorWindow::FormShow() {
     ASG->tableModel()->setTimingChecked(timingShown());
 
     m_fileUnreadable = load.exists && !load.error.isEmpty();
+    m_shown = ASG->cells();
     if (m_fileUnreadable) {
         m_services.messages.error(this, load.error);
         return;
@@ -156,6 +158,23 @@ void PdoEditorWindow::FormShow() {
         for (int a = 0; a < load.rows[i].size(); ++a)
             cells.setText(a + 1, i + 1, load.rows[i][a]);
     ASG->setCells(cells);
+    m_shown = ASG->cells();
+}
+
+void PdoEditorWindow::reject() {
+    ASG->commitOpenEditor();
+    if (ASG->cells() == m_shown)
+        return QDialog::reject();
+    switch (m_services.messages.askToSave(this, ownText(T::editorSaveChanges))) {
+    case MessageService::Answer::Save:
+        Btn_OKClick();
+        break;
+    case MessageService::Answer::Discard:
+        QDialog::reject();
+        break;
+    default:
+        break;
+    }
 }
 
 bool PdoEditorWindow::Controllo_dati() {

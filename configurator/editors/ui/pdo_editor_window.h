@@ -4,6 +4,7 @@
 #include "editors/ui/pdo_grid.h"
 #include "lang/lang_ids.h"
 #include "look/window_services.h"
+#include "project/grid_cells.h"
 #include "project/pdo_check.h"
 
 #include <QDialog>
@@ -39,6 +40,8 @@ public:
     void Set_Lang();
     bool Controllo_dati();
     PdoGrid *grid() const { return ASG; }
+    // Escape and the close box; asks to save unsaved changes.
+    void reject() override;
     int deviceGeneration() const { return m_generation; }
 
 public Q_SLOTS:
@@ -63,6 +66,7 @@ private:
     PdoEditorSetup m_setup;
     int m_generation = 0;
     bool m_fileUnreadable = false;
+    GridCells m_shown; // the cells as last loaded, to tell unsaved edits
 
     QLabel *L_SW_Code = nullptr;
     QLabel *L_SW_Desc = nullptr;

@@ -400,7 +400,24 @@ void TFParGen::Btn_CancelClick() {
     On_Change();
     if (Is_Change && !m_services.messages.ask(this, text(L::parGenAskExitUnsaved)))
         return;
-    reject();
+    QDialog::reject();
+}
+
+void TFParGen::reject() {
+    // Escape and the close box: what was typed is not lost without a question.
+    On_Change();
+    if (!Is_Change)
+        return QDialog::reject();
+    switch (m_services.messages.askToSave(this, m_state.ownTexts.value(T::editorSaveChanges))) {
+    case MessageService::Answer::Save:
+        Btn_OKClick();
+        break;
+    case MessageService::Answer::Discard:
+        QDialog::reject();
+        break;
+    default:
+        break;
+    }
 }
 
 void TFParGen::FormActivate() {
@@ -421,15 +438,6 @@ bool TFParGen::event(QEvent *event) {
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
     return QDialog::event(event);
-}
-
-void TFParGen::keyPressEvent(QKeyEvent *event) {
-    // Escape asks like Cancel; the close box leaves without asking.
-    if (event->key() == Qt::Key_Escape) {
-        Btn_CancelClick();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 bool TFParGen::eventFilter(QObject *watched, QEvent *event) {

@@ -39,12 +39,13 @@ public Q_SLOTS:
     void FormShow();
     void Btn_OKClick();
     void Btn_CancelClick();
+    // Escape and the close box; asks to save unsaved changes.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormCreate();
