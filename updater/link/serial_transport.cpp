@@ -43,6 +43,7 @@ bool SerialTransport::open(QString *error) {
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     m_port->setParity(QSerialPort::NoParity);
     m_port->setStopBits(QSerialPort::OneStop);
+    m_port->setReadBufferSize(inputBufferBytes);
     if (!m_port->open(QIODevice::ReadWrite)) {
         if (error)
             *error = openFailureText(*m_port, m_name);
@@ -104,7 +105,7 @@ QByteArray SerialTransport::receive(int timeoutMs) {
         return {};
     if (m_port->bytesAvailable() == 0 && timeoutMs > 0)
         m_port->waitForReadyRead(timeoutMs);
-    const QByteArray got = m_port->readAll();
+    const QByteArray got = m_port->read(inputBufferBytes);
     checkError();
     return got;
 }
