@@ -36,6 +36,12 @@ SerialTransport::~SerialTransport() {
 }
 
 bool SerialTransport::open(QString *error) {
+    // Qt would open "/dev/" and say "Is a directory".
+    if (m_name.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no port given");
+        return false;
+    }
     m_port = std::make_unique<QSerialPort>();
     m_port->setBaudRate(QSerialPort::Baud115200);
     m_port->setDataBits(QSerialPort::Data8);
