@@ -18,6 +18,15 @@ public:
 
     // False when the system gave no way to hear the signals: they stay blocked, unheard.
     bool listening() const { return m_listening; }
+    // The signal behind the last stopRequested: SIGINT, SIGTERM or SIGHUP.
+    int lastSignal() const { return m_lastSignal; }
+    // "SIGTERM" for SIGTERM; the number for a signal it does not know.
+    static QString signalName(int signal);
+
+    // For a program that takes a while to stop cleanly: from now on the next stop signal ends it at
+    // once with exitCode, after printing line on standard error and removing removeFile (if any).
+    // Call it from the thread that made this object; the other threads keep the signals blocked.
+    void endAtOnceOnNext(int exitCode, const QByteArray &line, const QByteArray &removeFile = {});
 
 Q_SIGNALS:
     void stopRequested();
@@ -26,5 +35,6 @@ Q_SIGNALS:
 private:
     bool m_listening = false;
     int m_fd = -1;
+    int m_lastSignal = 0;
     QSocketNotifier *m_notifier = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "common/whole_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 DeviceMemory::DeviceMemory() : m_program(programSize, char(0xFF)), m_external(externalSize, char(0xFF)) {}
 
@@ -40,6 +41,10 @@ void DeviceMemory::eraseExternal() {
 }
 
 bool DeviceMemory::load(quint8 a, const QString &path, QString *error) {
+    if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
+        *error = QStringLiteral("%1 is not a regular file").arg(path);
+        return false;
+    }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot open %1: %2").arg(path, f.errorString());
@@ -59,6 +64,11 @@ bool DeviceMemory::load(quint8 a, const QString &path, QString *error) {
 bool DeviceMemory::dump(quint8 a, quint32 start, quint32 end, const QString &path, QString *error) const {
     if (end < start || !contains(a, start, int(end - start + 1))) {
         *error = QStringLiteral("range %1..%2 is outside the memory").arg(start, 0, 16).arg(end, 0, 16);
+        return false;
+    }
+    // The dump would replace a FIFO or a device node with a regular file.
+    if (QFileInfo::exists(path) && !QFileInfo(path).isFile()) {
+        *error = QStringLiteral("%1 is not a regular file").arg(path);
         return false;
     }
     return writeWholeFile(path, read(a, start, int(end - start + 1)), error);

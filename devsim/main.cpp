@@ -4,9 +4,48 @@
 
 #include <QCoreApplication>
 
+#include <QFile>
+
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
+
+namespace {
+
+// Each device beyond the first costs one listening socket: a count the system cannot give is
+// refused before anything is set up, rather than after minutes of opening sockets.
+bool roomForDevices(int devices, int tcpPort, QString *error) {
+    constexpr rlim_t spare = 64; // the pty, the event loop, Qt's own
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY &&
+        rlim_t(devices) + spare > files.rlim_cur) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, rlim_t(devices) + spare);
+        if (setrlimit(RLIMIT_NOFILE, &files) != 0 || rlim_t(devices) + spare > files.rlim_cur) {
+            *error = QStringLiteral("cannot listen on %1 ports: at most %2 files may be open (ulimit -n)")
+                         .arg(devices)
+                         .arg(quint64(files.rlim_cur));
+            return false;
+        }
+    }
+    if (tcpPort != 0)
+        return true;
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (!range.open(QIODevice::ReadOnly))
+        return true;
+    const QList<QByteArray> bounds = range.readAll().simplified().split(' ');
+    const int free = bounds.value(1).toInt() - bounds.value(0).toInt() + 1;
+    if (bounds.size() == 2 && devices > free) {
+        *error = QStringLiteral("cannot listen on %1 ports: the system gives at most %2 (--tcp 0)")
+                     .arg(devices)
+                     .arg(free);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
     StopSignals::block(StopSignals::Set::StopAndDump);
@@ -26,13 +65,18 @@ int main(int argc, char *argv[]) {
         std::printf("devsim %s\n", SW_PROJECT_VERSION);
         return 0;
     }
+    if (options.tcpPort >= 0 && !roomForDevices(options.devices, options.tcpPort, &error)) {
+        std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
+        return 2;
+    }
     // Several devices share one event loop; each has its own memory, faults and wire time.
     std::vector<std::unique_ptr<SimServer>> servers;
     for (int i = 0; i < options.devices; ++i) {
         servers.push_back(std::make_unique<SimServer>(options.forDevice(i)));
         if (!servers.back()->start(&error)) {
+            // Serving some of the devices asked for would pass for serving them all.
             std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
-            return 1;
+            return 2;
         }
     }
     SimServer &server = *servers.front();

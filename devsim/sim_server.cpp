@@ -3,6 +3,7 @@
 #include "devsim/pty_channel.h"
 #include "devsim/tcp_channel.h"
 
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QSocketNotifier>
 #include <QTcpServer>
@@ -22,6 +23,15 @@ SimServer::SimServer(const SimOptions &options, QObject *parent)
 SimServer::~SimServer() = default;
 
 bool SimServer::start(QString *error) {
+    // A FIFO would hold the simulator before it listens for signals; a folder is no memory image.
+    for (const QString &path : {m_options.loadProgram, m_options.loadExternal, m_options.dumpProgram,
+                                m_options.dumpExternal}) {
+        const QFileInfo info(path);
+        if (!path.isEmpty() && (info.exists() || info.isSymLink()) && !info.isFile()) {
+            *error = QStringLiteral("%1 is not a regular file").arg(path);
+            return false;
+        }
+    }
     if (!m_options.loadProgram.isEmpty() && !m_memory.load(boot::AreaProgram, m_options.loadProgram, error))
         return false;
     if (!m_options.loadExternal.isEmpty() &&

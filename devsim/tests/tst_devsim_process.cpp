@@ -4,12 +4,14 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -96,6 +98,8 @@ private Q_SLOTS:
     void serves_several_devices();
     void refuses_bad_options_data();
     void refuses_bad_options();
+    void refuses_what_it_cannot_serve_data();
+    void refuses_what_it_cannot_serve();
 };
 
 void TestDevsimProcess::read_write_erase_over_pty() {
@@ -302,6 +306,48 @@ void TestDevsimProcess::refuses_bad_options() {
     DevsimProcess sim;
     QVERIFY(!sim.start(options, 3000));
     QCOMPARE(sim.stop(), 2);
+}
+
+void TestDevsimProcess::refuses_what_it_cannot_serve_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("what"); // fifo, folder, taken port, too many
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("program image a FIFO") << "--load-program" << "fifo" << "is not a regular file";
+    QTest::newRow("external image a folder") << "--load-external" << "folder" << "is not a regular file";
+    QTest::newRow("program dump a FIFO") << "--dump-program" << "fifo" << "is not a regular file";
+    QTest::newRow("external dump a folder") << "--dump-external" << "folder" << "is not a regular file";
+    QTest::newRow("a port already taken") << "--tcp" << "taken port" << "cannot listen";
+    QTest::newRow("more devices than ports") << "--devices" << "too many" << "cannot listen on 100000 ports";
+}
+
+// Refused at once with status 2, before it serves anything: never a simulator that waits on a
+// FIFO with its signals blocked, or one that serves some of the devices asked for.
+void TestDevsimProcess::refuses_what_it_cannot_serve() {
+    QFETCH(QString, option);
+    QFETCH(QString, what);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("image");
+    QTcpServer holder;
+    QStringList options;
+    if (what == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        options = {option, path};
+    } else if (what == "folder") {
+        QVERIFY(QDir().mkpath(path));
+        options = {option, path};
+    } else if (what == "taken port") {
+        QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
+        options = {"--tcp", QString::number(holder.serverPort())};
+    } else {
+        options = {"--tcp", "0", "--devices", "100000"};
+    }
+    DevsimProcess sim;
+    QVERIFY(!sim.start(options, 5000));
+    QCOMPARE(sim.stop(), 2);
+    QVERIFY2(sim.errorText().contains(reason), qPrintable(sim.errorText()));
+    if (what == "fifo")
+        QVERIFY(!QFileInfo(path).isFile()); // still the FIFO, not replaced by a dump
 }
 
 QTEST_GUILESS_MAIN(TestDevsimProcess)

@@ -18,6 +18,12 @@ void dropLeadingLineEnds(QByteArray &b) {
         b.remove(0, n);
 }
 
+// The longest answer any exchange can bring, line ends included. While the line settles, it owes
+// at most one; twice that means a device that floods, not one that answers late.
+constexpr qsizetype longestAnswer(const LinkSettings &s) {
+    return std::max<qsizetype>(boot::dataReplyLen, s.ackMaxChars) + 2;
+}
+
 bool hasText(const QByteArray &b) {
     return std::any_of(b.begin(), b.end(), [](char c) { return c != '\r' && c != '\n'; });
 }
@@ -87,6 +93,10 @@ LinkExchange::Outcome LinkExchange::settle() {
         if (hasText(late))
             m_heard = true;
         m_discarded += late;
+        if (m_discarded.size() > 2 * longestAnswer(m_settings)) {
+            m_discarded.truncate(longestAnswer(m_settings)); // enough to show what it sent
+            return failed(LinkFailure::LineNeverQuiet);
+        }
         if (m_transport.failed())
             return failed(LinkFailure::LineLost, Outcome::LineLost);
         if (m_stop())
@@ -140,6 +150,11 @@ LinkExchange::Outcome LinkExchange::Receive_Block(QByteArray *block) {
         m_last += Take(int(std::min<qint64>(left, m_settings.waitSliceMs)),
                        boot::dataReplyLen - int(m_last.size()));
         dropLeadingLineEnds(m_last);
+        if (m_last.size() > boot::dataReplyLen + 2) {
+            m_last.truncate(boot::dataReplyLen + 2);
+            out = failed(LinkFailure::GarbledReply);
+            break;
+        }
         if (m_transport.failed()) {
             out = failed(LinkFailure::LineLost, Outcome::LineLost);
             break;
@@ -173,8 +188,10 @@ LinkExchange::Outcome LinkExchange::Wait_Ack() {
     }
     // Then take the answer once the line stays quiet, or at its CR when allowed.
     for (;;) {
-        if (m_last.size() > m_settings.ackMaxChars)
+        if (m_last.size() > m_settings.ackMaxChars) {
+            m_last.truncate(m_settings.ackMaxChars);
             return answered(failed(LinkFailure::GarbledReply));
+        }
         if (m_settings.ackEndsOnCR && (m_last.endsWith('\r') || m_last.endsWith("\r\n")))
             break;
         const QByteArray more = Take(m_settings.quietGapMs);

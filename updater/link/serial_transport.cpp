@@ -36,6 +36,12 @@ SerialTransport::~SerialTransport() {
 }
 
 bool SerialTransport::open(QString *error) {
+    // Qt would open "/dev/" and say "Is a directory".
+    if (m_name.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no port given");
+        return false;
+    }
     m_port = std::make_unique<QSerialPort>();
     m_port->setBaudRate(QSerialPort::Baud115200);
     m_port->setDataBits(QSerialPort::Data8);
@@ -43,6 +49,7 @@ bool SerialTransport::open(QString *error) {
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     m_port->setParity(QSerialPort::NoParity);
     m_port->setStopBits(QSerialPort::OneStop);
+    m_port->setReadBufferSize(inputBufferBytes);
     if (!m_port->open(QIODevice::ReadWrite)) {
         if (error)
             *error = openFailureText(*m_port, m_name);
@@ -104,7 +111,7 @@ QByteArray SerialTransport::receive(int timeoutMs) {
         return {};
     if (m_port->bytesAvailable() == 0 && timeoutMs > 0)
         m_port->waitForReadyRead(timeoutMs);
-    const QByteArray got = m_port->readAll();
+    const QByteArray got = m_port->read(inputBufferBytes);
     checkError();
     return got;
 }

@@ -23,6 +23,7 @@ bool TcpTransport::open(QString *error) {
         return false;
     }
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_socket->setReadBufferSize(inputBufferBytes);
     return true;
 }
 
@@ -56,7 +57,7 @@ QByteArray TcpTransport::receive(int timeoutMs) {
         return {};
     if (m_socket->bytesAvailable() == 0 && timeoutMs > 0)
         m_socket->waitForReadyRead(timeoutMs);
-    return m_socket->readAll();
+    return m_socket->read(inputBufferBytes);
 }
 
 QByteArray TcpTransport::receiveExpecting(int expected, int timeoutMs) {
@@ -71,7 +72,7 @@ QByteArray TcpTransport::receiveExpecting(int expected, int timeoutMs) {
     // Whatever came short of the mark is still with the system: fetch it, a short reply is news.
     if (!all)
         m_socket->waitForReadyRead(0);
-    return m_socket->readAll();
+    return m_socket->read(inputBufferBytes);
 }
 
 bool TcpTransport::failed() const {

@@ -1,5 +1,7 @@
 #include "updater/log/update_log.h"
 
+#include "common/whole_file.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -36,7 +38,8 @@ bool UpdateLog::open(const QString &path) {
         return false;
     }
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+    // Unbuffered: a buffer flushed by Qt loses the system's reason when the disk fills mid-line.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered)) {
         failLocked(m_file.errorString());
         return false;
     }
@@ -56,8 +59,9 @@ void UpdateLog::write(const QString &text) {
     QMutexLocker lock(&m_mutex);
     if (m_failed || !m_file.isOpen())
         return;
-    if (m_file.write(bytes) != bytes.size())
-        failLocked(m_file.errorString());
+    QString why;
+    if (!writeEvery(m_file, bytes, &why))
+        failLocked(why);
 }
 
 void UpdateLog::flush() {

@@ -172,7 +172,12 @@ bool AutoSequence::startReadback(const std::function<QString(const QString &)> &
         Show_Status();
         return false;
     }
-    note(QStringLiteral("Read-back file %1 created").arg(QDir::toNativeSeparators(m_readback)));
+    const QString home = QFileInfo(m_phase.image).absolutePath();
+    if (QFileInfo(m_readback).absolutePath() == home)
+        note(QStringLiteral("Read-back file %1 created").arg(QDir::toNativeSeparators(m_readback)));
+    else
+        note(QStringLiteral("Read-back file %1 created in the temporary folder: %2 takes no new files")
+                 .arg(QDir::toNativeSeparators(m_readback), QDir::toNativeSeparators(home)));
     m_link->File_Name = m_readback;
     if (m_link->Read_Prog_Mem(range, quint32(size)) != Tarm_SER::Started) {
         QFile::remove(std::exchange(m_readback, QString()));
@@ -256,7 +261,7 @@ AutoSequence::Phase AutoSequence::projectPlan() {
     phase.imageWhat = QStringLiteral("Configuration image");
     phase.blocksOf = QStringLiteral("the configuration image");
     phase.readbackName = [this](const QString &stamp) {
-        return projectReadbackName(m_args.Project_Folder, stamp);
+        return projectReadbackName(m_args.Project_Folder, stamp, folderWritable, tempFolder);
     };
     phase.progressFromZero = true; // the bar would still show the firmware's transfer
     phase.status = &m_projectStatus;

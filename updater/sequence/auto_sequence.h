@@ -57,6 +57,8 @@ public:
     // Why the sequence did not end well, in words; empty while nothing went wrong.
     QString problemText() const { return m_problem; }
     Tarm_SER *link() const { return m_link.get(); }
+    // The read-back file being filled; empty while none is.
+    QString readbackFile() const { return m_readback; }
     QTimer *T_Auto() const { return m_tAuto; }
 
 Q_SIGNALS:

@@ -1,6 +1,10 @@
 #include "updater/sequence/unattended_run.h"
 
+#include "common/stop_signals.h"
 #include "updater/sequence/status_texts.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -63,7 +67,24 @@ QString progressLine(const ProgressSnapshot &at) {
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-int runUnattended(AutoSequence &sequence, QTextStream &out, QTextStream &err, bool terminal) {
+QString stoppedLine(const QString &signalName, int initStatus, int firmStatus, int projStatus) {
+    using namespace phase_status;
+    QString when = QStringLiteral("between transfers");
+    if (firmStatus == Writing)
+        when = QStringLiteral("during the firmware write");
+    else if (firmStatus == Reading)
+        when = QStringLiteral("during the firmware read-back");
+    else if (projStatus == Writing)
+        when = QStringLiteral("during the project write");
+    else if (projStatus == Reading)
+        when = QStringLiteral("during the project read-back");
+    else if (initStatus == init_status::Waiting)
+        when = QStringLiteral("before the device answered");
+    return QStringLiteral("stopped by signal %1 %2; the device may be partly written").arg(signalName, when);
+}
+
+int runUnattended(AutoSequence &sequence, QTextStream &out, QTextStream &err, bool terminal,
+                  StopSignals *stop) {
     QEventLoop loop;
     int code = exit_code::Closed;
     QElapsedTimer clock;
@@ -107,12 +128,42 @@ int runUnattended(AutoSequence &sequence, QTextStream &out, QTextStream &err, bo
         code = c;
         loop.quit();
     });
-    QTimer::singleShot(0, &sequence, [&sequence] { sequence.Auto_Update(); });
+    QString stopped;
+    if (stop) {
+        QObject::connect(stop, &StopSignals::stopRequested, &loop, [&] {
+            if (!stopped.isEmpty())
+                return;
+            stopped = stoppedLine(StopSignals::signalName(stop->lastSignal()), sequence.Init_Status(),
+                                  sequence.Firm_Status(), sequence.Proj_Status());
+            // Cancelling waits for the frame on the line; a user who will not wait asks again.
+            stop->endAtOnceOnNext(exit_code::Closed,
+                                  (QStringLiteral("\n") + stopped + QStringLiteral("; ended at once\n")).toLocal8Bit(),
+                                  QFile::encodeName(QDir::toNativeSeparators(sequence.readbackFile())));
+            if (sequence.isRunning()) {
+                sequence.Cancel(); // ends the loop through finished
+            } else {
+                code = exit_code::Closed;
+                loop.quit();
+            }
+        });
+    }
+    QTimer::singleShot(0, &sequence, [&sequence, &stopped] {
+        if (stopped.isEmpty())
+            sequence.Auto_Update();
+    });
     loop.exec();
     line.close();
     out << "INIT : " << initStatusText(sequence.Init_Status()).text << '\n'
         << "FIRMWARE : " << firmStatusText(sequence.Firm_Status()).text << '\n'
         << "PROJECT : " << projStatusText(sequence.Proj_Status()).text << '\n';
+    if (!stopped.isEmpty()) {
+        code = exit_code::Closed;
+        out << stopped << '\n';
+        if (sequence.account) {
+            sequence.account->write(stopped);
+            sequence.account->flush();
+        }
+    }
     out.flush();
     return code;
 }

@@ -4,13 +4,21 @@
 
 #include <QTextStream>
 
+class StopSignals;
+
 namespace ser48260 {
 
 // Runs the automatic sequence with no window on the running event loop, prints the three final
 // statuses as "INIT : ...", "FIRMWARE : ...", "PROJECT : ..." and returns the exit code. Reasons
 // beyond the statuses go to err as they come. With `terminal` (err is a terminal), err also
 // carries a progress line, rewritten in place; logs and pipes never see it.
-int runUnattended(AutoSequence &sequence, QTextStream &out, QTextStream &err, bool terminal = false);
+// With `stop`, a stop signal cancels the run (exit code Closed) and says, on out and in the log,
+// which transfer it cut off; a second one ends the program at once.
+int runUnattended(AutoSequence &sequence, QTextStream &out, QTextStream &err, bool terminal = false,
+                  StopSignals *stop = nullptr);
+
+// "stopped by signal SIGTERM during the firmware write; the device may be partly written"
+QString stoppedLine(const QString &signalName, int initStatus, int firmStatus, int projStatus);
 
 // Where a run stands, for the progress line.
 struct ProgressSnapshot {

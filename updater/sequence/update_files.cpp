@@ -29,8 +29,13 @@ QString firmwareReadbackName(const QString &firmwareFile, const QString &stamp,
     return QDir(tempFolder).filePath(name);
 }
 
-QString projectReadbackName(const QString &projectFolder, const QString &stamp) {
-    return projectFolder + QStringLiteral("ParGen_") + stamp + QStringLiteral(".b79");
+QString projectReadbackName(const QString &projectFolder, const QString &stamp,
+                            const std::function<bool(const QString &)> &folderWritable,
+                            const QString &tempFolder) {
+    const QString name = QStringLiteral("ParGen_") + stamp + QStringLiteral(".b79");
+    if (folderWritable(projectFolder))
+        return projectFolder + name;
+    return QDir(tempFolder).filePath(name);
 }
 
 bool folderTakesFiles(const QString &folder) {

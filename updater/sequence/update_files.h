@@ -16,8 +16,11 @@ QString timeStamp(const QDateTime &t);
 QString firmwareReadbackName(const QString &firmwareFile, const QString &stamp,
                              const std::function<bool(const QString &)> &folderWritable,
                              const QString &tempFolder);
-// Project folder + "ParGen_<stamp>.b79", joined as given like the image's own name.
-QString projectReadbackName(const QString &projectFolder, const QString &stamp);
+// Project folder + "ParGen_<stamp>.b79", joined as given like the image's own name, or in
+// tempFolder when the project folder takes no new file.
+QString projectReadbackName(const QString &projectFolder, const QString &stamp,
+                            const std::function<bool(const QString &)> &folderWritable,
+                            const QString &tempFolder);
 
 // True when a new file can be created in the folder (tried, not judged by permission bits).
 bool folderTakesFiles(const QString &folder);

@@ -2,6 +2,7 @@
 
 #include "common/message_service.h"
 #include "common/split_command_line.h"
+#include "common/stop_signals.h"
 #include "updater/log/update_log.h"
 #include "updater/sequence/console_terminal.h"
 #include "updater/sequence/unattended_run.h"
@@ -49,6 +50,7 @@ struct RunLog {
 
 int Run_Updater(int &argc, char **argv, const UpdaterSetup &setup) {
     if (setup.update.Unattended) {
+        StopSignals::block(); // before any thread, so that none takes a stop signal itself
         QCoreApplication app(argc, argv);
         RunLog runLog(setup);
         if (!setup.unattendedProblem.isEmpty()) {
@@ -62,7 +64,8 @@ int Run_Updater(int &argc, char **argv, const UpdaterSetup &setup) {
         sequence.account = runLog.account;
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return runLog.end(runUnattended(sequence, out, err, standardErrorIsTerminal()));
+        StopSignals stop;
+        return runLog.end(runUnattended(sequence, out, err, standardErrorIsTerminal(), &stop));
     }
 
     QApplication app(argc, argv);

@@ -1,4 +1,5 @@
 #include "devsim/testing/devsim_process.h"
+#include "updater/link/testing/flooding_server.h"
 #include "updater/sequence/testing/fifo_guard.h"
 
 #include <QProcess>
@@ -6,6 +7,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -30,6 +32,7 @@ private Q_SLOTS:
     void unfit_images();
     void log_of_a_run_data();
     void log_of_a_run();
+    void flooding_device_fails_as_a_silent_one();
 };
 
 void TestTcpUpdateProgram::short_or_long_line_data() {
@@ -169,6 +172,33 @@ void TestTcpUpdateProgram::log_of_a_run() {
     }
     for (const QString &line : lines)
         QVERIFY2(QDateTime::fromString(line.left(23), "yyyy-MM-ddTHH:mm:ss.zzz").isValid(), qPrintable(line));
+}
+
+// A device that sends without end: the updater gives up on it as on one that never answers
+// (firmware "Error", exit code 2), soon, and holds little of what it was sent.
+void TestTcpUpdateProgram::flooding_device_fails_as_a_silent_one() {
+    QTemporaryDir dir;
+    putFile(dir.filePath("sim48260K.sim"), QByteArray(4096, 0x5A));
+    putFile(dir.filePath("bank2.bin"), QByteArray(256, 0x3C));
+    ser48260::testing::FloodingServer device;
+    QVERIFY(device.port() != 0);
+    QProcess p;
+    p.start(updater(), {"--unattended", "127.0.0.1", QString::number(device.port()), "FW", "FR", "PW", "PR",
+                        dir.filePath("sim48260K.sim"), dir.filePath("bank2.bin")});
+    QVERIFY(p.waitForStarted());
+    const QString status = QString("/proc/%1/status").arg(p.processId());
+    qint64 peak = 0;
+    QDeadlineTimer deadline(60000);
+    while (!p.waitForFinished(20) && !deadline.hasExpired())
+        peak = qMax(peak, ser48260::testing::peakResidentKiB(status));
+    QCOMPARE(p.state(), QProcess::NotRunning);
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.readAllStandardOutput(), QByteArray("INIT : OK\nFIRMWARE : Error\nPROJECT : Waiting...\n"));
+    QVERIFY(p.readAllStandardError().contains("did not acknowledge every block of the firmware"));
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY(device.bytesSent() > 1024 * 1024);
+    // Generous: an updater that keeps what it is sent reaches hundreds of MB here.
+    QVERIFY2(peak > 0 && peak < 64 * 1024, qPrintable(QString("peak resident memory %1 KiB").arg(peak)));
 }
 
 QTEST_GUILESS_MAIN(TestTcpUpdateProgram)

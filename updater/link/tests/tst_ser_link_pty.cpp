@@ -2,6 +2,7 @@
 #include "updater/link/link_observer.h"
 #include "updater/link/tarm_ser.h"
 #include "updater/link/tcp_transport.h"
+#include "updater/link/testing/flooding_server.h"
 #include "updater/link/testing/image_files.h"
 #include "updater/link/testing/wait_idle.h"
 
@@ -11,6 +12,8 @@
 
 using namespace ser48260;
 using ser48260::testing::blocky;
+using ser48260::testing::FloodingServer;
+using ser48260::testing::peakResidentKiB;
 using ser48260::testing::fileBytes;
 using ser48260::testing::pattern;
 using ser48260::testing::putFile;
@@ -67,6 +70,8 @@ private Q_SLOTS:
     void init_replaces_earlier_link();
     void missing_port();
     void over_tcp();
+    void flooding_device_fails_with_bounded_memory_data();
+    void flooding_device_fails_with_bounded_memory();
     void late_reply_read_stores_device_memory_data();
     void late_reply_read_stores_device_memory();
     void tcp_reply_in_pieces_is_taken_whole_data();
@@ -202,6 +207,46 @@ void TestSerLinkPty::over_tcp() {
     QCOMPARE(link.lastResult.load(), int(Tarm_SER::Done));
     QVERIFY(sim.dump("program", dir.filePath("d.bin"), 0x24000, 0x24000 + 1999));
     QCOMPARE(fileBytes(dir.filePath("d.bin")), pattern(2000, 3));
+}
+
+void TestSerLinkPty::flooding_device_fails_with_bounded_memory_data() {
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<QByteArray>("chunk");
+    const QByteArray digits = QByteArray("0123456789ABCDEF").repeated(4096);
+    QTest::newRow("write, hex digits") << true << digits;
+    QTest::newRow("read, hex digits") << false << digits;
+    QTest::newRow("write, line ends") << true << QByteArray("\r\n").repeated(32768);
+    QTest::newRow("read, line ends") << false << QByteArray("\r\n").repeated(32768);
+}
+
+// A device that sends without end, faster than any line: the operation fails as against a silent
+// device, and what it sent is never held beyond a small bound.
+void TestSerLinkPty::flooding_device_fails_with_bounded_memory() {
+    QFETCH(bool, write);
+    QFETCH(QByteArray, chunk);
+    const qint64 before = peakResidentKiB();
+    QVERIFY(before > 0);
+    FloodingServer device(chunk);
+    const quint16 port = device.port();
+    QVERIFY(port != 0);
+    QTemporaryDir dir;
+    {
+        Tarm_SER link(
+            "tcp", [port] { return std::make_unique<TcpTransport>("127.0.0.1", port); }, quick());
+        QVERIFY(link.waitOpened(5000));
+        QCOMPARE(link.Port_Open.load(), 1);
+        putFile(dir.filePath("w.bin"), pattern(4096, 2));
+        link.File_Name = dir.filePath(write ? "w.bin" : "r.bin");
+        QCOMPARE(write ? link.Write_Prog_Mem(boot::firmwareRange) : link.Read_Prog_Mem(boot::firmwareRange, 4096),
+                 Tarm_SER::Started);
+        QVERIFY(waitIdle(link));
+        QCOMPARE(link.lastResult.load(), int(Tarm_SER::Failed));
+        QCOMPARE(link.Block_Count.load(), 0);
+    }
+    QVERIFY(device.bytesSent() > 1024 * 1024); // it did flood
+    // Generous: a link that keeps what it is sent grows by hundreds of MB here.
+    const qint64 grown = peakResidentKiB() - before;
+    QVERIFY2(grown < 32 * 1024, qPrintable(QString("peak resident memory grew by %1 KiB").arg(grown)));
 }
 
 void TestSerLinkPty::late_reply_read_stores_device_memory_data() {

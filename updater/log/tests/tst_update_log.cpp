@@ -34,7 +34,7 @@ private Q_SLOTS:
     void lines_from_several_threads_stay_whole();
     void unwritable_log_warns_once_data();
     void unwritable_log_warns_once();
-    void full_disk_warns_at_flush();
+    void full_disk_warns_once_with_its_reason();
 };
 
 void TestUpdateLog::lines_start_with_the_time() {
@@ -91,13 +91,15 @@ void TestUpdateLog::lines_from_several_threads_stay_whole() {
 
 void TestUpdateLog::unwritable_log_warns_once_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a folder in its place") << "folder";
-    QTest::newRow("a FIFO in its place") << "fifo";
-    QTest::newRow("a folder that does not exist") << "missing";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder in its place") << "folder" << "(not a regular file)";
+    QTest::newRow("a FIFO in its place") << "fifo" << "(not a regular file)";
+    QTest::newRow("a folder that does not exist") << "missing" << "(No such file or directory)";
 }
 
 void TestUpdateLog::unwritable_log_warns_once() {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QString path = dir.filePath("u.log");
     std::unique_ptr<FifoGuard> fifo;
@@ -115,11 +117,12 @@ void TestUpdateLog::unwritable_log_warns_once() {
     log.flush();
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings.first().contains(QDir::toNativeSeparators(path)), qPrintable(warnings.first()));
+    QVERIFY2(warnings.first().contains(reason), qPrintable(warnings.first()));
     QVERIFY(!log.isOpen());
     QVERIFY(!fifo || !fifo->fired());
 }
 
-void TestUpdateLog::full_disk_warns_at_flush() {
+void TestUpdateLog::full_disk_warns_once_with_its_reason() {
     FullDisk fs;
     FULL_DISK_OR_SKIP(fs);
     QVERIFY(fs.fill());
@@ -132,6 +135,7 @@ void TestUpdateLog::full_disk_warns_at_flush() {
     log.write("after");
     log.flush();
     QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains("(No space left on device)"), qPrintable(warnings.first()));
     QVERIFY(!log.isOpen());
 }
 

@@ -1,5 +1,6 @@
 #include "boot_protocol/host_frames.h"
 #include "common/testing/full_disk.h"
+#include "common/testing/read_only_mount.h"
 #include "updater/link/testing/fake_device_transport.h"
 #include "updater/sequence/auto_sequence.h"
 #include "updater/sequence/status_texts.h"
@@ -107,7 +108,8 @@ private Q_SLOTS:
     void readback_mismatch_skips_project();
     void silent_device_ends_in_error();
     void port_not_opened();
-    void readback_goes_to_temp_when_folder_takes_no_file();
+    void readback_goes_to_temp_when_folder_is_read_only_data();
+    void readback_goes_to_temp_when_folder_is_read_only();
     void cancel_while_waiting();
 };
 
@@ -431,14 +433,40 @@ void TestSerAutoSequence::port_not_opened() {
     QCOMPARE(initStatusText(r.status[0]).text, QString("Device Not Found"));
 }
 
-void TestSerAutoSequence::readback_goes_to_temp_when_folder_takes_no_file() {
+void TestSerAutoSequence::readback_goes_to_temp_when_folder_is_read_only_data() {
+    QTest::addColumn<QStringList>("ops");
+    QTest::addColumn<QString>("folder"); // under the rig's folder; made read-only
+    QTest::newRow("firmware") << QStringList{"FW", "FR", "NO", "NO"} << "";
+    QTest::newRow("project") << QStringList{"NO", "NO", "PW", "PR"} << "bin";
+}
+
+// The image's folder on a read-only mount: the read-back goes to the temporary folder, the
+// phase ends OK, and the log says where it went.
+void TestSerAutoSequence::readback_goes_to_temp_when_folder_is_read_only() {
+    QFETCH(QStringList, ops);
+    QFETCH(QString, folder);
     Rig r;
     r.put(r.fw(), pattern(300, 6));
-    QCOMPARE(r.run({"COM3", "FW", "FR", "NO", "NO", r.fw(), r.bin()},
-                   [](AutoSequence &s) { s.folderWritable = [](const QString &) { return false; }; }),
+    r.put(r.bin() + "bank.bin", pattern(200, 7));
+    const QString readOnly = QDir(r.dir.path()).filePath(folder);
+    ReadOnlyMount mount(readOnly);
+    if (!mount.readOnly())
+        QSKIP(qPrintable(mount.skipReason()));
+    UpdateLog log;
+    QVERIFY(log.open(r.tmp.filePath("update.log")));
+    const auto account = std::make_shared<UpdateAccount>(log);
+    QCOMPARE(r.run(QStringList{"COM3"} + ops + QStringList{r.fw(), r.bin()},
+                   [&account](AutoSequence &s) { s.account = account; }),
              exit_code::Ok);
     QCOMPARE(QFileInfo(r.lastReadback).absolutePath(), QFileInfo(r.tmp.path()).absoluteFilePath());
     QVERIFY(!r.leftovers());
+    log.flush();
+    QFile written(r.tmp.filePath("update.log"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    QVERIFY2(text.contains(QString("Read-back file %1 created in the temporary folder: %2 takes no new files")
+                               .arg(r.lastReadback, QFileInfo(readOnly).absoluteFilePath())),
+             qPrintable(text));
 }
 
 void TestSerAutoSequence::cancel_while_waiting() {

@@ -51,7 +51,8 @@ void TestSerUpdateFiles::readback_names() {
     auto no = [](const QString &) { return false; };
     QCOMPARE(firmwareReadbackName(image, "1", yes, tmp.path()), fw.filePath("USB1.b79"));
     QCOMPARE(firmwareReadbackName(image, "1", no, tmp.path()), tmp.filePath("USB1.b79"));
-    QCOMPARE(projectReadbackName("/p/bin/", "42"), QString("/p/bin/ParGen_42.b79"));
+    QCOMPARE(projectReadbackName("/p/bin/", "42", yes, tmp.path()), QString("/p/bin/ParGen_42.b79"));
+    QCOMPARE(projectReadbackName("/p/bin/", "42", no, tmp.path()), tmp.filePath("ParGen_42.b79"));
 }
 
 void TestSerUpdateFiles::folder_check_tries_a_file() {

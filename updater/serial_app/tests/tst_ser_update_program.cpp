@@ -58,6 +58,7 @@ private Q_SLOTS:
     void full_update_data();
     void full_update();
     void device_not_found();
+    void empty_port_name_is_named();
     void refused_before_sending_data();
     void refused_before_sending();
     void two_updaters_one_configuration();
@@ -105,6 +106,15 @@ void TestSerUpdateProgram::full_update() {
     // Read-backs were compared and deleted.
     QVERIFY(QDir(dir.path()).entryList({"*.b79"}).isEmpty());
     QVERIFY(QDir(dir.filePath("bin")).entryList({"*.b79"}).isEmpty());
+}
+
+void TestSerUpdateProgram::empty_port_name_is_named() {
+    QTemporaryDir dir;
+    putFile(dir.filePath("fw.sim"), pattern(300, 3));
+    const Run run({"--unattended", "", "FW", "FR", "NO", "NO", dir.filePath("fw.sim"), dir.path() + "/"});
+    QCOMPARE(run.out, lines("Device Not Found", "Waiting...", "Not Used"));
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains("could not be opened: no port given"), qPrintable(run.err));
 }
 
 void TestSerUpdateProgram::device_not_found() {
@@ -323,13 +333,19 @@ void TestSerUpdateProgram::log_of_a_run() {
 
 void TestSerUpdateProgram::unwritable_log_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a folder in its place") << "folder";
-    QTest::newRow("a full file system") << "full";
+    QTest::addColumn<qint64>("room"); // left free on the full file system
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder in its place") << "folder" << qint64(0) << "(not a regular file)";
+    QTest::newRow("a full file system") << "full" << qint64(0) << "(No space left on device)";
+    // The disk fills in the middle of a line.
+    QTest::newRow("room for a few lines") << "full" << qint64(4096) << "(No space left on device)";
 }
 
 // A log that cannot be written costs a warning, never the update.
 void TestSerUpdateProgram::unwritable_log() {
     QFETCH(QString, kind);
+    QFETCH(qint64, room);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("bin");
     const QByteArray fw = pattern(3000, 7);
@@ -340,7 +356,7 @@ void TestSerUpdateProgram::unwritable_log() {
         QVERIFY(QDir(dir.path()).mkdir("update.log"));
     } else {
         FULL_DISK_OR_SKIP(disk);
-        QVERIFY(disk.fill());
+        QVERIFY(disk.fill(room));
         log = disk.filePath("update.log");
     }
     DevsimProcess sim;
@@ -350,6 +366,7 @@ void TestSerUpdateProgram::unwritable_log() {
     QCOMPARE(run.out, lines("OK", "OK", "Not Used"));
     QCOMPARE(run.code, 0);
     QCOMPARE(run.err.count("Warning: the log"), 1);
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
     QVERIFY(sim.dump("program", dir.filePath("fw.dump"), 0x4000, 0x4000 + 2999));
     QCOMPARE(fileBytes(dir.filePath("fw.dump")), fw);
     QCOMPARE(sim.stop(), 0);
