@@ -68,6 +68,7 @@ private Q_SLOTS:
     void failed_write_keeps_window_open();
     void activation_moves_window_onto_screen();
     void other_generation_is_written();
+    void escape_or_close_box_with_edits_asks_to_save();
 };
 
 void TestParGen::defaults_without_file() {
@@ -427,6 +428,26 @@ void TestParGen::other_generation_is_written() {
     click(w, "Btn_OK");
     QCOMPARE(EditorFixture::elements(f.state.File_ParGen).value(0),
              qMakePair(QStringLiteral("Device_Type"), QStringLiteral("1")));
+}
+
+void TestParGen::escape_or_close_box_with_edits_asks_to_save() {
+    EditorFixture f;
+    TFParGen w(f.state, f.services());
+    w.show();
+    w.findChild<QLineEdit *>(QStringLiteral("E_ID_CANopen"))->setText(QStringLiteral("42"));
+    f.messages.leaving = MessageService::Answer::Cancel;
+    w.close();
+    QVERIFY(w.isVisible());
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    QCOMPARE(f.messages.boxes.size(), 2);
+    QCOMPARE(f.messages.boxes.at(1).buttons, MessageService::Buttons::SaveDiscardCancel);
+    QVERIFY(!QFile::exists(f.state.File_ParGen));
+
+    f.messages.leaving = MessageService::Answer::Save;
+    w.close();
+    QVERIFY(!w.isVisible());
+    QVERIFY(EditorFixture::elements(f.state.File_ParGen).contains(qMakePair(QStringLiteral("CAN_ID"), QStringLiteral("42"))));
 }
 
 QTEST_MAIN(TestParGen)

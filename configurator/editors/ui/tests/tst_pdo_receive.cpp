@@ -73,6 +73,8 @@ private Q_SLOTS:
     void equal_cob_ids_are_marked();
     void failed_write_keeps_window_open();
     void buttons_and_language();
+    void leaving_with_unsaved_edits_asks_data();
+    void leaving_with_unsaved_edits_asks();
 };
 
 void TestPdoReceive::layout_data() {
@@ -372,6 +374,51 @@ void TestPdoReceive::buttons_and_language() {
     w.show();
     click(w, "Btn_DelRow");
     QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("Zeile löschen? 1")});
+}
+
+void TestPdoReceive::leaving_with_unsaved_edits_asks_data() {
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<bool>("byEscape"); // else the close box
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QStringList>("file");
+    using A = MessageService::Answer;
+    const QStringList before{"385|1||"};
+    const QStringList after{"385|1||", "0x190|2||"};
+    QTest::newRow("nothing edited: Escape closes") << false << true << int(A::Cancel) << false << false << before;
+    QTest::newRow("Escape, stay") << true << true << int(A::Cancel) << true << true << before;
+    QTest::newRow("Escape, discard") << true << true << int(A::Discard) << true << false << before;
+    QTest::newRow("Escape, save") << true << true << int(A::Save) << true << false << after;
+    QTest::newRow("close box, stay") << true << false << int(A::Cancel) << true << true << before;
+    QTest::newRow("close box, save") << true << false << int(A::Save) << true << false << after;
+}
+
+void TestPdoReceive::leaving_with_unsaved_edits_asks() {
+    QFETCH(bool, edited);
+    QFETCH(bool, byEscape);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, open);
+    QFETCH(QStringList, file);
+    EditorFixture f;
+    f.write(f.state.File_RPDO, rpdoXml({"385|1||"}));
+    f.messages.leaving = MessageService::Answer(answer);
+    TFPDOReceive w(f.state, f.services());
+    w.show();
+    if (edited) {
+        w.grid()->setCellText(1, 2, QStringLiteral("0x190"));
+        w.grid()->setCellText(2, 2, QStringLiteral("2"));
+    }
+    if (byEscape)
+        QTest::keyClick(&w, Qt::Key_Escape);
+    else
+        w.close();
+    QCOMPARE(f.messages.boxes.size(), asked ? 1 : 0);
+    if (asked)
+        QCOMPARE(f.messages.boxes.first().buttons, MessageService::Buttons::SaveDiscardCancel);
+    QCOMPARE(w.isVisible(), open);
+    QCOMPARE(fileRows(f), file);
 }
 
 QTEST_MAIN(TestPdoReceive)
