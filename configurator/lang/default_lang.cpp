@@ -209,6 +209,13 @@ constexpr OwnDefault ownDefaults[] = {
     {T::newConfFromImageMade, u"The configuration %1 was made from the device's image. What the image does not hold:"},
     {T::newConfNothingAssumed, u"(nothing)"},
     {T::editorSaveChanges, u"The changes are not saved. Save them before closing?"},
+    {T::openConfRename, u"Rename\u2026"},
+    {T::openConfDuplicate, u"Duplicate\u2026"},
+    {T::openConfDelete, u"Delete"},
+    {T::openConfNewName, u"New name of the configuration:"},
+    {T::openConfToTrash, u"Move the configuration %1 to the trash?"},
+    {T::openConfNoTrash, u"There is no trash here. Delete the configuration %1 and all its files for good?"},
+    {T::openConfDeleteSure, u"Really delete %1? This cannot be undone."},
 };
 
 // Each text sits at its own number, so a list out of order fails to compile.

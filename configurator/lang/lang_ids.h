@@ -205,9 +205,16 @@ enum OwnText : int {
     newConfFromImageMade = 24,
     newConfNothingAssumed = 25,
     editorSaveChanges = 26,
+    openConfRename = 27,
+    openConfDuplicate = 28,
+    openConfDelete = 29,
+    openConfNewName = 30,
+    openConfToTrash = 31,
+    openConfNoTrash = 32,
+    openConfDeleteSure = 33,
 };
 
 // Number of own texts; numbers from a language file must be below it.
-inline constexpr int ownTextCount = editorSaveChanges + 1;
+inline constexpr int ownTextCount = openConfDeleteSure + 1;
 
 } // namespace T

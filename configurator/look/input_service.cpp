@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 
 QString DialogInputService::openFileName(QWidget *parent, const QString &title, const QString &filter) {
     return QFileDialog::getOpenFileName(parent, title, QString(), filter);
@@ -9,6 +10,15 @@ QString DialogInputService::openFileName(QWidget *parent, const QString &title, 
 
 QStringList DialogInputService::openFileNames(QWidget *parent, const QString &title, const QString &filter) {
     return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
+}
+
+std::optional<QString> DialogInputService::text(QWidget *parent, const QString &title, const QString &label,
+                                                const QString &value) {
+    bool ok = false;
+    const QString typed = QInputDialog::getText(parent, title, label, QLineEdit::Normal, value, &ok);
+    if (!ok)
+        return std::nullopt;
+    return typed;
 }
 
 std::optional<int> DialogInputService::number(QWidget *parent, const QString &title, const QString &label,

@@ -15,6 +15,9 @@ public:
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
     // One or more files; empty when the user cancels.
     virtual QStringList openFileNames(QWidget *parent, const QString &title, const QString &filter) = 0;
+    // A line of text, starting from `value`; empty when the user cancels.
+    virtual std::optional<QString> text(QWidget *parent, const QString &title, const QString &label,
+                                        const QString &value) = 0;
     // A whole number from min to max; empty when the user cancels.
     virtual std::optional<int> number(QWidget *parent, const QString &title, const QString &label, int value,
                                       int min, int max) = 0;
@@ -25,6 +28,8 @@ class DialogInputService : public InputService {
 public:
     QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
     QStringList openFileNames(QWidget *parent, const QString &title, const QString &filter) override;
+    std::optional<QString> text(QWidget *parent, const QString &title, const QString &label,
+                                const QString &value) override;
     std::optional<int> number(QWidget *parent, const QString &title, const QString &label, int value, int min,
                               int max) override;
 };

@@ -3,6 +3,7 @@
 #include "shell/ascii_case.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -51,6 +52,20 @@ int Search_Open_Conf(const QStringList &SL, const QString &snc) {
             return i;
     }
     return -1;
+}
+
+NameProblem newNameProblem(const QString &projectsDir, const QString &name) {
+    if (name.isEmpty())
+        return NameProblem::Empty;
+    // Names that would leave PROJECTS or could not be copied to Windows are refused before
+    // anything is created.
+    if (!isPortableName(name))
+        return NameProblem::NotPortable;
+    const QString existing = findIgnoringCase(projectsDir, name);
+    if (existing.isEmpty())
+        return NameProblem::None;
+    return QFileInfo(QDir(projectsDir).filePath(existing)).isDir() ? NameProblem::FolderExists
+                                                                   : NameProblem::FileExists;
 }
 
 } // namespace config_names

@@ -14,6 +14,10 @@ bool isPortableName(const QString &name);
 // The entry of `projectsDir` whose name equals `name` ignoring letter case, or empty.
 QString findIgnoringCase(const QString &projectsDir, const QString &name);
 
+// Why a new configuration (or a new name for one) cannot be called `name` in projectsDir.
+enum class NameProblem { None, Empty, NotPortable, FolderExists, FileExists };
+NameProblem newNameProblem(const QString &projectsDir, const QString &name);
+
 // The configuration folders of `projectsDir`, sorted ignoring case; hidden folders and files are
 // left out.
 QStringList listConfigurations(const QString &projectsDir);

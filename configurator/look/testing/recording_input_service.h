@@ -16,6 +16,10 @@ public:
         questions << title;
         return fileNames;
     }
+    std::optional<QString> text(QWidget *, const QString &, const QString &label, const QString &) override {
+        questions << label;
+        return typed;
+    }
     std::optional<int> number(QWidget *, const QString &, const QString &label, int, int, int) override {
         questions << label;
         return answer;
@@ -24,6 +28,7 @@ public:
     QString fileName;
     QStringList fileNames;
     std::optional<int> answer;
+    std::optional<QString> typed;
     QStringList questions;
     QStringList filters;
 };

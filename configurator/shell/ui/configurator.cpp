@@ -39,7 +39,7 @@ void Configurator::createWindows(AppState &state, const WebHost &host, WindowSer
     ConfiguratorWindows &w = m_windows;
     w.FFabrikoreFirmWare = main;
     w.FNew_Project = new TFNew_Project(state, windows, main);
-    w.FOpenConf = new TFOpenConf(state, main);
+    w.FOpenConf = new TFOpenConf(state, windows, main);
     w.FAbout = new TFAbout(host, windows, main);
     w.FParGen = new TFParGen(state, windows, main);
     w.FSoftOptions = new TFSoftOptions(state, windows, main->versionQuery(), main);

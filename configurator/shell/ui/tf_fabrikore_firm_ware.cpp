@@ -194,8 +194,14 @@ void TFFabrikoreFirmWare::Create_New_Project() {
 }
 
 void TFFabrikoreFirmWare::Open_Project() {
-    if (!m_windows.FOpenConf || m_windows.FOpenConf->exec() != QDialog::Accepted)
+    if (!m_windows.FOpenConf)
         return;
+    if (m_windows.FOpenConf->exec() != QDialog::Accepted) {
+        // The dialog may have renamed or deleted the open configuration.
+        showConfigurationBox();
+        Set_Files();
+        return;
+    }
     m_state.Project_Name = m_windows.FOpenConf->Name_Conf;
     if (!m_state.Project_Name.isEmpty())
         m_state.Project_Dir = QDir(m_state.Projects_Dir).filePath(m_state.Project_Name);

@@ -70,25 +70,21 @@ void TFNew_Project::showEvent(QShowEvent *event) {
 
 QString TFNew_Project::newName() {
     const QString N = E_New_Proj->text();
-    MessageService &msg = m_services.messages;
     const QStringList &t = m_state.SL_Lang;
-    if (N.isEmpty()) {
-        msg.error(this, t.value(L::newConfErrEmpty));
-        return {};
+    switch (config_names::newNameProblem(m_state.Projects_Dir, N)) {
+    case config_names::NameProblem::None:
+        return N;
+    case config_names::NameProblem::Empty:
+        m_services.messages.error(this, t.value(L::newConfErrEmpty));
+        break;
+    case config_names::NameProblem::FolderExists:
+        m_services.messages.error(this, t.value(L::newConfErrExists));
+        break;
+    default:
+        m_services.messages.error(this, t.value(L::newConfErrCreateFailed));
+        break;
     }
-    // Names that would leave PROJECTS or could not be copied to Windows are refused before
-    // anything is created.
-    if (!config_names::isPortableName(N)) {
-        msg.error(this, t.value(L::newConfErrCreateFailed));
-        return {};
-    }
-    const QString existing = config_names::findIgnoringCase(m_state.Projects_Dir, N);
-    if (!existing.isEmpty()) {
-        const bool isFolder = QFileInfo(QDir(m_state.Projects_Dir).filePath(existing)).isDir();
-        msg.error(this, t.value(isFolder ? L::newConfErrExists : L::newConfErrCreateFailed));
-        return {};
-    }
-    return N;
+    return {};
 }
 
 void TFNew_Project::becomeActive(const QString &name) {

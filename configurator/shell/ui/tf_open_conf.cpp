@@ -3,7 +3,11 @@
 #include "core/app_state.h"
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
+#include "core/project_selection.h"
+#include "shell/config_folders.h"
 #include "shell/config_names.h"
+
+#include <QAction>
 
 #include <QDir>
 #include <QLabel>
@@ -14,7 +18,8 @@ constexpr int kButtonBar = 44;
 constexpr int kListTop = 86;
 } // namespace
 
-TFOpenConf::TFOpenConf(AppState &state, QWidget *parent) : QDialog(parent), m_state(state) {
+TFOpenConf::TFOpenConf(AppState &state, WindowServices services, QWidget *parent)
+    : QDialog(parent), m_state(state), m_services(services) {
     setObjectName(QStringLiteral("FOpenConf"));
     look::applyForm(this);
     setMinimumSize(300, 240);
@@ -29,6 +34,22 @@ TFOpenConf::TFOpenConf(AppState &state, QWidget *parent) : QDialog(parent), m_st
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    m_rename = new QAction(ListBox1);
+    m_rename->setObjectName(QStringLiteral("A_Rename"));
+    m_rename->setShortcut(QKeySequence(Qt::Key_F2));
+    m_duplicate = new QAction(ListBox1);
+    m_duplicate->setObjectName(QStringLiteral("A_Duplicate"));
+    m_delete = new QAction(ListBox1);
+    m_delete->setObjectName(QStringLiteral("A_Delete"));
+    m_delete->setShortcut(QKeySequence::Delete);
+    for (QAction *a : {m_rename, m_duplicate, m_delete}) {
+        a->setShortcutContext(Qt::WidgetShortcut);
+        ListBox1->addAction(a);
+    }
+    ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_rename, &QAction::triggered, this, &TFOpenConf::renameChosen);
+    connect(m_duplicate, &QAction::triggered, this, &TFOpenConf::duplicateChosen);
+    connect(m_delete, &QAction::triggered, this, &TFOpenConf::deleteChosen);
 
     P_Button = look::addButtonPanel(this, 377, 351, kButtonBar);
     Btn_OK = new PictureButton(P_Button, "Btn_OK", QRect(0, 7, 96, 30), look::IconKind::Ok, 20);
@@ -62,6 +83,9 @@ void TFOpenConf::Set_Lang() {
     Label1->adjustSize();
     Btn_OK->setText(t.value(L::openConfOK));
     Btn_Cancel->setText(t.value(L::openConfCancel));
+    m_rename->setText(m_state.ownTexts.value(T::openConfRename));
+    m_duplicate->setText(m_state.ownTexts.value(T::openConfDuplicate));
+    m_delete->setText(m_state.ownTexts.value(T::openConfDelete));
 }
 
 void TFOpenConf::Load_Existing_Configuration() {
@@ -104,3 +128,105 @@ void TFOpenConf::ListBox1Click() {
     if (QListWidgetItem *item = ListBox1->currentItem())
         Name_Conf = item->text();
 }
+
+bool TFOpenConf::isActive(const QString &name) const {
+    return !m_state.Project_Dir.isEmpty() &&
+           QDir(m_state.Projects_Dir).relativeFilePath(m_state.Project_Dir) == name;
+}
+
+void TFOpenConf::relist(const QString &select) {
+    Load_Existing_Configuration();
+    const QSignalBlocker block(ListBox1);
+    ListBox1->clear();
+    ListBox1->addItems(SL);
+    const int row = Search_Open_Conf(select);
+    ListBox1->setCurrentRow(row);
+    Name_Conf = row >= 0 ? SL.at(row) : QString();
+}
+
+QString TFOpenConf::askNewName(const QString &title, const QString &start) {
+    if (!m_services.inputs)
+        return {};
+    const std::optional<QString> typed =
+        m_services.inputs->text(this, title, m_state.ownTexts.value(T::openConfNewName), start);
+    if (!typed)
+        return {};
+    const QStringList &t = m_state.SL_Lang;
+    switch (config_names::newNameProblem(m_state.Projects_Dir, *typed)) {
+    case config_names::NameProblem::None:
+        return *typed;
+    case config_names::NameProblem::Empty:
+        m_services.messages.error(this, t.value(L::newConfErrEmpty));
+        break;
+    case config_names::NameProblem::FolderExists:
+        m_services.messages.error(this, t.value(L::newConfErrExists));
+        break;
+    default:
+        m_services.messages.error(this, t.value(L::newConfErrCreateFailed));
+        break;
+    }
+    return {};
+}
+
+void TFOpenConf::renameChosen() {
+    const QString from = Name_Conf;
+    if (from.isEmpty())
+        return;
+    const QString to = askNewName(m_rename->text(), from);
+    if (to.isEmpty())
+        return;
+    QString error;
+    if (!config_folders::rename(m_state.Projects_Dir, from, to, &error)) {
+        m_services.messages.error(this, error);
+        return;
+    }
+    // The open configuration goes on under its new name.
+    if (isActive(from)) {
+        m_state.Project_Name = to;
+        m_state.Project_Dir = QDir(m_state.Projects_Dir).filePath(to);
+        Set_Files(m_state);
+    }
+    relist(to);
+}
+
+void TFOpenConf::duplicateChosen() {
+    const QString from = Name_Conf;
+    if (from.isEmpty())
+        return;
+    const QString to = askNewName(m_duplicate->text(), from);
+    if (to.isEmpty())
+        return;
+    QString error;
+    if (!config_folders::duplicate(m_state.Projects_Dir, from, to, &error)) {
+        m_services.messages.error(this, error);
+        return;
+    }
+    relist(to);
+}
+
+void TFOpenConf::deleteChosen() {
+    const QString name = Name_Conf;
+    if (name.isEmpty())
+        return;
+    const QStringList &own = m_state.ownTexts;
+    if (!m_services.messages.ask(this, own.value(T::openConfToTrash).arg(name)))
+        return;
+    QString error;
+    if (!config_folders::moveToTrash(m_state.Projects_Dir, name, &error)) {
+        // No trash to take it back from: ask twice before the files are gone for good.
+        if (!m_services.messages.ask(this, own.value(T::openConfNoTrash).arg(name)) ||
+            !m_services.messages.ask(this, own.value(T::openConfDeleteSure).arg(name)))
+            return;
+        if (!config_folders::remove(m_state.Projects_Dir, name, &error)) {
+            m_services.messages.error(this, error);
+            relist(name);
+            return;
+        }
+    }
+    if (isActive(name)) {
+        m_state.Project_Dir.clear();
+        Set_Files(m_state);
+    }
+    relist(QString());
+}
+

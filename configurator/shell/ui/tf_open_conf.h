@@ -1,18 +1,22 @@
 #pragma once
 
+#include "look/window_services.h"
+
 #include <QDialog>
 #include <QStringList>
 
 struct AppState;
+class QAction;
 class QLabel;
 class QListWidget;
 class PictureButton;
 
-// "Open Configuration": lists the configuration folders and hands back the chosen name.
+// "Open Configuration": lists the configuration folders and hands back the chosen name. The list's
+// context menu renames, duplicates and deletes a configuration.
 class TFOpenConf : public QDialog {
     Q_OBJECT
 public:
-    explicit TFOpenConf(AppState &state, QWidget *parent = nullptr);
+    TFOpenConf(AppState &state, WindowServices services, QWidget *parent = nullptr);
 
     void Set_Lang();
     void Load_Existing_Configuration();
@@ -30,8 +34,20 @@ protected:
 private:
     void FormShow();
     void ListBox1Click();
+    void renameChosen();
+    void duplicateChosen();
+    void deleteChosen();
+    // A new name typed by the user and free in PROJECTS; else says why and is empty.
+    QString askNewName(const QString &title, const QString &start);
+    // After the folders changed: the list again, with `select` chosen.
+    void relist(const QString &select);
+    bool isActive(const QString &name) const;
 
     AppState &m_state;
+    WindowServices m_services;
+    QAction *m_rename;
+    QAction *m_duplicate;
+    QAction *m_delete;
     QWidget *P_Title;
     QLabel *L_SW_Desc;
     QLabel *Label1;

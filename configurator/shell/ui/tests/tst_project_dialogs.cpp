@@ -3,6 +3,7 @@
 #include "shell/ui/tf_open_conf.h"
 #include "image/image_builder.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void open_lists_sorted_and_preselects();
     void open_keeps_name_when_list_is_empty();
     void open_follows_selection();
+    void open_renames_duplicates_and_deletes_data();
+    void open_renames_duplicates_and_deletes();
 };
 
 void TestProjectDialogs::new_project_looks() {
@@ -35,7 +38,7 @@ void TestProjectDialogs::new_project_looks() {
     QCOMPARE(d.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
              QStringLiteral("Name of the new Configuration"));
     QCOMPARE(d.findChild<QPushButton *>(QStringLiteral("Btn_Cancel"))->text(), QStringLiteral("Cancel"));
-    TFOpenConf o(f.state);
+    TFOpenConf o(f.state, f.services());
     QCOMPARE(o.size(), QSize(377, 351));
     QCOMPARE(o.windowTitle(), QStringLiteral("Open Configuration"));
     QCOMPARE(o.findChild<QLabel *>(QStringLiteral("L_SW_Desc"))->text(),
@@ -194,7 +197,7 @@ void TestProjectDialogs::open_lists_sorted_and_preselects() {
         f.state.Project_Name = active;
         f.state.Project_Dir = QDir(f.state.Projects_Dir).filePath(active);
     }
-    TFOpenConf d(f.state);
+    TFOpenConf d(f.state, f.services());
     d.show();
     auto *list = d.findChild<QListWidget *>(QStringLiteral("ListBox1"));
     QStringList shown;
@@ -208,7 +211,7 @@ void TestProjectDialogs::open_lists_sorted_and_preselects() {
 void TestProjectDialogs::open_keeps_name_when_list_is_empty() {
     ShellFixture f;
     f.start();
-    TFOpenConf d(f.state);
+    TFOpenConf d(f.state, f.services());
     d.Name_Conf = QStringLiteral("Earlier");
     d.show();
     QCOMPARE(d.findChild<QListWidget *>(QStringLiteral("ListBox1"))->count(), 0);
@@ -220,12 +223,71 @@ void TestProjectDialogs::open_follows_selection() {
     f.start();
     for (const char *name : {"one", "two"})
         QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/") + QString::fromLatin1(name))));
-    TFOpenConf d(f.state);
+    TFOpenConf d(f.state, f.services());
     d.show();
     auto *list = d.findChild<QListWidget *>(QStringLiteral("ListBox1"));
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(d.Name_Conf, QStringLiteral("two"));
+}
+
+void TestProjectDialogs::open_renames_duplicates_and_deletes_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("after"); // PROJECTS afterwards
+    QTest::addColumn<QString>("active");    // the active configuration afterwards
+    QTest::addColumn<QString>("says");
+    QTest::newRow("rename the open one") << "A_Rename" << "Line 9" << QStringList{"Line 9", "Spare"} << "Line 9" << "";
+    QTest::newRow("rename to a name taken") << "A_Rename" << "SPARE" << QStringList{"Line 7", "Spare"} << "Line 7"
+                                            << "exists";
+    QTest::newRow("rename to a name that leaves PROJECTS")
+        << "A_Rename" << "../out" << QStringList{"Line 7", "Spare"} << "Line 7" << "is not valid";
+    QTest::newRow("duplicate") << "A_Duplicate" << "Line 8" << QStringList{"Line 7", "Line 8", "Spare"} << "Line 7"
+                               << "";
+    QTest::newRow("delete into the trash") << "A_Delete" << "" << QStringList{"Spare"} << "" << "";
+}
+
+void TestProjectDialogs::open_renames_duplicates_and_deletes() {
+    QFETCH(QString, action);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, after);
+    QFETCH(QString, active);
+    QFETCH(QString, says);
+    ShellFixture f;
+    QTemporaryDir trash;
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(trash.path()));
+    f.start();
+    f.writeFile(QStringLiteral("PROJECTS/Line 7/ParGen.xml"), "<GeneralParameter/>");
+    f.writeFile(QStringLiteral("PROJECTS/Line 7/bin/bank.bin"), "image");
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/Spare"))));
+    f.state.Project_Name = QStringLiteral("Line 7");
+    f.state.Project_Dir = f.path(QStringLiteral("PROJECTS/Line 7"));
+    f.inputs.typed = typed;
+    f.messages.answer = MessageService::Answer::Yes;
+
+    TFOpenConf d(f.state, f.services());
+    d.show();
+    QCOMPARE(d.Name_Conf, QStringLiteral("Line 7"));
+    d.findChild<QAction *>(action)->trigger();
+    qputenv("XDG_DATA_HOME", dataHome);
+
+    QCOMPARE(QDir(f.path(QStringLiteral("PROJECTS"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), after);
+    QCOMPARE(f.state.Project_Dir.isEmpty() ? QString() : QFileInfo(f.state.Project_Dir).fileName(), active);
+    if (says.isEmpty())
+        QVERIFY2(f.messages.boxes.size() == (action == QLatin1String("A_Delete") ? 1 : 0),
+                 qPrintable(f.messages.texts().join('|')));
+    else
+        QVERIFY2(f.messages.texts().join('|').contains(says, Qt::CaseInsensitive),
+                 qPrintable(f.messages.texts().join('|')));
+    if (action == QLatin1String("A_Duplicate")) {
+        QFile copied(f.path(QStringLiteral("PROJECTS/Line 8/bin/bank.bin")));
+        QVERIFY(copied.open(QIODevice::ReadOnly));
+        QCOMPARE(copied.readAll(), QByteArray("image"));
+        QCOMPARE(d.Name_Conf, QStringLiteral("Line 8"));
+    }
+    if (action == QLatin1String("A_Delete"))
+        QVERIFY(!QDir(trash.filePath(QStringLiteral("Trash/files"))).entryList({"Line 7*"}, QDir::Dirs).isEmpty());
 }
 
 QTEST_MAIN(TestProjectDialogs)
