@@ -44,7 +44,7 @@ constexpr const char *defaultTexts[] = {
     "Error! Name Project is not valid",                                  // newConfErrEmpty
     "Open Configuration",                                                // openConfTitle
     "Open an Existing Configuration",                                    // openConfDesc
-    "List of Avaliable Configurations",                                  // openConfListHeading
+    "List of Available Configurations",                                  // openConfListHeading
     "OK",                                                                // openConfOK
     "Cancel",                                                            // openConfCancel
     "Software Options",                                                  // optionsTitle
@@ -66,7 +66,7 @@ constexpr const char *defaultTexts[] = {
     "Do you want to change the Language from ",                          // optionsAskChangeFrom
     " to ",                                                              // optionsAskChangeTo
     "?",                                                                 // optionsAskChangeEnd
-    "Update Firmware from Etherner (UDP)",                               // tcpTitle
+    "Update Firmware from Ethernet (UDP)",                               // tcpTitle
     "Insert the IP Address of ",                                         // tcpIpPrompt
     "Check the Connection the device",                                   // tcpCheckConnection
     "Ping",                                                              // tcpPing

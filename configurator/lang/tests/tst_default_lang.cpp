@@ -36,9 +36,9 @@ void TestDefaultLang::texts_data() {
     QTest::newRow("18") << int(L::mainErrProjectNotValid) << "Error! Project not Valid";
     QTest::newRow("23 one blank") << int(L::unused23) << " ";
     QTest::newRow("24 one blank") << int(L::unused24) << " ";
-    QTest::newRow("35 spelled so") << int(L::openConfListHeading) << "List of Avaliable Configurations";
+    QTest::newRow("35 spelled right") << int(L::openConfListHeading) << "List of Available Configurations";
     QTest::newRow("44") << int(L::optionsPageOf) << " / ";
-    QTest::newRow("57 spelled so") << int(L::tcpTitle) << "Update Firmware from Etherner (UDP)";
+    QTest::newRow("57 spelled right") << int(L::tcpTitle) << "Update Firmware from Ethernet (UDP)";
     QTest::newRow("94") << int(L::parGenSelectDevice) << " Select Device ";
     QTest::newRow("113") << int(L::parGenErrSDOTimeOut)
                          << "Error CANopen!! TimeOut SDO must be between 0 and 100000";

@@ -220,7 +220,7 @@ void tst_boot_windows::tcpPages() {
     w.checkSettings() = {5, 2, 100};
     w.show();
     QCOMPARE(w.size(), QSize(350, 233));
-    QCOMPARE(w.windowTitle(), QString("Update Firmware from Etherner (UDP)"));
+    QCOMPARE(w.windowTitle(), QString("Update Firmware from Ethernet (UDP)"));
     QCOMPARE(child<QLabel>(w, "L_IP_Address")->text(), QString("Insert the IP Address of  ZU48260"));
     const QList<QPair<const char *, QPoint>> page1{
         {"L_IP_Address", {16, 75}}, {"E_IP1", {35, 97}},     {"E_IP2", {91, 97}},    {"E_IP3", {147, 97}},
