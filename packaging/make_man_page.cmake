@@ -4,10 +4,15 @@
 get_filename_component(page ${OUTPUT} NAME_WLE)
 get_filename_component(folder ${OUTPUT} DIRECTORY)
 set(plain ${folder}/${page})
+# Sections --help cannot give (FILES) come from an include file, when the program has one.
+set(include)
+if(INCLUDE AND EXISTS ${INCLUDE})
+    set(include --include=${INCLUDE})
+endif()
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
             ${HELP2MAN} --no-info --section=1 --source=SW48260 "--manual=User Commands"
-            "--name=${NAME_LINE}" --output=${plain} ${PROGRAM}
+            "--name=${NAME_LINE}" ${include} --output=${plain} ${PROGRAM}
     RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "help2man failed on ${PROGRAM}: ${result}")

@@ -32,6 +32,7 @@ foreach(program SW48260 Ser_48260_Update TCP_48260_Update devsim)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${SW_GENERATED}/man
         COMMAND ${CMAKE_COMMAND} -DHELP2MAN=${SW_HELP2MAN} -DGZIP=${SW_GZIP}
                 -DPROGRAM=$<TARGET_FILE:${program}> -DNAME_LINE=${SW_MAN_NAME_${program}} -DOUTPUT=${page}
+                -DINCLUDE=${CMAKE_CURRENT_SOURCE_DIR}/man/${program}.h2m
                 -P ${CMAKE_CURRENT_SOURCE_DIR}/make_man_page.cmake
         DEPENDS ${program} ${CMAKE_CURRENT_SOURCE_DIR}/make_man_page.cmake
         COMMENT "Writing the manual page of ${program}" VERBATIM)

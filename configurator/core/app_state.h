@@ -9,6 +9,8 @@ struct AppState {
     // Folders. None ends with a separator.
     QString Exe_Dir;
     QString Master_Dir;
+    // An installed copy's per-user firmware folder, looked in before Master_Dir; else empty.
+    QString userMasterDir;
     QString Projects_Dir;
     QString Language_Dir;
     // Where Fabrikor.xml lives: Exe_Dir, or the per-user folder when Exe_Dir is not writable.

@@ -28,6 +28,8 @@ BaseFolders chooseBaseFolders(const QString &exeDir, const WritableCheck &writab
     f.Language_Dir = base.filePath(QStringLiteral("LANGUAGE"));
     f.settingsDir = base.path();
     if (f.perUser)
+        f.userMasterDir = base.filePath(QStringLiteral("MASTER"));
+    if (f.perUser)
         f.shippedLanguageDir = QDir(QDir::cleanPath(installedDir)).filePath(QStringLiteral("LANGUAGE"));
     return f;
 }

@@ -7,6 +7,9 @@
 struct BaseFolders {
     QString Exe_Dir;      // the program's folder, always
     QString Master_Dir;   // firmware images
+    // An installed copy's per-user firmware folder, looked in before Master_Dir (which root owns);
+    // empty beside the program.
+    QString userMasterDir;
     QString Projects_Dir; // configurations
     QString Language_Dir; // language files and flags
     QString settingsDir;  // Fabrikor.xml

@@ -216,6 +216,8 @@ constexpr OwnDefault ownDefaults[] = {
     {T::openConfToTrash, u"Move the configuration %1 to the trash?"},
     {T::openConfNoTrash, u"There is no trash here. Delete the configuration %1 and all its files for good?"},
     {T::openConfDeleteSure, u"Really delete %1? This cannot be undone."},
+    {T::updateFirmwareFile, u"Firmware image sent: %1"},
+    {T::updateNoFirmware, u"The firmware image %1 was not found. Looked in: %2"},
 };
 
 // Each text sits at its own number, so a list out of order fails to compile.

@@ -212,9 +212,11 @@ enum OwnText : int {
     openConfToTrash = 31,
     openConfNoTrash = 32,
     openConfDeleteSure = 33,
+    updateFirmwareFile = 34,
+    updateNoFirmware = 35,
 };
 
 // Number of own texts; numbers from a language file must be below it.
-inline constexpr int ownTextCount = openConfDeleteSure + 1;
+inline constexpr int ownTextCount = updateNoFirmware + 1;
 
 } // namespace T

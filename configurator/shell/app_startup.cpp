@@ -16,13 +16,14 @@ bool isPlainConfigurationName(const QString &name) {
 void initAppState(AppState &state, const BaseFolders &folders) {
     state.Exe_Dir = folders.Exe_Dir;
     state.Master_Dir = folders.Master_Dir;
+    state.userMasterDir = folders.userMasterDir;
     state.Projects_Dir = folders.Projects_Dir;
     state.Language_Dir = folders.Language_Dir;
     state.settingsDir = folders.settingsDir;
     // Not reported when it fails: later operations that need a folder fail in their own way.
     // MASTER of an installed program is read-only and is not ours to create.
-    if (!folders.perUser)
-        QDir().mkpath(state.Master_Dir);
+    // An installed copy's user puts firmware into a MASTER of their own; the system's is root's.
+    QDir().mkpath(folders.perUser ? state.userMasterDir : state.Master_Dir);
     QDir().mkpath(state.Projects_Dir);
     // A new user of an installed copy starts with the language files it ships.
     if (QString why;

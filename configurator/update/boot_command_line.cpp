@@ -19,11 +19,19 @@ BootCommandLine withOptions(BootCommandLine line, const BootOptions &o) {
 
 } // namespace
 
+QString serialFirmwareName() {
+    return QStringLiteral("sim48260.sim");
+}
+
+QString ethernetFirmwareName() {
+    return QStringLiteral("sim48260K.sim");
+}
+
 QStringList Serial(const QString &portPath, const BootOptions &options, const QString &Master_Dir,
                    const QString &Project_Dir) {
     BootCommandLine line;
     line.device = portPath;
-    line.firmware = QDir::toNativeSeparators(Master_Dir + QStringLiteral("/sim48260.sim"));
+    line.firmware = QDir::toNativeSeparators(QDir(Master_Dir).filePath(serialFirmwareName()));
     line.project = QDir::toNativeSeparators(Project_Dir + QStringLiteral("/bin/"));
     return withOptions(line, options).toArguments();
 }
@@ -34,7 +42,7 @@ QStringList Tcp(const QString &address, const BootOptions &options, const QStrin
     line.link = BootCommandLine::Link::Tcp;
     line.device = address;
     line.tcpPort = QStringLiteral("2007");
-    line.firmware = QDir::toNativeSeparators(Master_Dir + QStringLiteral("/sim48260K.sim"));
+    line.firmware = QDir::toNativeSeparators(QDir(Master_Dir).filePath(ethernetFirmwareName()));
     line.project = QDir::toNativeSeparators(Project_Dir + QStringLiteral("/bin/bank2.bin"));
     return withOptions(line, options).toArguments();
 }

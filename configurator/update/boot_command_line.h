@@ -13,8 +13,12 @@ struct BootOptions {
 
 namespace boot_command_line {
 
-// Arguments of the serial updater: port device path, the four tokens, the firmware image and the
-// configuration's bin folder ending with its separator.
+// The firmware images the two updates send, by file name.
+QString serialFirmwareName();
+QString ethernetFirmwareName();
+
+// Arguments of the serial updater: port device path, the four tokens, the firmware image (in the
+// folder Master_Dir) and the configuration's bin folder ending with its separator.
 QStringList Serial(const QString &portPath, const BootOptions &options, const QString &Master_Dir,
                    const QString &Project_Dir);
 

@@ -87,6 +87,10 @@ for program in SW48260 Ser_48260_Update TCP_48260_Update devsim; do
     done
     grep -q -- "--version" <<<"$text" || fail "manual page of $program does not list --version"
 done
+# Where the configurator keeps configurations, settings, languages and firmware.
+page_text=$(MANWIDTH=80 man -l "$root/usr/share/man/man1/SW48260.1.gz" 2>/dev/null | col -b)
+grep -q "^FILES\$" <<<"$page_text" || fail "manual page of SW48260 has no FILES"
+grep -q "MASTER" <<<"$page_text" || fail "manual page of SW48260 does not say where the firmware goes"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6serialport6 libqt6xml6 libc6 \

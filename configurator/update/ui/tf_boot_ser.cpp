@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "lang/lang_ids.h"
+#include "update/firmware_image.h"
 #include "look/form_look.h"
 #include "update/boot_command_line.h"
 #include "update/ui/update_window_parts.h"
@@ -111,14 +112,20 @@ void TFBootSer::Btn_NextClick() {
         w->hide();
     m_page2.show();
     place(Btn_Update, 16, Btn_Update->y());
+    update_window::firmwareThere(this, Btn_Update, m_state, m_services.messages,
+                                 boot_command_line::serialFirmwareName(), false);
 }
 
 QStringList TFBootSer::commandLine() const {
-    return boot_command_line::Serial(CB_Com->currentData().toString(), m_page2.options(), m_state.Master_Dir,
+    return boot_command_line::Serial(CB_Com->currentData().toString(), m_page2.options(),
+                                     findFirmware(m_state, boot_command_line::serialFirmwareName()).folder(),
                                      m_state.Project_Dir);
 }
 
 void TFBootSer::Btn_UpdateClick() {
+    if (!update_window::firmwareThere(this, Btn_Update, m_state, m_services.messages,
+                                     boot_command_line::serialFirmwareName(), m_page2.options().Firmware))
+        return;
     if (m_startProgram)
         m_startProgram(boot_command_line::programPath(m_state.Exe_Dir, QStringLiteral("Ser_48260_Update")),
                        commandLine(), 0);

@@ -3,6 +3,7 @@
 #include "common/numeric_ipv4.h"
 #include "core/app_state.h"
 #include "lang/lang_ids.h"
+#include "update/firmware_image.h"
 #include "look/form_look.h"
 #include "update/boot_command_line.h"
 #include "update/pinger.h"
@@ -202,14 +203,21 @@ void TFBootTCP::LbButton2Click() {
         w->hide();
     m_page2.show();
     place(Btn_Update, 16, Btn_Update->y());
+    update_window::firmwareThere(this, Btn_Update, m_state, m_services.messages,
+                                 boot_command_line::ethernetFirmwareName(), false);
     m_state.Last_IP = typedAddress();
 }
 
 QStringList TFBootTCP::commandLine() const {
-    return boot_command_line::Tcp(typedAddress(), m_page2.options(), m_state.Master_Dir, m_state.Project_Dir);
+    return boot_command_line::Tcp(typedAddress(), m_page2.options(),
+                                  findFirmware(m_state, boot_command_line::ethernetFirmwareName()).folder(),
+                                  m_state.Project_Dir);
 }
 
 void TFBootTCP::LbButton4Click() {
+    if (!update_window::firmwareThere(this, Btn_Update, m_state, m_services.messages,
+                                     boot_command_line::ethernetFirmwareName(), m_page2.options().Firmware))
+        return;
     if (m_startProgram)
         m_startProgram(boot_command_line::programPath(m_state.Exe_Dir, QStringLiteral("TCP_48260_Update")),
                        commandLine(), 0);

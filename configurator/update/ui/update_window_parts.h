@@ -1,11 +1,16 @@
 #pragma once
 
+#include "common/message_service.h"
+#include "core/app_state.h"
+#include "lang/lang_ids.h"
 #include "look/form_look.h"
 #include "update/boot_command_line.h"
+#include "update/firmware_image.h"
 
 #include <array>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QDialog>
 #include <QLabel>
 #include <QStyle>
@@ -14,6 +19,18 @@
 // What the serial and the Ethernet update windows share: the fixed-size form with its title panel,
 // the second page with the four operation boxes, and the button bar.
 namespace update_window {
+
+// The update button names the firmware image it will send. When the firmware is to be written and
+// no image is found, says where it looked and returns false: no update program starts.
+inline bool firmwareThere(QWidget *window, QWidget *updateButton, const AppState &state, MessageService &messages,
+                          const QString &fileName, bool wanted) {
+    const FirmwareImage image = findFirmware(state, fileName);
+    updateButton->setToolTip(state.ownTexts.value(T::updateFirmwareFile).arg(QDir::toNativeSeparators(image.path)));
+    if (!wanted || image.found)
+        return true;
+    messages.error(window, state.ownTexts.value(T::updateNoFirmware).arg(fileName, image.lookedIn.join(QStringLiteral(", "))));
+    return false;
+}
 
 inline constexpr int clientW = 350;
 inline constexpr int clientH = 233;

@@ -45,34 +45,36 @@ using Reply = Pinger::Reply;
 
 } // namespace
 
-class tst_boot_windows : public QObject {
+class TestBootWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
 
-    void serialPage1_data();
-    void serialPage1();
-    void serialPage2();
-    void serialNoPort();
-    void serialCommandLineAndTicksKept();
-    void serialPortListRefreshes();
-    void serialLanguageChange();
+    void serial_page1_data();
+    void serial_page1();
+    void serial_page2();
+    void serial_no_port();
+    void serial_command_line_and_ticks_kept();
+    void serial_port_list_refreshes();
+    void serial_language_change();
 
-    void tcpPages();
-    void tcpLastIpFills_data();
-    void tcpLastIpFills();
-    void tcpDotMovesToNextOctet();
-    void tcpTypingOverRememberedAddress_data();
-    void tcpTypingOverRememberedAddress();
-    void tcpCheck_data();
-    void tcpCheck();
-    void tcpNextStoresAddressAsTyped();
-    void tcpCheckRefusesLeadingZero();
-    void tcpCheckKeepsWindowPainting();
-    void tcpUpdateWithNothingTicked();
+    void tcp_pages();
+    void tcp_last_ip_fills_data();
+    void tcp_last_ip_fills();
+    void tcp_dot_moves_to_next_octet();
+    void tcp_typing_over_remembered_address_data();
+    void tcp_typing_over_remembered_address();
+    void tcp_check_data();
+    void tcp_check();
+    void tcp_next_stores_address_as_typed();
+    void tcp_check_refuses_leading_zero();
+    void tcp_check_keeps_window_painting();
+    void tcp_update_with_nothing_ticked();
 
-    void missingProgramShowsOwnBox();
-    void quoteTheWindowsLineCannotCarryShowsBox();
+    void missing_program_shows_own_box();
+    void quote_the_windows_line_cannot_carry_shows_box();
+    void firmware_from_the_users_master_first_data();
+    void firmware_from_the_users_master_first();
 
 private:
     AppState m_state;
@@ -93,7 +95,7 @@ private:
     }
 };
 
-void tst_boot_windows::init() {
+void TestBootWindows::init() {
     m_state = AppState{};
     fillDefaultTexts(m_state);
     m_state.Exe_Dir = "/opt/sw/bin";
@@ -103,7 +105,7 @@ void tst_boot_windows::init() {
     m_calls.clear();
 }
 
-void tst_boot_windows::serialPage1_data() {
+void TestBootWindows::serial_page1_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QPoint>("pos");
     QTest::newRow("L_Steps1") << "L_Steps1" << QPoint(16, 75);
@@ -115,7 +117,7 @@ void tst_boot_windows::serialPage1_data() {
     QTest::newRow("Btn_COM_List") << "Btn_COM_List" << QPoint(209, 148);
 }
 
-void tst_boot_windows::serialPage1() {
+void TestBootWindows::serial_page1() {
     QFETCH(QString, name);
     QFETCH(QPoint, pos);
     TFBootSer w(m_state, services(), m_ports, recorder());
@@ -133,7 +135,7 @@ void tst_boot_windows::serialPage1() {
         QVERIFY2(!child<QWidget>(w, hidden)->isVisible(), hidden);
 }
 
-void tst_boot_windows::serialPage2() {
+void TestBootWindows::serial_page2() {
     TFBootSer w(m_state, services(), m_ports, recorder());
     w.show();
     QTest::mouseClick(child<QPushButton>(w, "Btn_Next"), Qt::LeftButton);
@@ -154,7 +156,7 @@ void tst_boot_windows::serialPage2() {
         QVERIFY2(!child<QWidget>(w, hidden)->isVisible(), hidden);
 }
 
-void tst_boot_windows::serialNoPort() {
+void TestBootWindows::serial_no_port() {
     RecordingMessageService boxes;
     m_ports.ports.clear();
     TFBootSer w(m_state, {boxes, m_links}, m_ports, recorder());
@@ -167,7 +169,7 @@ void tst_boot_windows::serialNoPort() {
     QVERIFY(!child<QWidget>(w, "Btn_Update")->isVisible());
 }
 
-void tst_boot_windows::serialCommandLineAndTicksKept() {
+void TestBootWindows::serial_command_line_and_ticks_kept() {
     TFBootSer w(m_state, services(), m_ports, recorder());
     w.show();
     QCOMPARE(child<QComboBox>(w, "CB_Com")->currentText(), QString("ttyS0"));
@@ -194,7 +196,7 @@ void tst_boot_windows::serialCommandLineAndTicksKept() {
     QVERIFY(child<QWidget>(w, "Btn_Update")->isVisible());
 }
 
-void tst_boot_windows::serialPortListRefreshes() {
+void TestBootWindows::serial_port_list_refreshes() {
     TFBootSer w(m_state, services(), m_ports, recorder());
     w.show();
     m_ports.ports = {{"ttyACM3", "/dev/ttyACM3"}};
@@ -204,7 +206,7 @@ void tst_boot_windows::serialPortListRefreshes() {
     QCOMPARE(combo->currentText(), QString("ttyACM3"));
 }
 
-void tst_boot_windows::serialLanguageChange() {
+void TestBootWindows::serial_language_change() {
     TFBootSer w(m_state, services(), m_ports, recorder());
     m_state.SL_Lang[L::serNext] = "Weiter";
     m_state.SL_Lang[L::serDesc] = "Geraet seriell aktualisieren";
@@ -214,7 +216,7 @@ void tst_boot_windows::serialLanguageChange() {
     QCOMPARE(child<QLabel>(w, "L_SW_Code")->text(), QString("SW48260"));
 }
 
-void tst_boot_windows::tcpPages() {
+void TestBootWindows::tcp_pages() {
     FakePinger pinger({{true, Reply::Data}});
     TFBootTCP w(m_state, services(), pinger, recorder());
     w.checkSettings() = {5, 2, 100};
@@ -256,7 +258,7 @@ void tst_boot_windows::tcpPages() {
     QVERIFY(child<QLabel>(w, "LPing")->text().isEmpty());
 }
 
-void tst_boot_windows::tcpLastIpFills_data() {
+void TestBootWindows::tcp_last_ip_fills_data() {
     QTest::addColumn<QString>("lastIp");
     QTest::addColumn<QStringList>("edits");
     QTest::newRow("plain") << "192.168.0.10" << QStringList{"192", "168", "0", "10"};
@@ -267,7 +269,7 @@ void tst_boot_windows::tcpLastIpFills_data() {
     QTest::newRow("empty") << "" << QStringList{"0", "0", "0", "0"};
 }
 
-void tst_boot_windows::tcpLastIpFills() {
+void TestBootWindows::tcp_last_ip_fills() {
     QFETCH(QString, lastIp);
     QFETCH(QStringList, edits);
     m_state.Last_IP = lastIp;
@@ -280,7 +282,7 @@ void tst_boot_windows::tcpLastIpFills() {
     QCOMPARE(got, edits);
 }
 
-void tst_boot_windows::tcpDotMovesToNextOctet() {
+void TestBootWindows::tcp_dot_moves_to_next_octet() {
     FakePinger pinger;
     TFBootTCP w(m_state, services(), pinger, recorder());
     w.show();
@@ -299,7 +301,7 @@ void tst_boot_windows::tcpDotMovesToNextOctet() {
     QCOMPARE(e4->text(), QString("4."));
 }
 
-void tst_boot_windows::tcpTypingOverRememberedAddress_data() {
+void TestBootWindows::tcp_typing_over_remembered_address_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("edits");
     QTest::newRow("whole address") << "127.77.0.1" << QStringList{"127", "77", "0", "1"};
@@ -309,7 +311,7 @@ void tst_boot_windows::tcpTypingOverRememberedAddress_data() {
 
 // The window opens on a remembered address and the user types a new one at once: each "."
 // lands on the next octet with its text selected, so the typing replaces it.
-void tst_boot_windows::tcpTypingOverRememberedAddress() {
+void TestBootWindows::tcp_typing_over_remembered_address() {
     QFETCH(QString, typed);
     QFETCH(QStringList, edits);
     m_state.Last_IP = "10.168.20.205";
@@ -325,7 +327,7 @@ void tst_boot_windows::tcpTypingOverRememberedAddress() {
     QCOMPARE(got, edits);
 }
 
-void tst_boot_windows::tcpCheck_data() {
+void TestBootWindows::tcp_check_data() {
     QTest::addColumn<QList<Step>>("script");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("found");
@@ -337,7 +339,7 @@ void tst_boot_windows::tcpCheck_data() {
                                  << false;
 }
 
-void tst_boot_windows::tcpCheck() {
+void TestBootWindows::tcp_check() {
     QFETCH(QList<Step>, script);
     QFETCH(QString, shown);
     QFETCH(bool, found);
@@ -357,7 +359,7 @@ void tst_boot_windows::tcpCheck() {
     QCOMPARE(boxes.texts(), found ? QStringList{} : QStringList{"Device not found in network"});
 }
 
-void tst_boot_windows::tcpNextStoresAddressAsTyped() {
+void TestBootWindows::tcp_next_stores_address_as_typed() {
     m_state.Last_IP = "127.0.0.1";
     FakePinger pinger({{true, Reply::Data}});
     TFBootTCP w(m_state, services(), pinger, recorder());
@@ -371,7 +373,7 @@ void tst_boot_windows::tcpNextStoresAddressAsTyped() {
 }
 
 // The updater would refuse "010" (another tool reads it as eight): it is never pinged either.
-void tst_boot_windows::tcpCheckRefusesLeadingZero() {
+void TestBootWindows::tcp_check_refuses_leading_zero() {
     m_state.Last_IP = "127.0.0.1";
     FakePinger pinger({{true, Reply::Data}});
     TFBootTCP w(m_state, services(), pinger, recorder());
@@ -383,7 +385,7 @@ void tst_boot_windows::tcpCheckRefusesLeadingZero() {
     QVERIFY(!w.Esegui_Ping());
 }
 
-void tst_boot_windows::tcpCheckKeepsWindowPainting() {
+void TestBootWindows::tcp_check_keeps_window_painting() {
     SlowPinger pinger;
     TFBootTCP w(m_state, services(), pinger, recorder());
     w.show();
@@ -397,7 +399,7 @@ void tst_boot_windows::tcpCheckKeepsWindowPainting() {
     QVERIFY(w.Esegui_Ping());
 }
 
-void tst_boot_windows::tcpUpdateWithNothingTicked() {
+void TestBootWindows::tcp_update_with_nothing_ticked() {
     m_state.Last_IP = "127.0.0.1";
     FakePinger pinger({{true, Reply::Data}});
     TFBootTCP w(m_state, services(), pinger, recorder());
@@ -415,7 +417,7 @@ void tst_boot_windows::tcpUpdateWithNothingTicked() {
     QVERIFY(child<QWidget>(w, "Btn_Update")->isVisible());
 }
 
-void tst_boot_windows::missingProgramShowsOwnBox() {
+void TestBootWindows::missing_program_shows_own_box() {
     RecordingMessageService boxes;
     QTemporaryDir dir;
     ProgramLauncher launcher;
@@ -429,7 +431,7 @@ void tst_boot_windows::missingProgramShowsOwnBox() {
 
 // A folder name with a double quote cannot reach the updater through a Windows command line: the
 // user learns which path and why, and the updater is not started with a mangled path.
-void tst_boot_windows::quoteTheWindowsLineCannotCarryShowsBox() {
+void TestBootWindows::quote_the_windows_line_cannot_carry_shows_box() {
     RecordingMessageService boxes;
     QTemporaryDir dir;
     ProgramLauncher launcher;
@@ -449,5 +451,53 @@ void tst_boot_windows::quoteTheWindowsLineCannotCarryShowsBox() {
     QVERIFY(!QFile::exists(record));
 }
 
-QTEST_MAIN(tst_boot_windows)
+void TestBootWindows::firmware_from_the_users_master_first_data() {
+    QTest::addColumn<bool>("inUsers");
+    QTest::addColumn<bool>("inSystems");
+    QTest::addColumn<bool>("firmwareTicked");
+    QTest::addColumn<QString>("sent"); // "user", "system" or empty: nothing started
+    QTest::newRow("the user's own first") << true << true << true << "user";
+    QTest::newRow("the system's when the user has none") << false << true << true << "system";
+    QTest::newRow("none: refused, naming where it looked") << false << false << true << "";
+    QTest::newRow("none, but no firmware asked") << false << false << false << "system";
+}
+
+void TestBootWindows::firmware_from_the_users_master_first() {
+    QFETCH(bool, inUsers);
+    QFETCH(bool, inSystems);
+    QFETCH(bool, firmwareTicked);
+    QFETCH(QString, sent);
+    QTemporaryDir dir;
+    m_state.userMasterDir = dir.filePath("user/MASTER");
+    m_state.Master_Dir = dir.filePath("system/MASTER");
+    for (const auto &[wanted, folder] : {std::pair{inUsers, m_state.userMasterDir}, std::pair{inSystems, m_state.Master_Dir}}) {
+        QVERIFY(QDir().mkpath(folder));
+        QFile f(QDir(folder).filePath("sim48260.sim"));
+        if (wanted)
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("image") == 5);
+    }
+    RecordingMessageService messages;
+    TFBootSer w(m_state, {messages, m_links}, m_ports, recorder());
+    w.show();
+    QTest::mouseClick(child<QPushButton>(w, "Btn_Next"), Qt::LeftButton);
+    child<QCheckBox>(w, "CB_Firmware")->setChecked(firmwareTicked);
+    QTest::mouseClick(child<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
+    if (sent.isEmpty()) {
+        QCOMPARE(m_calls.size(), 0);
+        QCOMPARE(messages.boxes.size(), 1);
+        const QString text = messages.boxes.first().text;
+        QVERIFY2(text.contains("sim48260.sim") && text.contains(QDir::toNativeSeparators(m_state.userMasterDir)) &&
+                     text.contains(QDir::toNativeSeparators(m_state.Master_Dir)),
+                 qPrintable(text));
+        return;
+    }
+    QCOMPARE(m_calls.size(), 1);
+    const QString expected =
+        QDir::toNativeSeparators(QDir(sent == "user" ? m_state.userMasterDir : m_state.Master_Dir).filePath("sim48260.sim"));
+    QCOMPARE(m_calls[0].arguments.value(5), expected);
+    QVERIFY2(child<QPushButton>(w, "Btn_Update")->toolTip().contains(expected),
+             qPrintable(child<QPushButton>(w, "Btn_Update")->toolTip()));
+}
+
+QTEST_MAIN(TestBootWindows)
 #include "tst_boot_windows.moc"
