@@ -1,7 +1,9 @@
 // Makes the package's generated files from the programs themselves:
 //   package_assets icons DIR                 the logo as DIR/<size>x<size>/apps/NAME.png
-//   package_assets language-template SW48260 FILE
-//                                            English.lng from "SW48260 --print-strings"
+//   package_assets language-folder SW48260 SOURCES DIR
+//                                            DIR as the program ships it: English.lng from
+//                                            "SW48260 --print-strings", the translations in
+//                                            SOURCES and the flags as DIR/<Language>.bmp
 #include "common/whole_file.h"
 #include "look/icons.h"
 
@@ -117,6 +119,60 @@ int makeLanguageTemplate(const QString &configurator, const QString &file) {
     return 0;
 }
 
+// The stems are the language files' names, so the language page finds each flag by its language.
+const struct {
+    const char *stem;
+    look::FlagKind kind;
+} flags[] = {{"German", look::FlagKind::German},
+             {"French", look::FlagKind::French},
+             {"Italian", look::FlagKind::Italian},
+             {"Spanish", look::FlagKind::Spanish},
+             {"DefaultFlag", look::FlagKind::Default}};
+
+int makeFlags(const QDir &dir) {
+    for (const auto &f : flags) {
+        const QString path = dir.filePath(QLatin1String(f.stem) + QLatin1String(".bmp"));
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        if (!buffer.open(QIODevice::WriteOnly) || !look::flag(f.kind).save(&buffer, "BMP"))
+            return fail(QStringLiteral("cannot encode %1").arg(path));
+        QString error;
+        if (!writeWholeFile(path, bmp, &error))
+            return fail(error);
+    }
+    return 0;
+}
+
+int copyTranslations(const QDir &sources, const QDir &dir) {
+    const QStringList names = sources.entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name);
+    if (names.isEmpty())
+        return fail(QStringLiteral("no language file in %1").arg(sources.path()));
+    for (const QString &name : names) {
+        QFile source(sources.filePath(name));
+        if (!source.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("cannot read %1: %2").arg(source.fileName(), source.errorString()));
+        const QByteArray bytes = source.readAll();
+        if (source.error() != QFileDevice::NoError)
+            return fail(QStringLiteral("cannot read %1: %2").arg(source.fileName(), source.errorString()));
+        QString error;
+        if (!writeWholeFile(dir.filePath(name), bytes, &error))
+            return fail(error);
+    }
+    return 0;
+}
+
+// Only the shipped files are written: a translation of the user's own in DIR stays.
+int makeLanguageFolder(const QString &configurator, const QString &sources, const QString &dirPath) {
+    if (!QDir().mkpath(dirPath))
+        return fail(QStringLiteral("cannot create %1").arg(dirPath));
+    const QDir dir(dirPath);
+    if (int rc = makeLanguageTemplate(configurator, dir.filePath(QStringLiteral("English.lng"))))
+        return rc;
+    if (int rc = copyTranslations(QDir(sources), dir))
+        return rc;
+    return makeFlags(dir);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -126,7 +182,7 @@ int main(int argc, char **argv) {
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args.at(0) == QLatin1String("icons"))
         return makeIcons(args.at(1));
-    if (args.size() == 3 && args.at(0) == QLatin1String("language-template"))
-        return makeLanguageTemplate(args.at(1), args.at(2));
-    return fail(QStringLiteral("usage: package_assets icons DIR | language-template SW48260 FILE"));
+    if (args.size() == 4 && args.at(0) == QLatin1String("language-folder"))
+        return makeLanguageFolder(args.at(1), args.at(2), args.at(3));
+    return fail(QStringLiteral("usage: package_assets icons DIR | language-folder SW48260 SOURCES DIR"));
 }

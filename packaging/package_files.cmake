@@ -1,12 +1,7 @@
 # The files the Debian package holds beside the programs, made at build time from the programs
-# themselves: icons, the English language template, manual pages; and where each is installed.
+# themselves: icons, the language folder, manual pages; and where each is installed.
 find_program(SW_HELP2MAN help2man REQUIRED)
 find_program(SW_GZIP gzip REQUIRED)
-
-# The icons and the language template come from the programs' own code.
-add_executable(package_assets package_assets.cpp)
-target_link_libraries(package_assets PRIVATE common_whole_file sw48260_look Qt6::Gui)
-set_target_properties(package_assets PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 
 set(SW_GENERATED ${CMAKE_CURRENT_BINARY_DIR}/generated)
 add_custom_command(OUTPUT ${SW_GENERATED}/icons.stamp
@@ -15,10 +10,13 @@ add_custom_command(OUTPUT ${SW_GENERATED}/icons.stamp
     COMMAND ${CMAKE_COMMAND} -E touch ${SW_GENERATED}/icons.stamp
     DEPENDS package_assets
     COMMENT "Drawing the icons" VERBATIM)
-add_custom_command(OUTPUT ${SW_GENERATED}/English.lng
-    COMMAND package_assets language-template $<TARGET_FILE:SW48260> ${SW_GENERATED}/English.lng
-    DEPENDS package_assets SW48260
-    COMMENT "Writing the English language template" VERBATIM)
+# The stamp lies outside the folder, which is installed whole.
+add_custom_command(OUTPUT ${SW_GENERATED}/LANGUAGE.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${SW_GENERATED}/LANGUAGE
+    COMMAND package_assets language-folder $<TARGET_FILE:SW48260> ${SW_LANGUAGE_SOURCES} ${SW_GENERATED}/LANGUAGE
+    COMMAND ${CMAKE_COMMAND} -E touch ${SW_GENERATED}/LANGUAGE.stamp
+    DEPENDS package_assets SW48260 ${SW_LANGUAGE_FILES}
+    COMMENT "Writing the language folder" VERBATIM)
 
 # Manual pages from each program's --help and --version.
 set(SW_MAN_NAME_SW48260 "configure the CANopen / Ethernet converter and build its images")
@@ -44,10 +42,10 @@ add_custom_command(OUTPUT ${SW_GENERATED}/changelog.gz
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog
     COMMENT "Compressing the package's changelog")
 add_custom_target(package_files ALL
-    DEPENDS ${SW_GENERATED}/icons.stamp ${SW_GENERATED}/English.lng ${SW_MAN_PAGES}
+    DEPENDS ${SW_GENERATED}/icons.stamp ${SW_GENERATED}/LANGUAGE.stamp ${SW_MAN_PAGES}
             ${SW_GENERATED}/changelog.gz)
 
-install(FILES ${SW_GENERATED}/English.lng DESTINATION share/SW48260/LANGUAGE)
+install(DIRECTORY ${SW_GENERATED}/LANGUAGE DESTINATION share/SW48260)
 install(DIRECTORY ${SW_GENERATED}/hicolor DESTINATION share/icons)
 install(FILES ${SW_MAN_PAGES} DESTINATION share/man/man1)
 install(FILES desktop/example.vexlor.sw48260.desktop desktop/example.vexlor.ser48260_update.desktop

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 namespace look {
@@ -329,6 +330,79 @@ QIcon insertRowIcon() {
     path.moveTo(8, 3);
     path.lineTo(8, 13);
     return stroke(QColor(40, 110, 190), path);
+}
+
+namespace {
+
+// Bands across (horizontal) or along (vertical) the flag, in proportions.
+struct Band {
+    QColor colour;
+    int share;
+};
+
+void bands(QPainter &p, const QRect &r, Qt::Orientation orientation, std::initializer_list<Band> list) {
+    int total = 0;
+    for (const Band &b : list)
+        total += b.share;
+    const int length = orientation == Qt::Horizontal ? r.height() : r.width();
+    int done = 0;
+    int start = 0;
+    for (const Band &b : list) {
+        done += b.share;
+        // Rounded at each edge so the bands fill the flag exactly.
+        const int end = (length * done + total / 2) / total;
+        const QRect band = orientation == Qt::Horizontal
+                               ? QRect(r.left(), r.top() + start, r.width(), end - start)
+                               : QRect(r.left() + start, r.top(), end - start, r.height());
+        p.fillRect(band, b.colour);
+        start = end;
+    }
+}
+
+} // namespace
+
+QColor flagTransparentColour() {
+    // Magenta is in no flag, so no part of a flag is left out with the field.
+    return QColor(255, 0, 255);
+}
+
+QImage flag(FlagKind kind) {
+    QImage image(48, 48, QImage::Format_RGB32);
+    image.fill(flagTransparentColour());
+    QPainter p(&image);
+    // 3:2 with a thin frame, so white bands stand out from the window.
+    const QRect frame(2, 9, 44, 30);
+    const QRect cloth = frame.adjusted(1, 1, -1, -1);
+    p.fillRect(frame, kInk);
+    switch (kind) {
+    case FlagKind::German:
+        bands(p, cloth, Qt::Horizontal, {{QColor(0, 0, 0), 1}, {QColor(221, 0, 0), 1}, {QColor(255, 206, 0), 1}});
+        break;
+    case FlagKind::French:
+        bands(p, cloth, Qt::Vertical, {{QColor(0, 35, 149), 1}, {kPaper, 1}, {QColor(237, 41, 57), 1}});
+        break;
+    case FlagKind::Italian:
+        bands(p, cloth, Qt::Vertical, {{QColor(0, 146, 70), 1}, {kPaper, 1}, {QColor(206, 43, 55), 1}});
+        break;
+    case FlagKind::Spanish:
+        bands(p, cloth, Qt::Horizontal,
+              {{QColor(170, 21, 27), 1}, {QColor(241, 191, 0), 2}, {QColor(170, 21, 27), 1}});
+        break;
+    case FlagKind::Default: {
+        // A plain flag with a globe: any language, no country.
+        p.fillRect(cloth, kPaper);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(pen(kTeal, 1.6));
+        p.setBrush(Qt::NoBrush);
+        const QPointF centre = QRectF(cloth).center();
+        p.drawEllipse(centre, 10, 10);
+        p.drawEllipse(centre, 4.5, 10);
+        p.drawLine(centre - QPointF(10, 0), centre + QPointF(10, 0));
+        break;
+    }
+    }
+    p.end();
+    return image;
 }
 
 } // namespace look

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 // The configurator's own pictures, drawn in code so nothing is looked up on disk.
@@ -39,5 +40,13 @@ QIcon okIcon();
 QIcon cancelIcon();
 QIcon deleteRowIcon();
 QIcon insertRowIcon();
+
+// The flags of the shipped languages, and the neutral one for a language without its own.
+enum class FlagKind { German, French, Italian, Spanish, Default };
+
+// A flag as the language page shows it: 48 x 48 without alpha, the flag on a field of
+// flagTransparentColour(), which the page takes from the bottom-left pixel and leaves out.
+QImage flag(FlagKind kind);
+QColor flagTransparentColour();
 
 } // namespace look

@@ -39,6 +39,30 @@ else
     fail "usr/share/SW48260/LANGUAGE/English.lng missing"
 fi
 
+# The translations beside the template, each read by the configurator without a line it ignores,
+# and a flag for each, in the form the language page shows: a 48 x 48 bitmap ("BM", then the
+# width and the height as 32-bit little-endian numbers at offsets 18 and 22).
+for language in German French Italian Spanish; do
+    file=$root/usr/share/SW48260/LANGUAGE/$language.lng
+    if [ ! -f "$file" ]; then
+        fail "usr/share/SW48260/LANGUAGE/$language.lng missing"
+        continue
+    fi
+    "$root/usr/bin/SW48260" --print-strings "$file" >/dev/null 2>"$tmp/ignored" ||
+        fail "SW48260 cannot read $language.lng"
+    [ ! -s "$tmp/ignored" ] || fail "$language.lng has lines the configurator ignores: $(head -3 "$tmp/ignored")"
+done
+for flag in German French Italian Spanish DefaultFlag; do
+    bmp=$root/usr/share/SW48260/LANGUAGE/$flag.bmp
+    if [ ! -f "$bmp" ]; then
+        fail "usr/share/SW48260/LANGUAGE/$flag.bmp missing"
+        continue
+    fi
+    header=$(od -An -tx1 -N26 "$bmp" | tr -d ' \n')
+    [ "${header:0:4}" = 424d ] || fail "$flag.bmp is not a bitmap"
+    [ "${header:36:16}" = 3000000030000000 ] || fail "$flag.bmp is not 48 x 48"
+done
+
 apps=$root/usr/share/applications
 for entry in example.vexlor.sw48260 example.vexlor.ser48260_update; do
     file=$apps/$entry.desktop

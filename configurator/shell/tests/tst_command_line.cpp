@@ -72,6 +72,8 @@ private Q_SLOTS:
     void print_built_in_strings();
     void print_strings_of_a_file();
     void print_strings_of_a_missing_file();
+    void shipped_languages_print_without_a_problem_line_data();
+    void shipped_languages_print_without_a_problem_line();
     void print_strings_refuses_a_fifo();
     void build_images_passes_the_folder();
     void check_reports_and_changes_nothing();
@@ -206,6 +208,23 @@ void TestCommandLine::print_strings_of_a_file() {
     QVERIFY(errors.at(0).endsWith("STR162 = too far"));
     QVERIFY2(errors.at(1).startsWith(QDir::toNativeSeparators(path) + ":5: ignored, "),
              qPrintable(errors.at(1)));
+}
+
+void TestCommandLine::shipped_languages_print_without_a_problem_line_data() {
+    QTest::addColumn<QString>("file");
+    for (const char *language : {"German", "French", "Italian", "Spanish"})
+        QTest::newRow(language) << QStringLiteral("%1.lng").arg(QLatin1String(language));
+}
+
+// What a translator runs to check a file: the program itself, every line taken.
+void TestCommandLine::shipped_languages_print_without_a_problem_line() {
+    QFETCH(QString, file);
+    const QString path = QDir(QStringLiteral(SW_LANGUAGE_SOURCES)).filePath(file);
+    const Outcome o = runProgram({"--print-strings", path});
+    QCOMPARE(o.code, 0);
+    QVERIFY2(o.err.isEmpty(), qPrintable(o.err));
+    QCOMPARE(o.out.split('\n', Qt::SkipEmptyParts).size(), 162 + T::ownTextCount);
+    QVERIFY(o.out != runProgram({"--print-strings"}).out);
 }
 
 void TestCommandLine::print_strings_of_a_missing_file() {
