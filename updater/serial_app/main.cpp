@@ -23,8 +23,12 @@ int main(int argc, char **argv) {
     setup.programVersion = QStringLiteral("1.000");
     setup.update = parseUpdateArgs(setup.arguments);
     // Unattended, only the automatic mode can run; the window also offers the manual buttons.
-    if (setup.update.mode() != UpdateArgs::Mode::Automatic)
+    if (setup.update.mode() == UpdateArgs::Mode::ReadConfig) {
+        if (setup.update.Arg_Count != 1)
+            setup.unattendedProblem = serialUsage();
+    } else if (setup.update.mode() != UpdateArgs::Mode::Automatic) {
         setup.unattendedProblem = noUpdate;
+    }
     if (setup.update.mode() == UpdateArgs::Mode::Nothing)
         setup.windowProblem = noUpdate;
     if (!setup.update.options.problem.isEmpty()) {
