@@ -47,11 +47,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("out");
 
         const QString project = QStringLiteral(SW_PROJECT_VERSION);
-        QTest::newRow("SW48260 version") << "SW48260" << QStringList{"--version"} << "SW48260 2.102\n";
+        QTest::newRow("SW48260 version")
+            << "SW48260" << QStringList{"--version"} << "SW48260 " + project + "\n";
         QTest::newRow("Ser version") << "Ser_48260_Update" << QStringList{"--version"}
-                                     << "Ser_48260_Update 1.000\n";
+                                     << "Ser_48260_Update " + project + "\n";
         QTest::newRow("Ser unattended version")
-            << "Ser_48260_Update" << QStringList{"--unattended", "--version"} << "Ser_48260_Update 1.000\n";
+            << "Ser_48260_Update" << QStringList{"--unattended", "--version"}
+            << "Ser_48260_Update " + project + "\n";
         QTest::newRow("TCP version") << "TCP_48260_Update" << QStringList{"--version"}
                                      << "TCP_48260_Update " + project + "\n";
         QTest::newRow("devsim version") << "devsim" << QStringList{"--version"} << "devsim " + project + "\n";
