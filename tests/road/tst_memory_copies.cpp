@@ -312,6 +312,7 @@ void TestMemoryCopies::fleet_backs_up_each_device_in_its_own_folder() {
     QStringList expected;
     for (quint16 port : sim.tcpPorts())
         expected << QStringLiteral("127.0.0.1_%1").arg(port);
+    expected.sort(); // free ports come in any order
     QCOMPARE(QDir(backup).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), expected);
     for (const QString &device : expected)
         QCOMPARE(fileBytes(QDir(backup).filePath(device + "/config.bin")),
