@@ -206,8 +206,16 @@ std::optional<Decoded> decode(const QByteArray &b, QString *why) {
         return *why = QStringLiteral("empty"), std::nullopt;
     if (erasedFrom(b, 0))
         return *why = QStringLiteral("erased memory (every byte 0xFF): no configuration"), std::nullopt;
-    if (b.size() >= DeviceParamImage::ImageSize && erasedFrom(b, DeviceParamImage::ImageSize))
-        return decodeBank2(b, why);
+    if (b.size() >= DeviceParamImage::ImageSize && erasedFrom(b, DeviceParamImage::ImageSize)) {
+        // A short bank.bin read back with the rest of its memory erased looks the same from outside;
+        // the bank2.bin checksum tells them apart.
+        if (std::optional<Decoded> d = decodeBank2(b, why))
+            return d;
+        QString asBank;
+        if (std::optional<Decoded> d = decodeBank(b, &asBank))
+            return d;
+        return std::nullopt;
+    }
     return decodeBank(b, why);
 }
 

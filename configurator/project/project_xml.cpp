@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kVersionComment = QStringLiteral("SW_VERSION = 2.102");
+const QString kVersionComment = QStringLiteral("SW_VERSION = " SW_PROJECT_VERSION);
 
 ProjectXml::Loaded failed(const QString &error) {
     ProjectXml::Loaded r;

@@ -7,7 +7,7 @@ namespace version_check {
 
 // The program's own version, shown in the About box and compared with the server's.
 inline QString ownVersion() {
-    return QStringLiteral("2.102");
+    return QStringLiteral(SW_PROJECT_VERSION);
 }
 // The code the server knows this program by.
 inline QString softwareCode() {

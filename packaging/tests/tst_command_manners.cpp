@@ -47,11 +47,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("out");
 
         const QString project = QStringLiteral(SW_PROJECT_VERSION);
-        QTest::newRow("SW48260 version") << "SW48260" << QStringList{"--version"} << "SW48260 2.102\n";
+        QTest::newRow("SW48260 version")
+            << "SW48260" << QStringList{"--version"} << "SW48260 " + project + "\n";
         QTest::newRow("Ser version") << "Ser_48260_Update" << QStringList{"--version"}
-                                     << "Ser_48260_Update 1.000\n";
+                                     << "Ser_48260_Update " + project + "\n";
         QTest::newRow("Ser unattended version")
-            << "Ser_48260_Update" << QStringList{"--unattended", "--version"} << "Ser_48260_Update 1.000\n";
+            << "Ser_48260_Update" << QStringList{"--unattended", "--version"}
+            << "Ser_48260_Update " + project + "\n";
         QTest::newRow("TCP version") << "TCP_48260_Update" << QStringList{"--version"}
                                      << "TCP_48260_Update " + project + "\n";
         QTest::newRow("devsim version") << "devsim" << QStringList{"--version"} << "devsim " + project + "\n";
@@ -146,6 +148,18 @@ private Q_SLOTS:
         QTest::newRow("TCP version with argument")
             << "TCP_48260_Update" << QStringList{"--version", "x"} << 4;
         QTest::newRow("TCP unattended short line") << "TCP_48260_Update" << QStringList{"--unattended"} << 4;
+        // A copy runs without a window, its usage errors too.
+        QTest::newRow("Ser read-config without port")
+            << "Ser_48260_Update" << QStringList{"--read-config", "copy.bin"} << 4;
+        QTest::newRow("Ser read-config beside an update")
+            << "Ser_48260_Update"
+            << QStringList{"--read-config", "copy.bin", "/dev/null", "FW", "NO", "NO", "NO", "fw.sim", "bin/"}
+            << 4;
+        QTest::newRow("TCP read-config without port")
+            << "TCP_48260_Update" << QStringList{"--read-config", "copy.bin", "127.0.0.1"} << 4;
+        QTest::newRow("TCP read-config with a backup")
+            << "TCP_48260_Update"
+            << QStringList{"--read-config", "copy.bin", "--backup", "old", "127.0.0.1", "2007"} << 4;
         QTest::newRow("devsim unknown option") << "devsim" << QStringList{"--bogus"} << 2;
         QTest::newRow("devsim stray argument") << "devsim" << QStringList{"stray"} << 2;
     }

@@ -13,6 +13,7 @@ struct OptionSpec {
 constexpr OptionSpec optionSpecs[] = {
     {"--unattended", false, false}, {"--log", true, false},     {"--log-frames", false, false},
     {"--fleet", true, true},        {"--parallel", true, true}, {"--report", true, true},
+    {"--read-config", true, false}, {"--backup", true, false},
 };
 
 const OptionSpec *findOption(const QString &arg, OptionSet accepted) {
@@ -63,6 +64,10 @@ LeadingOptions takeLeadingOptions(QStringList &args, OptionSet accepted) {
             o.fleetFile = value;
         } else if (name == QLatin1String("--report")) {
             o.reportFile = value;
+        } else if (name == QLatin1String("--read-config")) {
+            o.readConfigFile = value;
+        } else if (name == QLatin1String("--backup")) {
+            o.backupFolder = value;
         } else if (name == QLatin1String("--parallel")) {
             bool ok = false;
             const int n = value.toInt(&ok, 10);
@@ -75,11 +80,16 @@ LeadingOptions takeLeadingOptions(QStringList &args, OptionSet accepted) {
     // Frames alone would be written nowhere.
     if (o.logFrames && o.logPath.isEmpty())
         fail(QStringLiteral("Error!!! --log-frames needs --log FILE"));
+    // A read writes nothing, so there is nothing to back up.
+    if (!o.readConfigFile.isEmpty() && !o.backupFolder.isEmpty())
+        fail(QStringLiteral("Error!!! --backup goes with an update, not with --read-config"));
+    if (!o.readConfigFile.isEmpty() && !o.fleetFile.isEmpty())
+        fail(QStringLiteral("Error!!! --read-config reads one device, not a --fleet"));
     return o;
 }
 
 QString leadingOptionsUsage() {
-    return QStringLiteral("[--unattended] [--log FILE] [--log-frames]");
+    return QStringLiteral("[--unattended] [--log FILE] [--log-frames] [--backup DIR]");
 }
 
 } // namespace ser48260

@@ -14,6 +14,8 @@ struct LeadingOptions {
     QString fleetFile;
     int parallel = 0; // 0: not given
     QString reportFile;
+    QString readConfigFile; // --read-config: copy the configuration memory here, write nothing
+    QString backupFolder;   // --backup: copy the memories to be written here first
     // Why the options cannot be used, or empty. A usage error: nothing is opened or sent.
     QString problem;
 };

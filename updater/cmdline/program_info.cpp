@@ -11,6 +11,15 @@ const char *const commonOptionsText = "  --unattended  run on the console, witho
                                       "  --log FILE    append a time-stamped account of the run to FILE\n"
                                       "  --log-frames  with --log, also every frame sent and every reply\n";
 
+const char *const copyOptionsText =
+    "  --read-config FILE\n"
+    "                copy the device's configuration memory into FILE, whole or not at\n"
+    "                all, and write nothing to the device; runs without a window\n"
+    "  --backup DIR  before anything is written, copy the configuration memory into\n"
+    "                DIR/config.bin and, with FW, the firmware memory into\n"
+    "                DIR/firmware.bin; DIR is made when missing. If the copy fails,\n"
+    "                nothing is written and the run ends with exit status 3\n";
+
 const char *const infoOptionsText = "  --help        show this help and exit\n"
                                     "  --version     show the version and exit\n";
 
@@ -25,7 +34,8 @@ const char *const exitStatusText =
     "  0  the update went well\n"
     "  1  the device was not found (the port could not be opened or did not answer)\n"
     "  2  the firmware phase failed\n"
-    "  3  the project phase failed\n"
+    "  3  the project phase failed, or the copy of --backup or --read-config did\n"
+    "     (nothing was written to the device)\n"
     "  4  the command line asks for no update\n"
     "  5  the run was stopped before it ended (its window closed)\n";
 
@@ -34,7 +44,8 @@ const char *const exitStatusText =
 QString serUpdateHelpText() {
     return QStringLiteral("Usage: Ser_48260_Update %1 PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE FOLDER\n")
                .arg(leadingOptionsUsage()) +
-           QStringLiteral("   or: Ser_48260_Update\n"
+           QStringLiteral("   or: Ser_48260_Update [--log FILE] [--log-frames] --read-config FILE PORT\n"
+                          "   or: Ser_48260_Update\n"
                           "Writes the firmware and the configuration image into the converter through its\n"
                           "serial boot loader, and reads each back to compare when asked.\n"
                           "Without arguments it opens the manual panel.\n"
@@ -49,8 +60,8 @@ QString serUpdateHelpText() {
                           "  FOLDER    the folder of bank.bin, ending with a separator\n"
                           "\n"
                           "Options:\n") +
-           QLatin1String(commonOptionsText) + QLatin1String(infoOptionsText) + QLatin1String(unattendedText) +
-           QLatin1String(exitStatusText);
+           QLatin1String(commonOptionsText) + QLatin1String(copyOptionsText) +
+           QLatin1String(infoOptionsText) + QLatin1String(unattendedText) + QLatin1String(exitStatusText);
 }
 
 QString tcpUpdateHelpText() {
@@ -58,7 +69,8 @@ QString tcpUpdateHelpText() {
                .arg(leadingOptionsUsage()) +
            QStringLiteral(
                "   or: TCP_48260_Update --fleet LIST [--parallel N] [--report FILE] [--log FOLDER] "
-               "[--log-frames] FW|NO FR|NO PW|NO PR|NO FIRMWARE IMAGE\n"
+               "[--log-frames] [--backup DIR] FW|NO FR|NO PW|NO PR|NO FIRMWARE IMAGE\n"
+               "   or: TCP_48260_Update [--log FILE] [--log-frames] --read-config FILE ADDRESS PORT\n"
                "Writes the firmware and the parameter image into the converter over Ethernet,\n"
                "and reads each back to compare when asked; with --fleet, into every device of a list.\n"
                "\n"
@@ -74,8 +86,9 @@ QString tcpUpdateHelpText() {
                "  IMAGE     the parameter image file (bank2.bin)\n"
                "\n"
                "Options:\n") +
-           QLatin1String(commonOptionsText) +
+           QLatin1String(commonOptionsText) + QLatin1String(copyOptionsText) +
            QStringLiteral(
+               "                with --fleet, each device's copies go to DIR/ADDRESS_PORT\n"
                "  --fleet LIST  update every device of LIST, one ADDRESS or ADDRESS:PORT a line\n"
                "                (port 2007 when left out), without a window; with --log the\n"
                "                account of each device goes to a file of its own in FOLDER\n"
@@ -83,9 +96,8 @@ QString tcpUpdateHelpText() {
                "  --report FILE\n"
                "                with --fleet, write every device's outcome to FILE as CSV at the end\n") +
            QLatin1String(infoOptionsText) + QLatin1String(unattendedText) + QLatin1String(exitStatusText) +
-           QStringLiteral(
-               "  6  with --fleet: at least one device did not end 0, or the report could not be\n"
-               "     written (an older one is left as it was); Ctrl+C or SIGTERM exits 5\n");
+           QStringLiteral("  6  with --fleet: at least one device did not end 0, or the report could not be\n"
+                          "     written (an older one is left as it was); Ctrl+C or SIGTERM exits 5\n");
 }
 
 int answerInfoRequest(const QStringList &argsIn, const ProgramInfo &info, QTextStream &out,

@@ -9,7 +9,7 @@ namespace ser48260 {
 // What a program says about itself on --help and --version.
 struct ProgramInfo {
     QString name;    // as typed: Ser_48260_Update
-    QString version; // 1.000
+    QString version; // SW_PROJECT_VERSION
     QString help;    // the whole --help text, ending with a line break
     int usageExit = 4;
 };

@@ -9,6 +9,9 @@ UpdateArgs::Mode UpdateArgs::mode() const {
     // An option the program does not know means the line was not meant for it.
     if (!options.problem.isEmpty())
         return Mode::Nothing;
+    // A read never writes: an update asked beside it is a line not understood.
+    if (!options.readConfigFile.isEmpty())
+        return Do_FW || Do_PW || Port_Arg.isEmpty() ? Mode::Nothing : Mode::ReadConfig;
     if (Do_FW || Do_PW)
         return Mode::Automatic;
     // "--unattended" alone asks for nothing; it must not open the manual panel.
@@ -20,7 +23,9 @@ UpdateArgs::Mode UpdateArgs::mode() const {
 UpdateArgs updateArgsFrom(const BootCommandLine &line, const LeadingOptions &options, int argCount) {
     UpdateArgs a;
     a.options = options;
-    a.Unattended = options.unattended;
+    // A copy into a file has nothing to show, not even a usage error.
+    a.Unattended = options.unattended || !options.readConfigFile.isEmpty();
+    a.backupFolder = options.backupFolder;
     a.Arg_Count = argCount;
     a.Port_Arg = line.device;
     a.Do_FW = line.writeFirmware;
@@ -51,7 +56,8 @@ UpdateArgs parseUpdateArgs(const QStringList &argsIn) {
 
 QString serialUsage() {
     return QStringLiteral("Usage: Ser_48260_Update %1 <port> FW|NO FR|NO PW|NO PR|NO <firmware image> "
-                          "<project folder>")
+                          "<project folder>\n"
+                          "   or: Ser_48260_Update [--log FILE] [--log-frames] --read-config FILE <port>")
         .arg(leadingOptionsUsage());
 }
 

@@ -13,7 +13,8 @@ struct UpdateArgs {
     enum class Mode {
         Manual,    // no arguments: the manual panel
         Automatic, // "FW" or "PW" asked: the automatic sequence
-        Nothing    // arguments that ask for no write: error message, exit
+        Nothing,   // arguments that ask for no write: error message, exit
+        ReadConfig // --read-config FILE and the device alone: a copy of the configuration memory
     };
 
     int Arg_Count = 0;
@@ -27,6 +28,8 @@ struct UpdateArgs {
     QString Firmware_File;
     QString Project_Folder;
     bool Unattended = false;
+    // Where the memories about to be written are copied first; empty: no copy.
+    QString backupFolder;
     // Everything given before the positional arguments (Unattended is taken from it).
     LeadingOptions options;
 

@@ -38,6 +38,7 @@ int main(int argc, char **argv) {
         fleet.optionsProblem = options.problem;
         fleet.logFolder = options.logPath;
         fleet.logFrames = options.logFrames;
+        fleet.backupFolder = options.backupFolder;
         fleet.arguments = raw;
         fleet.programVersion = QStringLiteral(SW_PROJECT_VERSION);
         QTextStream out(stdout);

@@ -20,6 +20,10 @@ QString FleetDevice::name() const {
     return QStringLiteral("%1:%2").arg(numericIPv4Text(addressValue)).arg(port);
 }
 
+QString FleetDevice::folderName() const {
+    return QStringLiteral("%1_%2").arg(numericIPv4Text(addressValue)).arg(port);
+}
+
 DeviceList parseDeviceList(const QString &text, const QString &source) {
     DeviceList list;
     QHash<quint64, int> seen; // address and port -> line

@@ -14,6 +14,8 @@ struct FleetDevice {
     int line = 0;
     // "ADDRESS:PORT" in the plain numeric form, whatever zeros the list wrote.
     QString name() const;
+    // "ADDRESS_PORT": the name of its folder, which no system refuses.
+    QString folderName() const;
 };
 
 struct DeviceList {

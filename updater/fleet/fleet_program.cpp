@@ -1,7 +1,7 @@
 #include "updater/fleet/fleet_program.h"
 
-#include "common/stop_signals.h"
 #include "common/split_command_line.h"
+#include "common/stop_signals.h"
 #include "updater/fleet/device_list.h"
 #include "updater/fleet/fleet_logs.h"
 #include "updater/fleet/fleet_report.h"
@@ -19,7 +19,7 @@ namespace {
 QString fleetUsage() {
     return QStringLiteral(
         "Usage: TCP_48260_Update [--unattended] --fleet FILE [--parallel N] [--report FILE] [--log DIR] "
-        "FW|NO FR|NO PW|NO PR|NO <firmware image> <parameter image>");
+        "[--backup DIR] FW|NO FR|NO PW|NO PR|NO <firmware image> <parameter image>");
 }
 
 // The single run's reading of the tokens and images, with the device left to the list.
@@ -64,7 +64,8 @@ int runFleet(const FleetCommand &command, QTextStream &out, QTextStream &err,
     // Every argument, always: a file left off must not be taken from the working folder.
     if (command.positional.size() != 6 || command.parallel < 0)
         return usageError(fleetUsage());
-    const ser48260::UpdateArgs update = fleetUpdateArgs(command.positional);
+    ser48260::UpdateArgs update = fleetUpdateArgs(command.positional);
+    update.backupFolder = command.backupFolder;
     if (update.mode() != ser48260::UpdateArgs::Mode::Automatic)
         return usageError(QStringLiteral("Error!!! No update must do into device."));
     const DeviceList list = readDeviceList(command.listFile);
@@ -78,10 +79,9 @@ int runFleet(const FleetCommand &command, QTextStream &out, QTextStream &err,
     if (!command.logFolder.isEmpty() && !QDir().mkpath(command.logFolder))
         return usageError(QStringLiteral("Error!!! --log with --fleet names a folder; %1 cannot be one")
                               .arg(QDir::toNativeSeparators(command.logFolder)));
-    const FleetLogs logs(
-        command.logFolder, command.logFrames,
-        {QStringLiteral("Command line: %1").arg(joinCommandLine(command.arguments)),
-         QStringLiteral("Program: TCP_48260_Update %1").arg(command.programVersion)});
+    const FleetLogs logs(command.logFolder, command.logFrames,
+                         {QStringLiteral("Command line: %1").arg(joinCommandLine(command.arguments)),
+                          QStringLiteral("Program: TCP_48260_Update %1").arg(command.programVersion)});
 
     FleetRun fleet(list.devices, update, command.parallel > 0 ? command.parallel : defaultParallel, settings);
     if (!command.logFolder.isEmpty())

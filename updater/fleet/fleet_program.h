@@ -9,8 +9,8 @@
 namespace tcp48260 {
 
 // The Ethernet updater's fleet line:
-//   --fleet FILE [--parallel N] [--report FILE] [--log DIR [--log-frames]] FW|NO FR|NO PW|NO PR|NO <firmware
-//   image> <parameter image>
+//   --fleet FILE [--parallel N] [--report FILE] [--log DIR [--log-frames]] [--backup DIR] FW|NO FR|NO PW|NO
+//   PR|NO <firmware image> <parameter image>
 struct FleetCommand {
     QString listFile;
     int parallel = 0; // 0: the default
@@ -19,6 +19,7 @@ struct FleetCommand {
     QString optionsProblem; // why the options cannot be used, or empty
     QString logFolder;      // one account per device in it; empty: none
     bool logFrames = false;
+    QString backupFolder;  // each device's memories in a sub-folder of its own; empty: no backup
     QStringList arguments; // the whole command line and the version, for the accounts' first lines
     QString programVersion;
 };

@@ -4,6 +4,7 @@
 #include "updater/sequence/status_texts.h"
 #include "updater/sequence/tcp_link_factory.h"
 
+#include <QDir>
 #include <QTimer>
 
 namespace tcp48260 {
@@ -59,6 +60,8 @@ void FleetRun::startNext() {
         const int index = m_next++;
         ser48260::UpdateArgs args = m_update;
         args.Port_Arg = m_outcomes[index].device.name();
+        if (!m_update.backupFolder.isEmpty())
+            args.backupFolder = QDir(m_update.backupFolder).filePath(m_outcomes[index].device.folderName());
         auto sequence = std::make_unique<AutoSequence>(args, m_settings);
         sequence->makeLink = linkFor(m_outcomes[index].device);
         if (logs) {

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -28,6 +29,8 @@ constexpr int Ok = 0, NotFound = 1, firmwareFailed = 2, projectFailed = 3, nothi
 
 // The automatic update: opens the port, writes the firmware and the configuration image, reads
 // each back when asked and compares. Runs on the caller's event loop, with or without a window.
+// With a backup folder it first copies the memories it will write there; with --read-config it
+// only copies the configuration memory into a file.
 class AutoSequence : public QObject {
     Q_OBJECT
 public:
@@ -54,6 +57,9 @@ public:
     int Firm_Status() const { return m_firmwareStatus; }
     int Proj_Status() const { return m_projectStatus; }
     int exitCode() const;
+    // Backup files, in the folder the update names.
+    static constexpr const char *configBackupName = "config.bin";
+    static constexpr const char *firmwareBackupName = "firmware.bin";
     // Why the sequence did not end well, in words; empty while nothing went wrong.
     QString problemText() const { return m_problem; }
     Tarm_SER *link() const { return m_link.get(); }
@@ -80,6 +86,22 @@ private:
     qint64 m_firmwareSize = 0, m_projectSize = 0;
     QString m_readback;
     QString m_problem;
+
+    // A memory range copied into a file: the read-config or a backup.
+    struct Copy {
+        boot::MemRange range{};
+        QString target;
+        QString what; // names the memory in the log and the reasons
+        int *status = nullptr;
+        int statusAfter = 0; // the phase's status once its copy is stored
+    };
+    QList<Copy> m_copies;
+    std::unique_ptr<QTemporaryFile> m_copyFile; // what the link fills before the target is written whole
+    bool m_copyFailed = false;
+    void planCopies();
+    void startCopy();
+    void afterCopyRead();
+    void copyFailed(const QString &text);
 
     void Show_Status();
     void tell(const QString &text);

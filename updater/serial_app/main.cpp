@@ -10,7 +10,7 @@ int main(int argc, char **argv) {
         // Before any application object: --help and --version need no display.
         QTextStream out(stdout);
         QTextStream err(stderr);
-        const ProgramInfo info{QStringLiteral("Ser_48260_Update"), QStringLiteral("1.000"),
+        const ProgramInfo info{QStringLiteral("Ser_48260_Update"), QStringLiteral(SW_PROJECT_VERSION),
                                serUpdateHelpText()};
         const int answered = answerInfoRequest(args, info, out, err);
         if (answered >= 0)
@@ -20,11 +20,15 @@ int main(int argc, char **argv) {
     UpdaterSetup setup;
     setup.arguments = args;
     setup.programName = QStringLiteral("Ser_48260_Update");
-    setup.programVersion = QStringLiteral("1.000");
+    setup.programVersion = QStringLiteral(SW_PROJECT_VERSION);
     setup.update = parseUpdateArgs(setup.arguments);
     // Unattended, only the automatic mode can run; the window also offers the manual buttons.
-    if (setup.update.mode() != UpdateArgs::Mode::Automatic)
+    if (setup.update.mode() == UpdateArgs::Mode::ReadConfig) {
+        if (setup.update.Arg_Count != 1)
+            setup.unattendedProblem = serialUsage();
+    } else if (setup.update.mode() != UpdateArgs::Mode::Automatic) {
         setup.unattendedProblem = noUpdate;
+    }
     if (setup.update.mode() == UpdateArgs::Mode::Nothing)
         setup.windowProblem = noUpdate;
     if (!setup.update.options.problem.isEmpty()) {

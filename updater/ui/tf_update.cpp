@@ -173,7 +173,7 @@ void TFUpdate::buildAuto() {
     GPB->setRange(0, 100);
     GPB->setValue(0);
     GPB->setGeometry(20, 110, 362, 18);
-    StaticText1 = label("StaticText1", "Ver. 1.000", 20, 136, false);
+    StaticText1 = label("StaticText1", "Ver. " SW_PROJECT_VERSION, 20, 136, false);
 }
 
 void TFUpdate::FormCreate() {

@@ -145,6 +145,11 @@ void TestImageRecovery::built_again_gives_the_same_bytes() {
     QStringList errors;
     QVERIFY(recoverConfiguration({original.bank + QByteArray(300, char(0xFF))}, &errors));
     QVERIFY(recoverConfiguration({original.bank2 + QByteArray(1536, char(0xFF))}, &errors));
+    // The whole 16 KiB configuration memory, as the updaters' --read-config copies it.
+    const QByteArray memory = original.bank + QByteArray(0x4000 - original.bank.size(), char(0xFF));
+    const auto fromMemory = recoverConfiguration({memory}, &errors);
+    QVERIFY2(fromMemory, qPrintable(errors.join('\n')));
+    QCOMPARE(build(*fromMemory).bank, original.bank);
 }
 
 void TestImageRecovery::random_configurations_round_trip() {

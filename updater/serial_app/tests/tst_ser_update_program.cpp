@@ -306,7 +306,7 @@ void TestSerUpdateProgram::log_of_a_run() {
     const auto q = [](const QString &text) { return QRegularExpression::escape(text); };
     const QStringList expected{
         "Command line: --log \"" + q(log) + "\" --unattended " + q(sim.ptyPath()) + " FW FR NO NO",
-        "Program: Ser_48260_Update 1\\.000$",
+        "Program: Ser_48260_Update " + q(SW_PROJECT_VERSION) + "$",
         "Port " + q(sim.ptyPath()) + " opened",
         "Link: write of the program memory 0x04000 to 0x043E7 from " + q(dir.filePath("fw.sim")) +
             " \\(opened, 1000 bytes\\) starts",

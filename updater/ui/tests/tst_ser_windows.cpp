@@ -263,7 +263,7 @@ void TestSerWindows::automatic_panel_runs_sequence() {
     Rig r({"COM7", "FW", "FR", "PW", "PR", fw.fileName(), d.filePath("bin") + "/"});
     QCOMPARE(r.w->size(), QSize(402, 162));
     QVERIFY(r.find<QWidget>("P_Auto")->isVisible());
-    QCOMPARE(r.find<QLabel>("StaticText1")->text(), QString("Ver. 1.000"));
+    QCOMPARE(r.find<QLabel>("StaticText1")->text(), QString("Ver. " SW_PROJECT_VERSION));
     QSignalSpy done(r.w->sequence(), &AutoSequence::finished);
     QVERIFY(done.wait(10000));
     QCOMPARE(r.find<QComboBox>("CB_ComPort")->currentText(), QString("COM7"));
