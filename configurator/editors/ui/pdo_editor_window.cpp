@@ -1,5 +1,7 @@
 #include "editors/ui/pdo_editor_window.h"
 
+#include "editors/ui/unsaved_edits.h"
+
 #include "core/app_state.h"
 #include "look/form_look.h"
 #include "look/icons.h"
@@ -165,16 +167,8 @@ void PdoEditorWindow::reject() {
     ASG->commitOpenEditor();
     if (ASG->cells() == m_shown)
         return QDialog::reject();
-    switch (m_services.messages.askToSave(this, ownText(T::editorSaveChanges))) {
-    case MessageService::Answer::Save:
-        Btn_OKClick();
-        break;
-    case MessageService::Answer::Discard:
-        QDialog::reject();
-        break;
-    default:
-        break;
-    }
+    saveDiscardOrStay(this, m_services.messages, ownText(T::editorSaveChanges), [this] { Btn_OKClick(); },
+                      [this] { QDialog::reject(); });
 }
 
 bool PdoEditorWindow::Controllo_dati() {

@@ -1,5 +1,7 @@
 #include "editors/ui/tf_par_gen.h"
 
+#include "editors/ui/unsaved_edits.h"
+
 #include "core/app_state.h"
 #include "editors/ui/editor_files.h"
 #include "lang/check_texts.h"
@@ -408,16 +410,8 @@ void TFParGen::reject() {
     On_Change();
     if (!Is_Change)
         return QDialog::reject();
-    switch (m_services.messages.askToSave(this, m_state.ownTexts.value(T::editorSaveChanges))) {
-    case MessageService::Answer::Save:
-        Btn_OKClick();
-        break;
-    case MessageService::Answer::Discard:
-        QDialog::reject();
-        break;
-    default:
-        break;
-    }
+    saveDiscardOrStay(this, m_services.messages, m_state.ownTexts.value(T::editorSaveChanges),
+                      [this] { Btn_OKClick(); }, [this] { QDialog::reject(); });
 }
 
 void TFParGen::FormActivate() {

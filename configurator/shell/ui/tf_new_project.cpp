@@ -5,6 +5,7 @@
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
 #include "shell/config_names.h"
+#include "shell/ui/name_problem_text.h"
 
 #include <QDir>
 #include <QLabel>
@@ -70,20 +71,10 @@ void TFNew_Project::showEvent(QShowEvent *event) {
 
 QString TFNew_Project::newName() {
     const QString N = E_New_Proj->text();
-    const QStringList &t = m_state.SL_Lang;
-    switch (config_names::newNameProblem(m_state.Projects_Dir, N)) {
-    case config_names::NameProblem::None:
+    const auto problem = config_names::newNameProblem(m_state.Projects_Dir, N);
+    if (problem == config_names::NameProblem::None)
         return N;
-    case config_names::NameProblem::Empty:
-        m_services.messages.error(this, t.value(L::newConfErrEmpty));
-        break;
-    case config_names::NameProblem::FolderExists:
-        m_services.messages.error(this, t.value(L::newConfErrExists));
-        break;
-    default:
-        m_services.messages.error(this, t.value(L::newConfErrCreateFailed));
-        break;
-    }
+    m_services.messages.error(this, nameProblemText(m_state.SL_Lang, problem));
     return {};
 }
 

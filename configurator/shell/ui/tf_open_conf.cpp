@@ -6,6 +6,7 @@
 #include "core/project_selection.h"
 #include "shell/config_folders.h"
 #include "shell/config_names.h"
+#include "shell/ui/name_problem_text.h"
 
 #include <QAction>
 
@@ -151,20 +152,10 @@ QString TFOpenConf::askNewName(const QString &title, const QString &start) {
         m_services.inputs->text(this, title, m_state.ownTexts.value(T::openConfNewName), start);
     if (!typed)
         return {};
-    const QStringList &t = m_state.SL_Lang;
-    switch (config_names::newNameProblem(m_state.Projects_Dir, *typed)) {
-    case config_names::NameProblem::None:
+    const auto problem = config_names::newNameProblem(m_state.Projects_Dir, *typed);
+    if (problem == config_names::NameProblem::None)
         return *typed;
-    case config_names::NameProblem::Empty:
-        m_services.messages.error(this, t.value(L::newConfErrEmpty));
-        break;
-    case config_names::NameProblem::FolderExists:
-        m_services.messages.error(this, t.value(L::newConfErrExists));
-        break;
-    default:
-        m_services.messages.error(this, t.value(L::newConfErrCreateFailed));
-        break;
-    }
+    m_services.messages.error(this, nameProblemText(m_state.SL_Lang, problem));
     return {};
 }
 
