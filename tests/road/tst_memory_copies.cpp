@@ -2,12 +2,15 @@
 // backup an update takes before it writes anything.
 #include "boot_protocol/boot_protocol.h"
 #include "devsim/testing/devsim_process.h"
+#include "updater/link/testing/image_files.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+
+using namespace ser48260::testing;
 
 QString program(const QString &name) {
     return QDir(qEnvironmentVariable("SW48260_BIN_DIR")).filePath(name);
@@ -32,16 +35,6 @@ Run run(const QString &name, const QStringList &args) {
     r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
     return r;
-}
-
-bool putFile(const QString &path, const QByteArray &data) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.flush();
-}
-
-QByteArray fileBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray sampleBank() {
@@ -111,9 +104,9 @@ void TestMemoryCopies::read_config_copies_the_configuration_memory_or_nothing() 
     QFETCH(QStringList, faults);
     QFETCH(int, code);
     QTemporaryDir dir;
-    QVERIFY(putFile(dir.filePath("preload.bin"), preloadAtProjectRange(m_bank)));
+    putFile(dir.filePath("preload.bin"), preloadAtProjectRange(m_bank));
     const QString copy = dir.filePath("read config.bin");
-    QVERIFY(putFile(copy, "an older copy"));
+    putFile(copy, "an older copy");
 
     DevsimProcess sim;
     QStringList simArgs{"--load-program", dir.filePath("preload.bin")};
@@ -161,7 +154,7 @@ void TestMemoryCopies::read_config_of_a_device_that_is_not_there_exits_1() {
 // From the device back to the configuration it was built from.
 void TestMemoryCopies::read_config_then_recover_builds_the_same_bank() {
     QTemporaryDir dir;
-    QVERIFY(putFile(dir.filePath("preload.bin"), preloadAtProjectRange(m_bank)));
+    putFile(dir.filePath("preload.bin"), preloadAtProjectRange(m_bank));
     DevsimProcess sim;
     QVERIFY2(sim.start({"--load-program", dir.filePath("preload.bin")}), qPrintable(sim.errorText()));
     const QString copy = dir.filePath("config.bin");
@@ -178,13 +171,6 @@ void TestMemoryCopies::read_config_then_recover_builds_the_same_bank() {
 
 namespace {
 
-QByteArray pattern(int n, int seed) {
-    QByteArray b(n, Qt::Uninitialized);
-    for (int i = 0; i < n; ++i)
-        b[i] = char((i * 7 + seed + i / 256) & 0xFF);
-    return b;
-}
-
 // Program memory from address 0: an old firmware at its range, then an old configuration image.
 QByteArray oldProgramMemory(const QByteArray &firmware, const QByteArray &bank) {
     return QByteArray(int(boot::firmwareRange.start), char(0xFF)) +
@@ -197,9 +183,11 @@ QStringList updateTail(const QTemporaryDir &dir, bool overTcp, const QStringList
                                                               : dir.filePath("bin") + QLatin1Char('/')};
 }
 
-bool putImages(const QTemporaryDir &dir, const QByteArray &firmware, const QByteArray &bank) {
-    return QDir(dir.path()).mkpath("bin") && putFile(dir.filePath("new.sim"), firmware) &&
-           putFile(dir.filePath("bin/bank.bin"), bank) && putFile(dir.filePath("bin/bank2.bin"), bank);
+void putImages(const QTemporaryDir &dir, const QByteArray &firmware, const QByteArray &bank) {
+    QVERIFY(QDir(dir.path()).mkpath("bin"));
+    putFile(dir.filePath("new.sim"), firmware);
+    putFile(dir.filePath("bin/bank.bin"), bank);
+    putFile(dir.filePath("bin/bank2.bin"), bank);
 }
 
 } // namespace
@@ -219,8 +207,8 @@ void TestMemoryCopies::backup_keeps_the_memory_the_update_replaces() {
     QTemporaryDir dir;
     const QByteArray oldFirmware = pattern(3000, 1), newFirmware = pattern(2000, 9);
     const QByteArray newBank = pattern(300, 5);
-    QVERIFY(putFile(dir.filePath("preload.bin"), oldProgramMemory(oldFirmware, m_bank)));
-    QVERIFY(putImages(dir, newFirmware, newBank));
+    putFile(dir.filePath("preload.bin"), oldProgramMemory(oldFirmware, m_bank));
+    putImages(dir, newFirmware, newBank);
 
     DevsimProcess sim;
     QStringList simArgs{"--load-program", dir.filePath("preload.bin")};
@@ -268,11 +256,11 @@ void TestMemoryCopies::backup_that_cannot_be_stored_writes_nothing() {
     QFETCH(QString, reason);
     QTemporaryDir dir;
     const QByteArray before = oldProgramMemory(pattern(3000, 1), m_bank);
-    QVERIFY(putFile(dir.filePath("preload.bin"), before));
-    QVERIFY(putImages(dir, pattern(2000, 9), pattern(300, 5)));
+    putFile(dir.filePath("preload.bin"), before);
+    putImages(dir, pattern(2000, 9), pattern(300, 5));
     const QString backup = dir.filePath("backup");
     if (fileAsFolder)
-        QVERIFY(putFile(backup, "a file"));
+        putFile(backup, "a file");
 
     DevsimProcess sim;
     QStringList simArgs{"--load-program", dir.filePath("preload.bin"), "--dump-program",
@@ -295,15 +283,15 @@ void TestMemoryCopies::backup_that_cannot_be_stored_writes_nothing() {
 
 void TestMemoryCopies::fleet_backs_up_each_device_in_its_own_folder() {
     QTemporaryDir dir;
-    QVERIFY(putFile(dir.filePath("preload.bin"), preloadAtProjectRange(m_bank)));
-    QVERIFY(putImages(dir, pattern(2000, 9), pattern(300, 5)));
+    putFile(dir.filePath("preload.bin"), preloadAtProjectRange(m_bank));
+    putImages(dir, pattern(2000, 9), pattern(300, 5));
     DevsimProcess sim;
     QVERIFY2(sim.start({"--load-program", dir.filePath("preload.bin"), "--tcp", "0", "--devices", "2"}),
              qPrintable(sim.errorText()));
     QByteArray list;
     for (quint16 port : sim.tcpPorts())
         list += "127.0.0.1:" + QByteArray::number(port) + '\n';
-    QVERIFY(putFile(dir.filePath("plant.txt"), list));
+    putFile(dir.filePath("plant.txt"), list);
     const QString backup = dir.filePath("plant backup");
     const Run r =
         run("TCP_48260_Update", QStringList{"--fleet", dir.filePath("plant.txt"), "--backup", backup} +

@@ -1,6 +1,7 @@
 // An unattended update stopped by a signal, in each of its transfers, over both links: the run
 // ends by itself with exit code 5, says what it cut off, and leaves no read-back behind.
 #include "devsim/testing/devsim_process.h"
+#include "updater/link/testing/image_files.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -12,20 +13,10 @@
 
 namespace {
 
+using namespace ser48260::testing;
+
 QString program(const QString &name) {
     return QDir(qEnvironmentVariable("SW48260_BIN_DIR")).filePath(name);
-}
-
-QByteArray pattern(int n, int seed) {
-    QByteArray b(n, Qt::Uninitialized);
-    for (int i = 0; i < n; ++i)
-        b[i] = char((i * 11 + seed + i / 256) & 0xFF);
-    return b;
-}
-
-bool putFile(const QString &path, const QByteArray &data) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.flush();
 }
 
 QString fileText(const QString &path) {
@@ -87,8 +78,8 @@ void TestStoppedUpdate::a_stop_signal_ends_the_run_cleanly() {
     QVERIFY(QDir().mkpath(fwFolder) && QDir().mkpath(binFolder));
     const QString firmware = fwFolder + "/sim48260.sim";
     const QString bank = binFolder + (overTcp ? "/bank2.bin" : "/bank.bin");
-    QVERIFY(putFile(firmware, pattern(6 * 1024, 1)));
-    QVERIFY(putFile(bank, pattern(4 * 1024, 2)));
+    putFile(firmware, pattern(6 * 1024, 1));
+    putFile(bank, pattern(4 * 1024, 2));
     const QString log = dir.filePath("update.log");
 
     DevsimProcess sim;
