@@ -14,13 +14,10 @@
 #include <QThread>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ;
 
 using bench::cpuSeconds;
 using bench::randomImage;
@@ -81,33 +78,14 @@ Run runFleet(int devices, const QString &binDir, const QString &sliceMs) {
     if (!writeFile(listFile, list.join('\n').toUtf8()))
         return run;
 
-    const QByteArray program = QFile::encodeName(QDir(binDir).filePath("TCP_48260_Update"));
-    QList<QByteArray> args{program,
-                           "--fleet",
-                           QFile::encodeName(listFile),
-                           "--parallel",
-                           QByteArray::number(devices),
-                           "FW",
-                           "FR",
-                           "PW",
-                           "PR",
-                           QFile::encodeName(firmware),
-                           QFile::encodeName(parameters)};
-    std::vector<char *> argv;
-    for (QByteArray &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const QByteArray outPath = QFile::encodeName(outFile);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.constData(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     QElapsedTimer clock;
     clock.start();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ) != 0)
+    const pid_t pid = bench::spawnProgram(QDir(binDir).filePath("TCP_48260_Update"),
+                                          {"--fleet", listFile, "--parallel", QString::number(devices), "FW", "FR",
+                                           "PW", "PR", firmware, parameters},
+                                          outFile);
+    if (pid < 0)
         return run;
-    posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     rusage usage{};
     for (;;) {

@@ -14,14 +14,10 @@
 #include <QThread>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <memory>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 using bench::randomImage;
 using bench::writeFile;
@@ -41,23 +37,12 @@ struct Run {
 // Runs the updater with its output thrown away; its peak resident memory from wait4.
 Run runUpdater(const QStringList &arguments) {
     Run run;
-    QList<QByteArray> args{QFile::encodeName(QDir(qEnvironmentVariable("SW48260_BIN_DIR")).filePath("TCP_48260_Update"))};
-    for (const QString &a : arguments)
-        args << QFile::encodeName(a);
-    std::vector<char *> argv;
-    for (QByteArray &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     QElapsedTimer clock;
     clock.start();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    const pid_t pid =
+        bench::spawnProgram(QDir(qEnvironmentVariable("SW48260_BIN_DIR")).filePath("TCP_48260_Update"), arguments,
+                            QStringLiteral("/dev/null"), QStringLiteral("/dev/null"));
+    if (pid < 0)
         return run;
     int status = 0;
     rusage usage{};

@@ -10,8 +10,13 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <random>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <vector>
+
+extern char **environ;
 
 namespace bench {
 
@@ -22,6 +27,31 @@ inline QByteArray randomImage(int size, unsigned seed) {
     for (char &c : b)
         c = char(rng() & 0xFF);
     return b;
+}
+
+// Starts program with arguments as a child of its own, standard output into outFile and standard
+// error into errFile (unchanged when empty), so wait4 can give its processor time and peak
+// memory. The child's pid, or -1 when it did not start.
+inline pid_t spawnProgram(const QString &program, const QStringList &arguments, const QString &outFile,
+                          const QString &errFile = {}) {
+    QList<QByteArray> store{QFile::encodeName(program)};
+    for (const QString &a : arguments)
+        store.append(QFile::encodeName(a));
+    std::vector<char *> argv;
+    for (QByteArray &s : store)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray out = QFile::encodeName(outFile);
+    const QByteArray err = QFile::encodeName(errFile);
+    posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!err.isEmpty())
+        posix_spawn_file_actions_addopen(&actions, 2, err.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
 }
 
 inline bool writeFile(const QString &path, const QByteArray &data) {

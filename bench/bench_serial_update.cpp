@@ -17,15 +17,12 @@
 #include <QThread>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-extern char **environ;
 
 using namespace ser48260;
 using bench::cpuSeconds;
@@ -182,24 +179,10 @@ void linkPhases(const QTemporaryDir &dir, const QByteArray &image) {
 // Runs the program to its end and returns its exit code, elapsed and processor time.
 int spawnTimed(const QString &program, const QStringList &args, const QString &outFile, double *elapsed,
                double *cpu) {
-    QList<QByteArray> store{QFile::encodeName(program)};
-    for (const QString &a : args)
-        store.append(a.toLocal8Bit());
-    QList<char *> argv;
-    for (QByteArray &s : store)
-        argv.append(s.data());
-    argv.append(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const QByteArray out = QFile::encodeName(outFile);
-    posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     QElapsedTimer t;
     t.start();
-    pid_t pid = 0;
-    const int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (err != 0)
+    const pid_t pid = bench::spawnProgram(program, args, outFile);
+    if (pid < 0)
         return -1;
     int status = 0;
     rusage r{};
