@@ -99,18 +99,7 @@ bool Create_Bank(const ConfigurationFiles &project, QByteArray &Bank_Buf, QStrin
             return fail(
                 project.parGenPath,
                 QStringLiteral("the root element is \"%1\", not \"GeneralParameter\"").arg(p.rootName));
-        struct Field {
-            ParGen::Index element;
-            int width;
-        };
-        static constexpr Field fields[] = {
-            {ParGen::CAN_ID, 1},       {ParGen::CAN_BR, 1},       {ParGen::CAN_Start, 1},
-            {ParGen::CAN_NetStart, 1}, {ParGen::CAN_NS_Delay, 2}, {ParGen::CAN_TO, 2},
-            {ParGen::ETH_IP1, 1},      {ParGen::ETH_IP2, 1},      {ParGen::ETH_IP3, 1},
-            {ParGen::ETH_IP4, 1},      {ParGen::ETH_SM1, 1},      {ParGen::ETH_SM2, 1},
-            {ParGen::ETH_SM3, 1},      {ParGen::ETH_SM4, 1},      {ParGen::ETH_Port, 2},
-            {ParGen::ETH_Proto, 1}};
-        for (const Field &f : fields) {
+        for (const ParGen::BankField &f : ParGen::bankGeneralBlock) {
             const QString &name = ParGen::names()[f.element];
             if (p.values.isMissing(f.element))
                 return fail(project.parGenPath, QStringLiteral("element \"%1\" is missing").arg(name));

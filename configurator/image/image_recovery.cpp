@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kBankHeader = 12;
 constexpr int kRowBytes = 3;
-constexpr int kGeneralBlock = 21;
+// The general block's fields, then the row counts of the two tables.
+constexpr int kCountsAt = ParGen::bankFieldBytes();
+constexpr int kGeneralBlock = kCountsAt + 2;
 constexpr int kEntryBytes = 8;
 constexpr int kReceiveTable = 2048;
 constexpr int kTransmitTable = 2304;
@@ -137,28 +139,21 @@ std::optional<Decoded> decodeBank(const QByteArray &b, QString *why) {
     const bool general = b.size() - qsizetype(generalAt) >= kGeneralBlock && !erasedFrom(b.left(generalAt + kGeneralBlock), generalAt);
     if (general) {
         const qsizetype g = generalAt;
-        if (int(u8At(b, g + 19)) != receive || int(u8At(b, g + 20)) != transmit)
+        if (int(u8At(b, g + kCountsAt)) != receive || int(u8At(b, g + kCountsAt + 1)) != transmit)
             return refuse(QStringLiteral("its general block counts %1 receive and %2 transmit rows, its tables "
                                          "hold %3 and %4")
-                              .arg(u8At(b, g + 19))
-                              .arg(u8At(b, g + 20))
+                              .arg(u8At(b, g + kCountsAt))
+                              .arg(u8At(b, g + kCountsAt + 1))
                               .arg(receive)
                               .arg(transmit));
         if (!erasedFrom(b, g + kGeneralBlock))
             return refuse(QStringLiteral("bytes after the general block at %1 are not erased").arg(g + kGeneralBlock));
         d.image = b.left(g + kGeneralBlock);
-        ParGenValues &v = c.parGen;
-        const ParGen::Index bytes[] = {ParGen::CAN_ID, ParGen::CAN_BR, ParGen::CAN_Start, ParGen::CAN_NetStart};
-        for (int k = 0; k < 4; ++k)
-            v.set(bytes[k], number(u8At(b, g + k)));
-        v.set(ParGen::CAN_NS_Delay, number(u16At(b, g + 4)));
-        v.set(ParGen::CAN_TO, number(u16At(b, g + 6)));
-        for (int k = 0; k < 4; ++k) {
-            v.set(ParGen::Index(ParGen::ETH_IP1 + k), number(u8At(b, g + 8 + k)));
-            v.set(ParGen::Index(ParGen::ETH_SM1 + k), number(u8At(b, g + 12 + k)));
+        qsizetype at = g;
+        for (const ParGen::BankField &f : ParGen::bankGeneralBlock) {
+            c.parGen.set(f.element, number(f.width == 1 ? u8At(b, at) : u16At(b, at)));
+            at += f.width;
         }
-        v.set(ParGen::ETH_Port, number(u16At(b, g + 16)));
-        v.set(ParGen::ETH_Proto, number(u8At(b, g + 18)));
         c.assumed << QStringLiteral("ParGen.xml: ETH_GAT1 to ETH_GAT4, EN_GAT: not in bank.bin; no gateway, the "
                                     "editors' defaults");
     } else {

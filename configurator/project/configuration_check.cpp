@@ -36,15 +36,9 @@ private:
     QList<ConfigurationProblem> &m_out;
 };
 
-// The elements bank.bin holds; it cannot be built without each of them as integer text.
-constexpr ParGen::Index kBankFields[] = {
-    ParGen::CAN_ID,  ParGen::CAN_BR,  ParGen::CAN_Start, ParGen::CAN_NetStart, ParGen::CAN_NS_Delay,
-    ParGen::CAN_TO,  ParGen::ETH_IP1, ParGen::ETH_IP2,   ParGen::ETH_IP3,      ParGen::ETH_IP4,
-    ParGen::ETH_SM1, ParGen::ETH_SM2, ParGen::ETH_SM3,   ParGen::ETH_SM4,      ParGen::ETH_Port,
-    ParGen::ETH_Proto};
-
+// bank.bin cannot be built without each element of its general block as integer text.
 bool isBankField(int e) {
-    return std::find(std::begin(kBankFields), std::end(kBankFields), e) != std::end(kBankFields);
+    return ParGen::bankField(e) != nullptr;
 }
 
 // A value outside its list: the images are built, but the two read it differently or the device

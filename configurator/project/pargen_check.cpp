@@ -37,22 +37,23 @@ static_assert(std::size(kRanges) == ParGenImageFitFirst);
 
 constexpr qint64 kAny = std::numeric_limits<qint64>::max();
 
-// The largest value each image's field holds: bank.bin stores the number as it is in 8 or 16
-// bits; bank2.bin stores 32 bits, the delay in milliseconds, and maps the bit-rate code and the
-// start flags so that every number has a meaning.
+// The elements whose field may be too narrow for what the editor lets through, and the largest
+// value bank2.bin holds for each: 32 bits, the delay in milliseconds; the bit-rate code and the
+// start flags are mapped there, so every number has a meaning. bank.bin stores each number as it
+// is, in the width its general block gives.
 struct FitCheck {
-    int element;
-    qint64 maxBank;
+    ParGen::Index element;
     qint64 maxBank2;
+    qint64 maxBank() const { return ParGen::bankField(element)->max(); }
 };
 
 constexpr FitCheck kFits[] = {
-    {ParGen::CAN_NS_Delay, 0xFFFF, 0xFFFFFFFF / 1000},
-    {ParGen::CAN_TO, 0xFFFF, kAny},
-    {ParGen::CAN_BR, 0xFF, kAny},
-    {ParGen::ETH_Proto, 0xFF, kAny},
-    {ParGen::CAN_Start, 0xFF, kAny},
-    {ParGen::CAN_NetStart, 0xFF, kAny},
+    {ParGen::CAN_NS_Delay, 0xFFFFFFFF / 1000},
+    {ParGen::CAN_TO, kAny},
+    {ParGen::CAN_BR, kAny},
+    {ParGen::ETH_Proto, kAny},
+    {ParGen::CAN_Start, kAny},
+    {ParGen::CAN_NetStart, kAny},
 };
 static_assert(std::size(kFits) == ParGenCheckCount - ParGenImageFitFirst);
 
@@ -84,7 +85,7 @@ QList<int> parGenFaults(const QStringList &elements) {
         intTextOr(elements.value(ParGen::Device_Type), 0) == ConfigurationLimits::DipSwitchGeneration;
     for (const FitCheck &c : kFits) {
         if (!failedElements.contains(c.element) &&
-            !fits(elements.value(c.element), dipSwitch ? c.maxBank2 : c.maxBank))
+            !fits(elements.value(c.element), dipSwitch ? c.maxBank2 : c.maxBank()))
             faults << n;
         ++n;
     }
