@@ -238,7 +238,7 @@ ConfigurationReport checkConfiguration(const ConfigurationFiles &files, const Co
     Table receive{files.rpdoName,     files.rpdo.state,       files.rpdo.error,     {}, {}, {},
                   texts.receiveCobId, texts.receiveDimension, texts.receiveTimeOut};
     for (const RpdoRow &r : files.rpdo.rows) {
-        receive.rows << PdoRowTexts{r.cobId, r.dimension, r.timeOut, timingShown};
+        receive.rows << PdoRowTexts{r.cobId, r.dimension, r.timeOut, pdoTimingChecked(PdoTable::Receive, timingShown, {})};
         receive.hasCobId << r.hasCobId;
         receive.hasDimension << r.hasDimension;
     }
@@ -246,7 +246,7 @@ ConfigurationReport checkConfiguration(const ConfigurationFiles &files, const Co
                    texts.transmitCobId, texts.transmitDimension, texts.transmitTimer};
     for (const TpdoRow &r : files.tpdo.rows) {
         transmit.rows << PdoRowTexts{r.cobId, r.dimension, r.timer,
-                                     timingShown && r.hasOnTimer && PdoFiles::isOnTimer(r.onTimer)};
+                                     pdoTimingChecked(PdoTable::Transmit, timingShown, r.onTimer)};
         transmit.hasCobId << r.hasCobId;
         transmit.hasDimension << r.hasDimension;
     }

@@ -14,14 +14,13 @@ bool inRange(const QString &text, qint32 min, qint32 max) {
     return v && *v >= min && *v <= max;
 }
 
-std::optional<PdoRowFault> checkRows(const GridCells &grid, int timingColumn, int onTimerColumn) {
+std::optional<PdoRowFault> checkRows(const GridCells &grid, PdoTable table, bool timingShown) {
+    const int timingColumn = table == PdoTable::Receive ? int(rpdo_col::TimeOut) : int(tpdo_col::Timer);
     const int rows = pdoRowsInUse(grid);
     for (int r = 1; r <= rows; ++r) {
-        PdoRowTexts row{grid.text(1, r), grid.text(2, r), {}, false};
-        if (timingColumn >= 0) {
-            row.timing = grid.text(timingColumn, r);
-            row.timingChecked = onTimerColumn < 0 || PdoFiles::isOnTimer(grid.text(onTimerColumn, r));
-        }
+        const QString onTimer = table == PdoTable::Transmit ? grid.text(tpdo_col::OnTimer, r) : QString();
+        const PdoRowTexts row{grid.text(1, r), grid.text(2, r), grid.text(timingColumn, r),
+                              pdoTimingChecked(table, timingShown, onTimer)};
         const QList<PdoRowFault::Field> faults = pdoRowFaults(row);
         if (!faults.isEmpty())
             return PdoRowFault{r, faults.first()};
@@ -30,6 +29,10 @@ std::optional<PdoRowFault> checkRows(const GridCells &grid, int timingColumn, in
 }
 
 } // namespace
+
+bool pdoTimingChecked(PdoTable table, bool timingShown, const QString &onTimer) {
+    return timingShown && (table == PdoTable::Receive || PdoFiles::isOnTimer(onTimer));
+}
 
 QList<PdoRowFault::Field> pdoRowFaults(const PdoRowTexts &row) {
     QList<PdoRowFault::Field> faults;
@@ -57,9 +60,9 @@ int pdoRowsInUse(const GridCells &grid) {
 }
 
 std::optional<PdoRowFault> checkReceiveRows(const GridCells &grid, bool timeOutShown) {
-    return checkRows(grid, timeOutShown ? rpdo_col::TimeOut : -1, -1);
+    return checkRows(grid, PdoTable::Receive, timeOutShown);
 }
 
 std::optional<PdoRowFault> checkTransmitRows(const GridCells &grid, bool timingShown) {
-    return timingShown ? checkRows(grid, tpdo_col::Timer, tpdo_col::OnTimer) : checkRows(grid, -1, -1);
+    return checkRows(grid, PdoTable::Transmit, timingShown);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/pdo_files.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -30,6 +32,10 @@ struct PdoRowTexts {
     QString timing;
     bool timingChecked = false;
 };
+
+// Whether a row's timing text is judged: only on the device with the timing columns, and in the
+// transmit table only while the row's "On Timer" text switches its timer on.
+bool pdoTimingChecked(PdoTable table, bool timingShown, const QString &onTimer);
 
 // Every rule the row breaks, in check order (Cob-ID, Dimension, timing).
 QList<PdoRowFault::Field> pdoRowFaults(const PdoRowTexts &row);

@@ -151,10 +151,9 @@ void PdoTableModel::judge() {
     const int inUse = pdoRowsInUse(m_cells);
     QHash<qint32, QList<int>> rowsByCobId;
     for (int r = 1; r <= inUse; ++r) {
-        PdoRowTexts row{m_cells.text(rpdo_col::CobId, r), m_cells.text(rpdo_col::Dimension, r),
-                        m_cells.text(timing, r), m_timingChecked};
-        if (m_table == PdoTable::Transmit)
-            row.timingChecked = m_timingChecked && PdoFiles::isOnTimer(m_cells.text(tpdo_col::OnTimer, r));
+        const QString onTimer = m_table == PdoTable::Transmit ? m_cells.text(tpdo_col::OnTimer, r) : QString();
+        const PdoRowTexts row{m_cells.text(rpdo_col::CobId, r), m_cells.text(rpdo_col::Dimension, r),
+                              m_cells.text(timing, r), pdoTimingChecked(m_table, m_timingChecked, onTimer)};
         for (PdoRowFault::Field f : pdoRowFaults(row)) {
             const int column = f == PdoRowFault::CobId ? rpdo_col::CobId
                                : f == PdoRowFault::Dimension ? rpdo_col::Dimension
