@@ -274,6 +274,17 @@ std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArra
     return result;
 }
 
+std::optional<RecoveredConfiguration> recoverIntoFolder(const QString &dir, const QList<QByteArray> &images,
+                                                        QStringList *problems) {
+    auto configuration = recoverConfiguration(images, problems);
+    QString error;
+    if (configuration && !writeRecoveredConfiguration(dir, *configuration, &error)) {
+        *problems << error;
+        return std::nullopt;
+    }
+    return configuration;
+}
+
 std::optional<QByteArray> readImageFile(const QString &path, QString *why) {
     // Image files are a few kilobytes; a device's whole configuration memory is far below this.
     constexpr qint64 maxSize = 16 * 1024 * 1024;

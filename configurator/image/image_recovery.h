@@ -25,6 +25,11 @@ struct RecoveredConfiguration {
 // one line each in errors.
 std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images, QStringList *errors);
 
+// Both steps for the command line and the New Configuration dialog: the configuration made back
+// from the images and written as the folder dir, or nothing, with a line each in problems.
+std::optional<RecoveredConfiguration> recoverIntoFolder(const QString &dir, const QList<QByteArray> &images,
+                                                        QStringList *problems);
+
 // The bytes of an image file; a FIFO, a folder or a file too large for any device memory is
 // refused with the reason in why.
 std::optional<QByteArray> readImageFile(const QString &path, QString *why);

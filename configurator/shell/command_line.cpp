@@ -319,18 +319,12 @@ int recover(const QStringList &params, QTextStream &out, QTextStream &err) {
             return usageError(err, why);
         images << *image;
     }
-    QStringList errors;
-    const auto configuration = recoverConfiguration(images, &errors);
+    QStringList problems;
+    const auto configuration = recoverIntoFolder(dir, images, &problems);
     if (!configuration) {
-        for (const QString &line : errors)
+        for (const QString &line : problems)
             err << "SW48260: " << escapeForLine(line) << '\n';
         err << "SW48260: " << QDir::toNativeSeparators(dir) << " not made\n";
-        err.flush();
-        return exitFailed;
-    }
-    QString error;
-    if (!writeRecoveredConfiguration(dir, *configuration, &error)) {
-        err << "SW48260: " << escapeForLine(error) << '\n';
         err.flush();
         return exitFailed;
     }

@@ -118,12 +118,8 @@ void TFNew_Project::Btn_FromImageClick() {
     }
     std::optional<RecoveredConfiguration> configuration;
     if (problems.isEmpty())
-        configuration = recoverConfiguration(images, &problems);
-    QString error;
-    if (configuration &&
-        !writeRecoveredConfiguration(QDir(m_state.Projects_Dir).filePath(N), *configuration, &error))
-        problems << error;
-    if (!problems.isEmpty()) {
+        configuration = recoverIntoFolder(QDir(m_state.Projects_Dir).filePath(N), images, &problems);
+    if (!configuration) {
         m_services.messages.error(
             this, m_state.ownTexts.value(T::newConfFromImageFailed) + QStringLiteral("\n\n") + problems.join(u'\n'));
         return;
