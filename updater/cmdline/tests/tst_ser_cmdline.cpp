@@ -1,6 +1,7 @@
 #include "common/split_command_line.h"
 #include "updater/cmdline/update_args.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace ser48260;
@@ -13,7 +14,8 @@ private Q_SLOTS:
     void join_round_trips();
     void parses_data();
     void parses();
-    void project_file_is_plain_concatenation();
+    void project_folder_names_the_folder_data();
+    void project_folder_names_the_folder();
     void options_data();
     void options();
 };
@@ -115,12 +117,20 @@ void TestSerCmdline::parses() {
     }
 }
 
-void TestSerCmdline::project_file_is_plain_concatenation() {
-    UpdateArgs a;
-    a.Project_Folder = "/p/bin";
-    QCOMPARE(a.projectFile(), QString("/p/binbank.bin"));
-    a.Project_Folder = "/p/bin/";
-    QCOMPARE(a.projectFile(), QString("/p/bin/bank.bin"));
+void TestSerCmdline::project_folder_names_the_folder_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("closing slash") << "/p/bin/" << "/p/bin/bank.bin";
+    QTest::newRow("no closing separator") << "/p/bin" << "/p/bin/bank.bin";
+    QTest::newRow("closing backslash") << "C:\\p\\bin\\" << "C:\\p\\bin\\bank.bin";
+    QTest::newRow("none given: no image in the working folder") << "" << "";
+}
+
+void TestSerCmdline::project_folder_names_the_folder() {
+    QFETCH(QString, folder);
+    QFETCH(QString, image);
+    const UpdateArgs a = parseUpdateArgs({"COM3", "NO", "NO", "PW", "PR", "fw.sim", folder});
+    QCOMPARE(QDir::fromNativeSeparators(a.projectFile()), QDir::fromNativeSeparators(image));
 }
 
 void TestSerCmdline::options_data() {

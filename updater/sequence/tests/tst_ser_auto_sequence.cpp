@@ -154,10 +154,11 @@ void TestSerAutoSequence::missing_files_data() {
     QTest::addColumn<bool>("slash");
     QTest::addColumn<QList<int>>("status");
     QTest::addColumn<int>("code");
+    QTest::addColumn<int>("writes");
     QTest::newRow("no firmware: project skipped")
-        << false << true << QList<int>{1, fileMissing, Waiting} << exit_code::firmwareFailed;
-    QTest::newRow("folder without its separator")
-        << true << false << QList<int>{1, Ok, fileMissing} << exit_code::projectFailed;
+        << false << true << QList<int>{1, fileMissing, Waiting} << exit_code::firmwareFailed << 0;
+    QTest::newRow("folder without its separator is the folder")
+        << true << false << QList<int>{1, Ok, Ok} << exit_code::Ok << 4;
 }
 
 void TestSerAutoSequence::missing_files() {
@@ -165,6 +166,7 @@ void TestSerAutoSequence::missing_files() {
     QFETCH(bool, slash);
     QFETCH(QList<int>, status);
     QFETCH(int, code);
+    QFETCH(int, writes);
     Rig r;
     if (firmware)
         r.put(r.fw(), pattern(256, 2));
@@ -174,7 +176,7 @@ void TestSerAutoSequence::missing_files() {
         folder.chop(1);
     QCOMPARE(r.run({"COM3", "FW", "NO", "PW", "PR", r.fw(), folder}), code);
     QCOMPARE(r.status, status);
-    QCOMPARE(r.writes(), firmware ? 2 : 0);
+    QCOMPARE(r.writes(), writes);
 }
 
 void TestSerAutoSequence::refused_images_data() {
