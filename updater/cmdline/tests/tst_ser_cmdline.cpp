@@ -2,7 +2,10 @@
 #include "updater/cmdline/update_args.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace ser48260;
 
@@ -18,6 +21,8 @@ private Q_SLOTS:
     void project_folder_names_the_folder();
     void options_data();
     void options();
+    void log_plausibility_data();
+    void log_plausibility();
 };
 
 void TestSerCmdline::splits_data() {
@@ -199,6 +204,60 @@ void TestSerCmdline::options() {
         QCOMPARE(o.parallel, 3);
         QCOMPARE(o.fleetFile, QString("d.txt"));
         QCOMPARE(o.reportFile, QString("r.csv"));
+    }
+}
+
+void TestSerCmdline::log_plausibility_data() {
+    QTest::addColumn<QStringList>("args"); // %T: a folder holding old.log and a FIFO named fifo
+    QTest::addColumn<bool>("ethernet");
+    QTest::addColumn<QString>("problem"); // a part of it, or empty: the log is taken
+    const QStringList serial{"COM3", "FW", "FR", "PW", "PR", "f", "p/"};
+    const QStringList tcp{"127.0.0.1", "5000", "FW", "FR", "PW", "PR", "f", "i"};
+    QTest::newRow("a new file") << (QStringList{"--log", "%T/new.log"} + serial) << false << "";
+    QTest::newRow("an existing file") << (QStringList{"--log", "%T/old.log"} + serial) << false << "";
+    QTest::newRow("blanks, quotes and umlauts")
+        << (QStringList{"--log", "%T/a \"b\" ü.log"} + serial) << false << "";
+    QTest::newRow("a folder") << (QStringList{"--log", "%T"} + serial) << false << "%T is a folder";
+    QTest::newRow("a device node") << (QStringList{"--log", "/dev/null"} + serial) << false
+                                   << "/dev/null is a device or another special file";
+    QTest::newRow("a FIFO") << (QStringList{"--log", "%T/fifo"} + serial) << false << "special file";
+    QTest::newRow("the port, its file forgotten")
+        << (QStringList{"--log"} + serial) << false << "COM3 is the device's name";
+    QTest::newRow("the port, lower-case tokens")
+        << QStringList{"--unattended", "--log", "COM3", "no", "fr", "pw", "pr", "f", "p/"} << false
+        << "COM3 is the device's name";
+    QTest::newRow("the port given twice") << (QStringList{"--log", "COM3"} + serial) << false
+                                          << "COM3 is the device's name";
+    QTest::newRow("the address, its file forgotten")
+        << (QStringList{"--log"} + tcp) << true << "127.0.0.1 is the device's name";
+    QTest::newRow("the Ethernet updater's log") << (QStringList{"--log", "%T/new.log"} + tcp) << true << "";
+    QTest::newRow("a fleet's log folder")
+        << (QStringList{"--log", "%T", "--fleet", "list"} + tcp.mid(2)) << true << "";
+}
+
+// A slip that would make the log of the device, a folder or the port itself is a usage error
+// that names --log; any file name stays a log.
+void TestSerCmdline::log_plausibility() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, ethernet);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    QFile old(dir.filePath("old.log"));
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("earlier run\n") == 12);
+    old.close();
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600), 0);
+    args.replaceInStrings("%T", dir.path());
+    const qsizetype given = args.indexOf("--log") + 1;
+    const QString log = args.at(given);
+
+    const LeadingOptions o = takeLeadingOptions(args, ethernet ? OptionSet::Ethernet : OptionSet::Serial);
+    if (problem.isEmpty()) {
+        QVERIFY2(o.problem.isEmpty(), qPrintable(o.problem));
+        QCOMPARE(o.logPath, log);
+    } else {
+        QVERIFY2(o.problem.startsWith("Error!!! --log ") && o.problem.contains(problem.replace("%T", dir.path())),
+                 qPrintable(o.problem));
+        QVERIFY(o.logPath.isEmpty()); // nothing is written where it points
     }
 }
 

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void full_disk();
     void nothing_asked_data();
     void nothing_asked();
+    void log_given_wrong_data();
+    void log_given_wrong();
     void late_reply_device();
     void log_of_a_run();
     void unwritable_log_data();
@@ -278,6 +280,35 @@ void TestSerUpdateProgram::nothing_asked() {
     QVERIFY(run.out.isEmpty());
 }
 
+void TestSerUpdateProgram::log_given_wrong_data() {
+    QTest::addColumn<QString>("log"); // %P: the port, %D: the test's folder
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the port, its file forgotten") << "%P" << "%P is a device";
+    QTest::newRow("a folder") << "%D/bin" << "%D/bin is a folder";
+}
+
+// "--log" right before the port would make the port the log and "FW" the port: a usage error
+// that names --log, before anything is opened.
+void TestSerUpdateProgram::log_given_wrong() {
+    QFETCH(QString, log);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("bin");
+    putFile(dir.filePath("fw.sim"), pattern(300, 3));
+    putFile(dir.filePath("bin/bank.bin"), pattern(300, 4));
+    DevsimProcess sim;
+    QVERIFY2(sim.start(), qPrintable(sim.errorText()));
+    auto fill = [&](QString text) { return text.replace("%P", sim.ptyPath()).replace("%D", dir.path()); };
+    const Run run({"--unattended", "--log", fill(log), sim.ptyPath(), "FW", "FR", "PW", "PR",
+                   dir.filePath("fw.sim"), dir.filePath("bin") + "/"});
+    QCOMPARE(run.code, 4);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.startsWith("Error!!! --log needs the name of a log file: " + fill(reason)),
+             qPrintable(run.err));
+    QCOMPARE(sim.command("opens"), QString("opens 0"));
+    QCOMPARE(sim.stop(), 0);
+}
+
 // A device at wire speed whose answer to one read-back frame starts 0.6 s after it, past the
 // 0.5 s time-out: the device holds the image, so the update is OK.
 void TestSerUpdateProgram::late_reply_device() {
@@ -347,33 +378,26 @@ void TestSerUpdateProgram::log_of_a_run() {
 }
 
 void TestSerUpdateProgram::unwritable_log_data() {
-    QTest::addColumn<QString>("kind");
     QTest::addColumn<qint64>("room"); // left free on the full file system
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a folder in its place") << "folder" << qint64(0) << "(not a regular file)";
-    QTest::newRow("a full file system") << "full" << qint64(0) << "(No space left on device)";
+    QTest::newRow("a full file system") << qint64(0) << "(No space left on device)";
     // The disk fills in the middle of a line.
-    QTest::newRow("room for a few lines") << "full" << qint64(4096) << "(No space left on device)";
+    QTest::newRow("room for a few lines") << qint64(4096) << "(No space left on device)";
 }
 
-// A log that cannot be written costs a warning, never the update.
+// A log that cannot be written costs a warning, never the update. (A folder or a device named
+// as the log is a usage error instead: log_given_wrong.)
 void TestSerUpdateProgram::unwritable_log() {
-    QFETCH(QString, kind);
     QFETCH(qint64, room);
     QFETCH(QString, reason);
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("bin");
     const QByteArray fw = pattern(3000, 7);
     putFile(dir.filePath("fw.sim"), fw);
-    QString log = dir.filePath("update.log");
     FullDisk disk;
-    if (kind == "folder") {
-        QVERIFY(QDir(dir.path()).mkdir("update.log"));
-    } else {
-        FULL_DISK_OR_SKIP(disk);
-        QVERIFY(disk.fill(room));
-        log = disk.filePath("update.log");
-    }
+    FULL_DISK_OR_SKIP(disk);
+    QVERIFY(disk.fill(room));
+    const QString log = disk.filePath("update.log");
     DevsimProcess sim;
     QVERIFY2(sim.start(), qPrintable(sim.errorText()));
     const Run run({"--unattended", "--log-frames", "--log", log, sim.ptyPath(), "FW", "FR", "NO", "NO",
