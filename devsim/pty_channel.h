@@ -16,6 +16,8 @@ public:
 
     bool open(QString *error);
     QString slavePath() const { return m_slavePath; }
+    // How often a host opened the slave since the channel opened it itself.
+    int hostOpens();
 
 protected:
     void rawWrite(const QByteArray &bytes) override;
@@ -26,6 +28,8 @@ private:
 
     int m_master = -1;
     int m_slave = -1;
+    int m_openWatch = -1; // inotify on the slave's node
+    int m_hostOpens = 0;
     QString m_slavePath;
     QSocketNotifier *m_notifier = nullptr;
 };

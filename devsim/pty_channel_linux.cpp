@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/inotify.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,9 +31,32 @@ bool PtyChannel::open(QString *error) {
     ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
     ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
     m_slavePath = QString::fromLocal8Bit(name);
+    // Watched only now, so our own open of the slave is not counted.
+    m_openWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_openWatch < 0 || ::inotify_add_watch(m_openWatch, name, IN_OPEN) < 0) {
+        *error = QStringLiteral("inotify on %1: %2").arg(m_slavePath, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
     m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &PtyChannel::readMaster);
     return true;
+}
+
+int PtyChannel::hostOpens() {
+    alignas(inotify_event) char buf[4096];
+    for (;;) {
+        const ssize_t n = m_openWatch < 0 ? -1 : ::read(m_openWatch, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            const auto *e = reinterpret_cast<const inotify_event *>(buf + at);
+            m_hostOpens += (e->mask & IN_OPEN) ? 1 : 0;
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    }
+    return m_hostOpens;
 }
 
 void PtyChannel::readMaster() {
@@ -79,5 +103,7 @@ void PtyChannel::rawClose() {
         ::close(m_master);
     if (m_slave >= 0)
         ::close(m_slave);
-    m_master = m_slave = -1;
+    if (m_openWatch >= 0)
+        ::close(m_openWatch);
+    m_master = m_slave = m_openWatch = -1;
 }

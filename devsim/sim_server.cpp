@@ -67,6 +67,7 @@ quint16 SimServer::tcpPort() const {
 
 void SimServer::acceptClients() {
     while (QTcpSocket *s = m_tcp->nextPendingConnection()) {
+        ++m_connections;
         auto *channel = new TcpChannel(m_device, m_bytesPerSecond, s, this);
         channel->setSliceMs(m_options.sliceMs);
         connect(channel, &SimChannel::closed, channel, &QObject::deleteLater);
@@ -95,6 +96,9 @@ QString SimServer::command(const QString &line) {
         return QStringLiteral("stats frames %1 refused %2")
             .arg(m_device.framesReceived())
             .arg(m_device.framesRefused());
+    // Whether a host reached the device at all, frames or none.
+    if (w[0] == u"opens")
+        return QStringLiteral("opens %1").arg((m_pty ? m_pty->hostOpens() : 0) + m_connections);
     if (w[0] == u"dump" && w.size() == 1)
         return (dumpAll ? dumpAll(&error) : dumpConfigured(&error)) ? QStringLiteral("dumped")
                                                                     : QStringLiteral("error ") + error;

@@ -48,6 +48,7 @@ private:
     int m_bytesPerSecond = 0;
     PtyChannel *m_pty = nullptr;
     QTcpServer *m_tcp = nullptr;
+    int m_connections = 0;
     QSocketNotifier *m_stdin = nullptr;
     QByteArray m_stdinLine;
 };

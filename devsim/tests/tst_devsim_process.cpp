@@ -239,6 +239,8 @@ void TestDevsimProcess::serves_tcp() {
     DevsimProcess sim;
     QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
     QVERIFY(sim.tcpPort() != 0);
+    // The simulator's own hold on the pseudo-terminal is no host.
+    QCOMPARE(sim.command("opens"), QString("opens 0"));
 
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, sim.tcpPort());
@@ -254,6 +256,8 @@ void TestDevsimProcess::serves_tcp() {
     PtyHost host(sim.ptyPath());
     QCOMPARE(decodeDataReply(host.exchange(encodeReadCommand(AreaProgram, 0x24000), dataReplyLen)).data,
              block);
+    // One connection and one open of the pseudo-terminal.
+    QCOMPARE(sim.command("opens"), QString("opens 2"));
     socket.disconnectFromHost();
     QCOMPARE(sim.stop(), 0);
 }

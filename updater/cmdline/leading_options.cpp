@@ -1,5 +1,8 @@
 #include "updater/cmdline/leading_options.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace ser48260 {
 
 namespace {
@@ -22,6 +25,27 @@ const OptionSpec *findOption(const QString &arg, OptionSet accepted) {
             return spec.fleetOnly && accepted != OptionSet::Ethernet ? nullptr : &spec;
     }
     return nullptr;
+}
+
+bool isOperationToken(const QString &arg) {
+    return arg.compare(QLatin1String("FW"), Qt::CaseInsensitive) == 0 ||
+           arg.compare(QLatin1String("NO"), Qt::CaseInsensitive) == 0;
+}
+
+// Why the value of --log cannot be the log file the user meant, or empty. Kept to what is surely
+// a slip: a file is taken, new or old; only a folder, a device or other special file, or the
+// device's own name is refused. positional is the line after the options: when an update's
+// first token stands where the device belongs, the log took the device's name.
+QString implausibleLog(const QString &path, const QStringList &positional, OptionSet accepted) {
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("is a folder");
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("is a device or another special file");
+    const qsizetype deviceEnd = accepted == OptionSet::Ethernet ? 1 : 0; // the TCP port, or the serial port
+    if (path == positional.value(0) || isOperationToken(positional.value(deviceEnd)))
+        return QStringLiteral("is the device's name");
+    return {};
 }
 
 } // namespace
@@ -75,6 +99,15 @@ LeadingOptions takeLeadingOptions(QStringList &args, OptionSet accepted) {
                 fail(QStringLiteral("Error!!! Not a number of devices at once: %1").arg(value));
             else
                 o.parallel = n;
+        }
+    }
+    // A fleet's --log names a folder; the fleet looks at it itself.
+    if (!o.logPath.isEmpty() && o.fleetFile.isEmpty()) {
+        const QString why = implausibleLog(o.logPath, args, accepted);
+        if (!why.isEmpty()) {
+            fail(QStringLiteral("Error!!! --log needs the name of a log file: %1 %2")
+                     .arg(QDir::toNativeSeparators(o.logPath), why));
+            o.logPath.clear(); // nothing is written there, not even this problem
         }
     }
     // Frames alone would be written nowhere.

@@ -8,7 +8,8 @@ namespace ser48260 {
 namespace {
 
 const char *const commonOptionsText = "  --unattended  run on the console, without a window\n"
-                                      "  --log FILE    append a time-stamped account of the run to FILE\n"
+                                      "  --log FILE    append a time-stamped account of the run to FILE (a file, new\n"
+                                      "                or old; not a folder, a device or the port)\n"
                                       "  --log-frames  with --log, also every frame sent and every reply\n";
 
 const char *const copyOptionsText =
@@ -36,7 +37,8 @@ const char *const exitStatusText =
     "  2  the firmware phase failed\n"
     "  3  the project phase failed, or the copy of --backup or --read-config did\n"
     "     (nothing was written to the device)\n"
-    "  4  the command line asks for no update\n"
+    "  4  the command line cannot be used: it asks for no update, or an image, the\n"
+    "     project folder or --log is not what it must be (nothing was opened)\n"
     "  5  the run was stopped before it ended (its window closed)\n";
 
 } // namespace

@@ -5,6 +5,19 @@
 
 namespace ser48260 {
 
+namespace {
+
+// A folder given without its closing separator still means that folder, not a name beside it
+// ("bin" + "bank.bin" would be "binbank.bin"). A closing backslash is left as it is everywhere:
+// that is how the configurator's line for Windows ends the folder.
+QString folderWithSeparator(const QString &folder) {
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder;
+    return folder + QDir::separator();
+}
+
+} // namespace
+
 UpdateArgs::Mode UpdateArgs::mode() const {
     // An option the program does not know means the line was not meant for it.
     if (!options.problem.isEmpty())
@@ -34,7 +47,7 @@ UpdateArgs updateArgsFrom(const BootCommandLine &line, const LeadingOptions &opt
     a.Do_PR = line.readProject;
     a.Firmware_File = line.firmware;
     if (line.link == BootCommandLine::Link::Serial) {
-        a.Project_Folder = line.project;
+        a.Project_Folder = folderWithSeparator(line.project);
     } else if (!line.project.isEmpty()) {
         a.projectImage = line.project;
         a.Project_Folder =

@@ -37,7 +37,7 @@ struct UpdateArgs {
     // The Ethernet updater names its image file itself; empty here.
     QString projectImage;
 
-    // The configuration image named by the project folder, joined as given (no separator added),
+    // The configuration image in the project folder (which the parser ends with a separator),
     // unless projectImage names it. Empty when neither is given: a bare "bank.bin" would be a file
     // of whatever folder the program was started in.
     QString projectFile() const {

@@ -6,6 +6,7 @@
 #include "updater/fleet/fleet_logs.h"
 #include "updater/fleet/fleet_report.h"
 #include "updater/fleet/fleet_run.h"
+#include "updater/sequence/update_files.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -68,6 +69,10 @@ int runFleet(const FleetCommand &command, QTextStream &out, QTextStream &err,
     update.backupFolder = command.backupFolder;
     if (update.mode() != ser48260::UpdateArgs::Mode::Automatic)
         return usageError(QStringLiteral("Error!!! No update must do into device."));
+    // Once for every device: they all get the same images.
+    const QString files = ser48260::updateFilesProblem(update);
+    if (!files.isEmpty())
+        return usageError(files);
     const DeviceList list = readDeviceList(command.listFile);
     if (!list.problem.isEmpty())
         return usageError(list.problem);

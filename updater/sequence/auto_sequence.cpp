@@ -51,6 +51,11 @@ void AutoSequence::Show_Status() {
     Q_EMIT statusChanged(m_initStatus, m_firmwareStatus, m_projectStatus);
 }
 
+void AutoSequence::tellBytes() {
+    const quint32 start = m_link->Start_Addr, end = m_link->End_Addr, current = m_link->Cur_Addr;
+    Q_EMIT transferProgress(current >= start ? current - start : 0, end >= start ? end - start + 1 : 0);
+}
+
 void AutoSequence::After(int ms, void (AutoSequence::*step)()) {
     QTimer::singleShot(ms, this, [this, step] {
         if (!m_cancelled)
@@ -66,6 +71,7 @@ void AutoSequence::waitLink(void (AutoSequence::*step)()) {
 
 void AutoSequence::T_AutoTimer() {
     Q_EMIT progressChanged(progressPercent(m_link->Start_Addr, m_link->End_Addr, m_link->Cur_Addr));
+    tellBytes();
     if (m_link->State != 0 || m_link->lastResult == Tarm_SER::Running)
         return;
     m_tAuto->stop();
@@ -175,6 +181,7 @@ void AutoSequence::startCopy() {
         copyFailed(QStringLiteral("The read of the %1 could not be started").arg(copy.what));
         return;
     }
+    tellBytes();
     *copy.status = Reading;
     Show_Status();
     waitLink(&AutoSequence::afterCopyRead);
@@ -267,6 +274,7 @@ bool AutoSequence::startWrite(const QString &path, const boot::MemRange &range, 
         Show_Status();
         return false;
     }
+    tellBytes();
     status = Writing;
     Show_Status();
     return true;
@@ -298,6 +306,7 @@ bool AutoSequence::startReadback(const std::function<QString(const QString &)> &
         Show_Status();
         return false;
     }
+    tellBytes();
     status = Reading;
     Show_Status();
     return true;

@@ -70,6 +70,9 @@ public:
 Q_SIGNALS:
     void statusChanged(int init, int firm, int proj);
     void progressChanged(int percent);
+    // Bytes of the running transfer: told as each transfer starts, before its status, and then as
+    // it goes, so that its first report already carries its own total.
+    void transferProgress(quint32 done, quint32 total);
     void finished(int exitCode);
     // A reason beyond the status texts: a refused image, a read-back that could not be stored.
     void problem(const QString &text);
@@ -104,6 +107,7 @@ private:
     void copyFailed(const QString &text);
 
     void Show_Status();
+    void tellBytes();
     void tell(const QString &text);
     void note(const QString &text);
     bool imageRefused(const QString &what, const QString &path, const boot::MemRange &range, int &status,

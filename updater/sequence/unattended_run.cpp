@@ -91,33 +91,25 @@ int runUnattended(AutoSequence &sequence, QTextStream &out, QTextStream &err, bo
     clock.start();
     ProgressLine line(err, terminal);
     ProgressSnapshot at;
-    // Until the link reports on a transfer that just began, its counters are the last one's.
-    bool fresh = false;
     auto redraw = [&] {
-        const Tarm_SER *link = sequence.link();
-        if (link && !fresh) {
-            const quint32 start = link->Start_Addr, end = link->End_Addr, current = link->Cur_Addr;
-            at.total = end >= start ? end - start + 1 : 0;
-            at.done = current >= start ? current - start : 0;
-        } else {
-            at.done = 0;
-        }
         at.percent = at.total ? int(qMin<quint64>(at.done, at.total) * 100 / at.total) : 0;
         at.elapsedMs = clock.elapsed();
         line.show(progressLine(at));
     };
     if (terminal) {
         QObject::connect(&sequence, &AutoSequence::statusChanged, &loop, [&](int, int firm, int proj) {
-            fresh = fresh || firm != at.firmStatus || proj != at.projStatus;
             at.firmStatus = firm;
             at.projStatus = proj;
             redraw();
         });
-        QObject::connect(&sequence, &AutoSequence::progressChanged, &loop, [&](int percent) {
-            if (percent > 0)
-                fresh = false;
-            redraw();
+        // A transfer's opening count is shown with its status, never under the phase before.
+        QObject::connect(&sequence, &AutoSequence::transferProgress, &loop, [&](quint32 done, quint32 total) {
+            at.done = done;
+            at.total = total;
+            if (done > 0)
+                redraw();
         });
+        QObject::connect(&sequence, &AutoSequence::progressChanged, &loop, redraw); // the clock goes on
     }
     QObject::connect(&sequence, &AutoSequence::problem, &loop, [&err, &line](const QString &text) {
         line.close();

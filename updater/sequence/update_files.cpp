@@ -2,6 +2,7 @@
 
 #include "updater/link/regular_file.h"
 #include "updater/link/tarm_ser.h"
+#include "updater/sequence/update_account.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,25 +90,74 @@ QString imageProblem(const QString &what, const QString &path, const boot::MemRa
     case ImageCheck::Missing:
         if (path.isEmpty())
             return QStringLiteral("%1: none named on the command line").arg(what);
+        if (QFileInfo(path).isDir())
+            return QStringLiteral("%1 %2 is a folder").arg(what, shown);
         if (QFileInfo::exists(path))
             return QStringLiteral("%1 %2 is not a regular file").arg(what, shown);
-        return QStringLiteral("%1 %2 does not exist").arg(what, shown);
+        return QStringLiteral("%1 %2 not found").arg(what, shown);
     case ImageCheck::Empty:
         return QStringLiteral("%1 %2 is empty: nothing was written").arg(what, shown);
     case ImageCheck::PastRange:
-        return QStringLiteral("%1 %2 has %3 bytes, more than the %4 of its range: nothing was written")
+        return QStringLiteral("%1 %2 has %3 bytes, larger than the %4 bytes of its range %5 to %6: "
+                              "nothing was written")
             .arg(what, shown)
             .arg(size)
-            .arg(range.bytes());
+            .arg(range.bytes())
+            .arg(hexAddress(range.start), hexAddress(range.end));
     case ImageCheck::PastMemory:
-        return QStringLiteral("%1 %2 has %3 bytes; from address 0x%4 the device takes at most %5: nothing "
+        return QStringLiteral("%1 %2 has %3 bytes; from address %4 the device takes at most %5: nothing "
                               "was written")
             .arg(what, shown)
             .arg(size)
-            .arg(range.start, 5, 16, QLatin1Char('0'))
+            .arg(hexAddress(range.start))
             .arg(Tarm_SER::roomFrom(range.start));
     }
     return {};
+}
+
+namespace {
+
+QString imageFault(const QString &what, const QString &path, const boot::MemRange &range) {
+    qint64 size = 0;
+    const ImageCheck check = checkImage(path, range, false, &size);
+    if (check != ImageCheck::Fits)
+        return imageProblem(what, path, range, check, size);
+    QFile probe;
+    QString why;
+    if (!openRegularFile(probe, path, QIODevice::ReadOnly, &why))
+        return QStringLiteral("%1 %2 cannot be read: %3").arg(what, QDir::toNativeSeparators(path), why);
+    return {};
+}
+
+QString folderFault(const QString &folder) {
+    if (folder.isEmpty())
+        return {}; // the image check names what is missing
+    // Looked at without its closing separator, so that a file there is named as one.
+    const QFileInfo info(QDir::cleanPath(folder));
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (!info.exists())
+        return QStringLiteral("Project folder %1 not found").arg(shown);
+    if (!info.isDir())
+        return QStringLiteral("Project folder %1 is not a folder").arg(shown);
+    return {};
+}
+
+} // namespace
+
+QString updateFilesProblem(const UpdateArgs &args) {
+    QStringList faults;
+    if (args.Do_FW)
+        faults << imageFault(QStringLiteral("Firmware image"), args.Firmware_File, boot::firmwareRange);
+    if (args.Do_PW) {
+        const QString folder = args.projectImage.isEmpty() ? folderFault(args.Project_Folder) : QString();
+        faults << (folder.isEmpty() ? imageFault(QStringLiteral("Configuration image"), args.projectFile(),
+                                                 boot::projectRange)
+                                    : folder);
+    }
+    faults.removeAll(QString());
+    for (QString &f : faults)
+        f.prepend(QStringLiteral("Error!!! "));
+    return faults.join(QLatin1Char('\n'));
 }
 
 bool Compare_Files(const QString &source, const QString &readback, QString *why, qint64 *firstDifference) {

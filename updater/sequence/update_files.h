@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boot_protocol/boot_protocol.h"
+#include "updater/cmdline/update_args.h"
 
 #include <QDateTime>
 #include <QString>
@@ -34,7 +35,7 @@ QString createReadback(const std::function<QString(const QString &stamp)> &nameF
 // Whether an image file can go into a memory range.
 enum class ImageCheck {
     Fits,
-    Missing,   // no name, no such file, or not a regular file
+    Missing,   // no name, no such file, a folder, or not a regular file
     Empty,     // nothing to write
     PastRange, // longer than the range (the automatic sequence keeps to its ranges)
     PastMemory // would run past the last address the frames can carry
@@ -46,6 +47,13 @@ ImageCheck checkImage(const QString &path, const boot::MemRange &range, bool pas
 // The reason for a check other than Fits, naming the image as "what" (for example "Firmware image").
 QString imageProblem(const QString &what, const QString &path, const boot::MemRange &range, ImageCheck check,
                      qint64 size);
+
+// Why the files an automatic update reads cannot serve it, one line each, or empty: the firmware
+// image when FW is asked; when PW is asked, the configuration image and, for the serial updater,
+// the project folder it lies in. Each image must be a readable regular file that fits its range.
+// Looked at before any port is opened, so that a mistake on the command line leaves the device
+// untouched.
+QString updateFilesProblem(const UpdateArgs &args);
 
 // Compares the read-back with the source over the source's length; a byte missing from the
 // read-back counts as different. The read-back is deleted in every outcome. When a file cannot

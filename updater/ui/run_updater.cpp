@@ -6,6 +6,7 @@
 #include "updater/log/update_log.h"
 #include "updater/sequence/console_terminal.h"
 #include "updater/sequence/unattended_run.h"
+#include "updater/sequence/update_files.h"
 #include "updater/ui/tf_update.h"
 
 #include <QApplication>
@@ -46,6 +47,14 @@ struct RunLog {
     }
 };
 
+// The images are looked at before any port is opened: one that cannot serve is the caller's
+// mistake, so the device is left alone.
+QString filesProblem(const UpdaterSetup &setup, const QString &lineProblem) {
+    if (!lineProblem.isEmpty() || setup.update.mode() != UpdateArgs::Mode::Automatic)
+        return lineProblem;
+    return updateFilesProblem(setup.update);
+}
+
 } // namespace
 
 int Run_Updater(int &argc, char **argv, const UpdaterSetup &setup) {
@@ -53,9 +62,10 @@ int Run_Updater(int &argc, char **argv, const UpdaterSetup &setup) {
         StopSignals::block(); // before any thread, so that none takes a stop signal itself
         QCoreApplication app(argc, argv);
         RunLog runLog(setup);
-        if (!setup.unattendedProblem.isEmpty()) {
-            QTextStream(stderr) << setup.unattendedProblem << '\n';
-            runLog.problem(setup.unattendedProblem);
+        const QString problem = filesProblem(setup, setup.unattendedProblem);
+        if (!problem.isEmpty()) {
+            QTextStream(stderr) << problem << '\n';
+            runLog.problem(problem);
             return runLog.end(exit_code::nothingAsked);
         }
         AutoSequence sequence(setup.update);
@@ -70,9 +80,10 @@ int Run_Updater(int &argc, char **argv, const UpdaterSetup &setup) {
 
     QApplication app(argc, argv);
     RunLog runLog(setup);
-    if (!setup.windowProblem.isEmpty()) {
-        runLog.problem(setup.windowProblem);
-        MessageBoxService().error(nullptr, setup.windowProblem);
+    const QString problem = filesProblem(setup, setup.windowProblem);
+    if (!problem.isEmpty()) {
+        runLog.problem(problem);
+        MessageBoxService().error(nullptr, problem);
         return runLog.end(exit_code::nothingAsked);
     }
     TFUpdate FUpdate(setup.update, AutoSettings{}, UpdateWindowServices::system());

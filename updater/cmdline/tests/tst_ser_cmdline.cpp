@@ -1,7 +1,11 @@
 #include "common/split_command_line.h"
 #include "updater/cmdline/update_args.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace ser48260;
 
@@ -13,9 +17,12 @@ private Q_SLOTS:
     void join_round_trips();
     void parses_data();
     void parses();
-    void project_file_is_plain_concatenation();
+    void project_folder_names_the_folder_data();
+    void project_folder_names_the_folder();
     void options_data();
     void options();
+    void log_plausibility_data();
+    void log_plausibility();
 };
 
 void TestSerCmdline::splits_data() {
@@ -115,12 +122,20 @@ void TestSerCmdline::parses() {
     }
 }
 
-void TestSerCmdline::project_file_is_plain_concatenation() {
-    UpdateArgs a;
-    a.Project_Folder = "/p/bin";
-    QCOMPARE(a.projectFile(), QString("/p/binbank.bin"));
-    a.Project_Folder = "/p/bin/";
-    QCOMPARE(a.projectFile(), QString("/p/bin/bank.bin"));
+void TestSerCmdline::project_folder_names_the_folder_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("closing slash") << "/p/bin/" << "/p/bin/bank.bin";
+    QTest::newRow("no closing separator") << "/p/bin" << "/p/bin/bank.bin";
+    QTest::newRow("closing backslash") << "C:\\p\\bin\\" << "C:\\p\\bin\\bank.bin";
+    QTest::newRow("none given: no image in the working folder") << "" << "";
+}
+
+void TestSerCmdline::project_folder_names_the_folder() {
+    QFETCH(QString, folder);
+    QFETCH(QString, image);
+    const UpdateArgs a = parseUpdateArgs({"COM3", "NO", "NO", "PW", "PR", "fw.sim", folder});
+    QCOMPARE(QDir::fromNativeSeparators(a.projectFile()), QDir::fromNativeSeparators(image));
 }
 
 void TestSerCmdline::options_data() {
@@ -189,6 +204,60 @@ void TestSerCmdline::options() {
         QCOMPARE(o.parallel, 3);
         QCOMPARE(o.fleetFile, QString("d.txt"));
         QCOMPARE(o.reportFile, QString("r.csv"));
+    }
+}
+
+void TestSerCmdline::log_plausibility_data() {
+    QTest::addColumn<QStringList>("args"); // %T: a folder holding old.log and a FIFO named fifo
+    QTest::addColumn<bool>("ethernet");
+    QTest::addColumn<QString>("problem"); // a part of it, or empty: the log is taken
+    const QStringList serial{"COM3", "FW", "FR", "PW", "PR", "f", "p/"};
+    const QStringList tcp{"127.0.0.1", "5000", "FW", "FR", "PW", "PR", "f", "i"};
+    QTest::newRow("a new file") << (QStringList{"--log", "%T/new.log"} + serial) << false << "";
+    QTest::newRow("an existing file") << (QStringList{"--log", "%T/old.log"} + serial) << false << "";
+    QTest::newRow("blanks, quotes and umlauts")
+        << (QStringList{"--log", "%T/a \"b\" ü.log"} + serial) << false << "";
+    QTest::newRow("a folder") << (QStringList{"--log", "%T"} + serial) << false << "%T is a folder";
+    QTest::newRow("a device node") << (QStringList{"--log", "/dev/null"} + serial) << false
+                                   << "/dev/null is a device or another special file";
+    QTest::newRow("a FIFO") << (QStringList{"--log", "%T/fifo"} + serial) << false << "special file";
+    QTest::newRow("the port, its file forgotten")
+        << (QStringList{"--log"} + serial) << false << "COM3 is the device's name";
+    QTest::newRow("the port, lower-case tokens")
+        << QStringList{"--unattended", "--log", "COM3", "no", "fr", "pw", "pr", "f", "p/"} << false
+        << "COM3 is the device's name";
+    QTest::newRow("the port given twice") << (QStringList{"--log", "COM3"} + serial) << false
+                                          << "COM3 is the device's name";
+    QTest::newRow("the address, its file forgotten")
+        << (QStringList{"--log"} + tcp) << true << "127.0.0.1 is the device's name";
+    QTest::newRow("the Ethernet updater's log") << (QStringList{"--log", "%T/new.log"} + tcp) << true << "";
+    QTest::newRow("a fleet's log folder")
+        << (QStringList{"--log", "%T", "--fleet", "list"} + tcp.mid(2)) << true << "";
+}
+
+// A slip that would make the log of the device, a folder or the port itself is a usage error
+// that names --log; any file name stays a log.
+void TestSerCmdline::log_plausibility() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, ethernet);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    QFile old(dir.filePath("old.log"));
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("earlier run\n") == 12);
+    old.close();
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo")).constData(), 0600), 0);
+    args.replaceInStrings("%T", dir.path());
+    const qsizetype given = args.indexOf("--log") + 1;
+    const QString log = args.at(given);
+
+    const LeadingOptions o = takeLeadingOptions(args, ethernet ? OptionSet::Ethernet : OptionSet::Serial);
+    if (problem.isEmpty()) {
+        QVERIFY2(o.problem.isEmpty(), qPrintable(o.problem));
+        QCOMPARE(o.logPath, log);
+    } else {
+        QVERIFY2(o.problem.startsWith("Error!!! --log ") && o.problem.contains(problem.replace("%T", dir.path())),
+                 qPrintable(o.problem));
+        QVERIFY(o.logPath.isEmpty()); // nothing is written where it points
     }
 }
 

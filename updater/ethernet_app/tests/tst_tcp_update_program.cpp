@@ -1,6 +1,6 @@
 #include "devsim/testing/devsim_process.h"
 #include "updater/link/testing/flooding_server.h"
-#include "updater/sequence/testing/fifo_guard.h"
+#include "updater/sequence/testing/image_fault.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -70,43 +70,47 @@ void TestTcpUpdateProgram::short_or_long_line() {
 }
 
 void TestTcpUpdateProgram::unfit_images_data() {
+    using namespace image_fault;
     QTest::addColumn<QStringList>("ops");
-    QTest::addColumn<QString>("out");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<qint64>("fwSize"); // or an image_fault kind
+    QTest::addColumn<qint64>("imageSize");
+    QTest::addColumn<QString>("reason"); // %D: the test's folder
     QTest::newRow("firmware a FIFO")
-        << QStringList{"FW", "FR", "PW", "PR"}
-        << "INIT : OK\nFIRMWARE : File Firmware not found\nPROJECT : Waiting...\n"
-        << 2 << "not a regular file";
+        << QStringList{"FW", "FR", "PW", "PR"} << Fifo << 256LL << "sim48260K.sim is not a regular file";
+    QTest::newRow("parameter image not found") << QStringList{"NO", "NO", "PW", "PR"} << Fifo << None
+                                               << "Error!!! Configuration image %D/bank2.bin not found";
     QTest::newRow("empty parameter image")
-        << QStringList{"NO", "NO", "PW", "PR"} << "INIT : OK\nFIRMWARE : Not Used\nPROJECT : Error\n"
-        << 3 << "is empty";
+        << QStringList{"NO", "NO", "PW", "NO"} << 300LL << 0LL << "bank2.bin is empty";
+    QTest::newRow("parameter image past its range")
+        << QStringList{"FW", "NO", "PW", "NO"} << 300LL << 16385LL << "larger than the 16384 bytes";
 }
 
-// The Ethernet updater runs the same sequence: nothing of an unfit image is sent.
+// The Ethernet updater looks at its images the same way: an unfit one is refused before the
+// device is connected to.
 void TestTcpUpdateProgram::unfit_images() {
     QFETCH(QStringList, ops);
-    QFETCH(QString, out);
-    QFETCH(int, code);
+    QFETCH(qint64, fwSize);
+    QFETCH(qint64, imageSize);
     QFETCH(QString, reason);
     QTemporaryDir dir;
-    FifoGuard fifo(dir.filePath("sim48260K.sim"));
-    QVERIFY(fifo.made());
-    putFile(dir.filePath("bank2.bin"), QByteArray());
+    const ImageFault firmware(dir.filePath("sim48260K.sim"), fwSize);
+    const ImageFault image(dir.filePath("bank2.bin"), imageSize);
+    QVERIFY(firmware.made() && image.made());
 
     DevsimProcess sim;
     QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
     QProcess p;
     p.start(updater(), QStringList{"--unattended", "127.0.0.1", QString::number(sim.tcpPort())} + ops +
-                           QStringList{dir.filePath("sim48260K.sim"), dir.filePath("bank2.bin")});
+                           QStringList{firmware.path(), image.path()});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(QString::fromLocal8Bit(p.readAllStandardOutput()), out);
-    QCOMPARE(p.exitCode(), code);
-    QVERIFY(QString::fromLocal8Bit(p.readAllStandardError()).contains(reason));
-    QCOMPARE(sim.command("stats"), QString("stats frames 0 refused 0"));
+    QCOMPARE(p.exitCode(), 4);
+    QCOMPARE(QString::fromLocal8Bit(p.readAllStandardOutput()), QString());
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QVERIFY2(err.contains(reason.replace("%D", dir.path())), qPrintable(err));
+    QCOMPARE(sim.command("opens"), QString("opens 0"));
     QCOMPARE(sim.stop(), 0);
-    QVERIFY(!fifo.fired());
+    QVERIFY(!firmware.opened() && !image.opened());
 }
 
 void TestTcpUpdateProgram::log_of_a_run_data() {

@@ -1,6 +1,7 @@
 #include "common/testing/full_disk.h"
 #include "devsim/testing/devsim_process.h"
 #include "updater/sequence/testing/fifo_guard.h"
+#include "updater/sequence/testing/image_fault.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void mixed_fleet();
     void refused_lines_data();
     void refused_lines();
+    void unfit_images_data();
+    void unfit_images();
     void cancelled_fleet();
     void one_log_per_device();
     void report_on_a_full_disk();
@@ -194,6 +197,48 @@ void TestFleetProgram::refused_lines() {
     QCOMPARE(sim.command("stats"), QString("stats frames 0 refused 0"));
     QCOMPARE(sim.stop(), 0);
     QVERIFY(!fifo.fired());
+}
+
+void TestFleetProgram::unfit_images_data() {
+    using namespace image_fault;
+    QTest::addColumn<qint64>("fwSize"); // or an image_fault kind
+    QTest::addColumn<qint64>("imageSize");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("firmware not found") << None << 256LL << "sim48260K.sim not found";
+    QTest::newRow("parameter image a folder") << 300LL << Folder << "bank2.bin is a folder";
+}
+
+// Every device gets the same images: one that cannot serve stops the fleet before any device is
+// connected to, instead of failing at each.
+void TestFleetProgram::unfit_images() {
+    QFETCH(qint64, fwSize);
+    QFETCH(qint64, imageSize);
+    QFETCH(QString, reason);
+    Images images;
+    QVERIFY(QDir().mkpath(images.folder));
+    const ImageFault firmware(images.firmware, fwSize);
+    const ImageFault image(images.parameters, imageSize);
+    QVERIFY(firmware.made() && image.made());
+    DevsimProcess a, b;
+    QVERIFY2(a.start({"--tcp", "0"}), qPrintable(a.errorText()));
+    QVERIFY2(b.start({"--tcp", "0"}), qPrintable(b.errorText()));
+    QVERIFY(putFile(images.path("list"),
+                    QString("127.0.0.1:%1\n127.0.0.1:%2\n").arg(a.tcpPort()).arg(b.tcpPort()).toUtf8()));
+
+    QProcess p;
+    p.start(updater(), {"--fleet", images.path("list"), "--report", images.path("report.csv"), "FW", "FR", "PW",
+                        "PR", images.firmware, images.parameters});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 4);
+    QVERIFY(p.readAllStandardOutput().isEmpty());
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    QVERIFY2(err.contains(reason), qPrintable(err));
+    QCOMPARE(a.command("opens"), QString("opens 0"));
+    QCOMPARE(b.command("opens"), QString("opens 0"));
+    QVERIFY(!QFile::exists(images.path("report.csv")));
+    QCOMPARE(a.stop(), 0);
+    QCOMPARE(b.stop(), 0);
 }
 
 // SIGTERM in the middle of the read-backs: every link ends, their files go, no report is left.

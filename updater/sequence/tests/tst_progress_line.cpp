@@ -1,6 +1,10 @@
+#include "updater/link/testing/fake_device_transport.h"
+#include "updater/link/testing/image_files.h"
 #include "updater/sequence/status_texts.h"
+#include "updater/sequence/testing/quick_settings.h"
 #include "updater/sequence/unattended_run.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ser48260;
@@ -41,6 +45,43 @@ private Q_SLOTS:
         QFETCH(qint64, elapsedMs);
         QFETCH(QString, expected);
         QCOMPARE(progressLine({firm, proj, percent, done, total, elapsedMs}), expected);
+    }
+
+    // A whole run as a terminal would get it: every line carries its own phase's total from the
+    // first, and the phases follow in order, so no line shows one transfer's numbers under another.
+    void each_phase_has_its_total_from_its_first_line() {
+        using namespace ser48260::testing;
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("bin"));
+        putFile(dir.filePath("fw.sim"), pattern(3000, 1));
+        putFile(dir.filePath("bin/bank.bin"), pattern(300, 2));
+        AutoSequence seq(parseUpdateArgs({"COM3", "FW", "FR", "PW", "PR", dir.filePath("fw.sim"),
+                                          dir.filePath("bin") + "/"}),
+                         quickAutoSettings());
+        auto device = std::make_shared<FakeDevice>();
+        seq.makeLink = [device](const QString &port, const LinkSettings &ls) {
+            return std::make_unique<Tarm_SER>(
+                port, [device] { return std::make_unique<FakeDeviceTransport>(device); }, ls);
+        };
+        seq.tempFolder = dir.path();
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        QCOMPARE(runUnattended(seq, out, err, true), exit_code::Ok);
+
+        const QStringList order{"FIRMWARE writing", "FIRMWARE reading", "PROJECT writing", "PROJECT reading"};
+        qsizetype reached = 0;
+        QStringList firsts;
+        for (QString shown : errText.split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
+            shown = shown.trimmed();
+            const qsizetype at = order.indexOf(shown.section(QLatin1Char(' '), 0, 1));
+            QVERIFY2(at >= reached, qPrintable(errText));
+            if (at > reached || firsts.isEmpty())
+                firsts << shown.left(shown.indexOf(QLatin1String(" bytes")) + 6); // without the time
+            reached = at;
+            QVERIFY2(shown.contains(shown.startsWith("FIRMWARE") ? "/3000 bytes" : "/300 bytes"), qPrintable(shown));
+        }
+        QCOMPARE(firsts, QStringList({"FIRMWARE writing   0%  0/3000 bytes", "FIRMWARE reading   0%  0/3000 bytes",
+                                      "PROJECT writing   0%  0/300 bytes", "PROJECT reading   0%  0/300 bytes"}));
     }
 };
 

@@ -154,10 +154,11 @@ void TestSerAutoSequence::missing_files_data() {
     QTest::addColumn<bool>("slash");
     QTest::addColumn<QList<int>>("status");
     QTest::addColumn<int>("code");
+    QTest::addColumn<int>("writes");
     QTest::newRow("no firmware: project skipped")
-        << false << true << QList<int>{1, fileMissing, Waiting} << exit_code::firmwareFailed;
-    QTest::newRow("folder without its separator")
-        << true << false << QList<int>{1, Ok, fileMissing} << exit_code::projectFailed;
+        << false << true << QList<int>{1, fileMissing, Waiting} << exit_code::firmwareFailed << 0;
+    QTest::newRow("folder without its separator is the folder")
+        << true << false << QList<int>{1, Ok, Ok} << exit_code::Ok << 4;
 }
 
 void TestSerAutoSequence::missing_files() {
@@ -165,6 +166,7 @@ void TestSerAutoSequence::missing_files() {
     QFETCH(bool, slash);
     QFETCH(QList<int>, status);
     QFETCH(int, code);
+    QFETCH(int, writes);
     Rig r;
     if (firmware)
         r.put(r.fw(), pattern(256, 2));
@@ -174,7 +176,7 @@ void TestSerAutoSequence::missing_files() {
         folder.chop(1);
     QCOMPARE(r.run({"COM3", "FW", "NO", "PW", "PR", r.fw(), folder}), code);
     QCOMPARE(r.status, status);
-    QCOMPARE(r.writes(), firmware ? 2 : 0);
+    QCOMPARE(r.writes(), writes);
 }
 
 void TestSerAutoSequence::refused_images_data() {
@@ -192,7 +194,7 @@ void TestSerAutoSequence::refused_images_data() {
                                     << "is empty";
     QTest::newRow("firmware one block past its range")
         << 131200LL << 256LL << all << QList<int>{1, Error, Waiting} << fwFailed << 0
-        << "more than the 131072";
+        << "larger than the 131072 bytes";
     QTest::newRow("firmware of 200000 bytes")
         << 200000LL << 256LL << all << QList<int>{1, Error, Waiting} << fwFailed << 0 << "200000 bytes";
     QTest::newRow("firmware past the last address")
@@ -200,14 +202,14 @@ void TestSerAutoSequence::refused_images_data() {
     QTest::newRow("4 GiB firmware") << 0x100000000LL << 256LL << all << QList<int>{1, Error, Waiting}
                                     << fwFailed << 0 << "4294967296 bytes";
     QTest::newRow("firmware a folder") << -2LL << 256LL << all << QList<int>{1, fileMissing, Waiting}
-                                       << fwFailed << 0 << "not a regular file";
+                                       << fwFailed << 0 << "is a folder";
     QTest::newRow("firmware a FIFO") << -3LL << 256LL << all << QList<int>{1, fileMissing, Waiting}
                                      << fwFailed << 0 << "not a regular file";
     QTest::newRow("empty configuration image")
         << -1LL << 0LL << proj << QList<int>{1, notUsed, Error} << projFailed << 0 << "is empty";
     QTest::newRow("configuration image one byte past its range")
         << -1LL << 16385LL << proj << QList<int>{1, notUsed, Error} << projFailed << 0
-        << "more than the 16384";
+        << "larger than the 16384 bytes";
     QTest::newRow("configuration image a FIFO") << -1LL << -3LL << proj << QList<int>{1, notUsed, fileMissing}
                                                 << projFailed << 0 << "not a regular file";
     QTest::newRow("firmware written, configuration image refused")

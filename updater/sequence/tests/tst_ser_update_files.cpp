@@ -110,14 +110,14 @@ void TestSerUpdateFiles::check_image_data() {
     QTest::addColumn<QString>("reason");
     const int fw = 0, proj = 1, var = 3;
     auto c = [](ImageCheck v) { return int(v); };
-    QTest::newRow("no file") << -1LL << fw << false << c(ImageCheck::Missing) << "does not exist";
-    QTest::newRow("a folder") << -2LL << fw << false << c(ImageCheck::Missing) << "not a regular file";
+    QTest::newRow("no file") << -1LL << fw << false << c(ImageCheck::Missing) << "not found";
+    QTest::newRow("a folder") << -2LL << fw << false << c(ImageCheck::Missing) << "is a folder";
     QTest::newRow("empty") << 0LL << fw << true << c(ImageCheck::Empty) << "is empty";
     QTest::newRow("whole range") << 131072LL << fw << false << c(ImageCheck::Fits) << "";
     QTest::newRow("one block past the range")
-        << 131200LL << fw << false << c(ImageCheck::PastRange) << "131200 bytes, more than the 131072";
+        << 131200LL << fw << false << c(ImageCheck::PastRange) << "131200 bytes, larger than the 131072 bytes of its range 0x04000 to 0x23FFF";
     QTest::newRow("project one byte past")
-        << 16385LL << proj << false << c(ImageCheck::PastRange) << "more than the 16384";
+        << 16385LL << proj << false << c(ImageCheck::PastRange) << "larger than the 16384 bytes of its range 0x24000";
     QTest::newRow("manual past the range") << 200000LL << fw << true << c(ImageCheck::Fits) << "";
     QTest::newRow("up to the last address") << 0xFFC000LL << fw << true << c(ImageCheck::Fits) << "";
     QTest::newRow("one byte past the last address")

@@ -1,7 +1,7 @@
 #include "common/testing/full_disk.h"
 #include "devsim/testing/devsim_process.h"
 #include "updater/link/testing/image_files.h"
-#include "updater/sequence/testing/fifo_guard.h"
+#include "updater/sequence/testing/image_fault.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -40,12 +40,6 @@ struct Run {
     }
 };
 
-// Frames the simulator received so far.
-int framesSeen(DevsimProcess &sim) {
-    const QString answer = sim.command("stats");
-    return answer.startsWith("stats frames ") ? answer.section(' ', 2, 2).toInt() : -1;
-}
-
 QString lines(const char *init, const char *firm, const char *proj) {
     return QString("INIT : %1\nFIRMWARE : %2\nPROJECT : %3\n").arg(init, firm, proj);
 }
@@ -61,10 +55,13 @@ private Q_SLOTS:
     void empty_port_name_is_named();
     void refused_before_sending_data();
     void refused_before_sending();
+    void folder_without_its_separator();
     void two_updaters_one_configuration();
     void full_disk();
     void nothing_asked_data();
     void nothing_asked();
+    void log_given_wrong_data();
+    void log_given_wrong();
     void late_reply_device();
     void log_of_a_run();
     void unwritable_log_data();
@@ -97,6 +94,7 @@ void TestSerUpdateProgram::full_update() {
                   QStringList{dir.filePath("sim48260.sim"), dir.filePath("bin") + "/"});
     QCOMPARE(run.out, expect);
     QCOMPARE(run.code, 0);
+    QVERIFY(sim.command("opens") != QString("opens 0")); // what the refusals are told apart by
 
     QVERIFY(sim.dump("program", dir.filePath("fw.dump"), 0x4000, 0x23FFF));
     QCOMPARE(fileBytes(dir.filePath("fw.dump")), firmware ? fw : QByteArray(131072, char(0xFF)));
@@ -120,6 +118,7 @@ void TestSerUpdateProgram::empty_port_name_is_named() {
 void TestSerUpdateProgram::device_not_found() {
     QTemporaryDir dir;
     putFile(dir.filePath("fw.sim"), pattern(300, 3));
+    putFile(dir.filePath("bank.bin"), pattern(300, 4));
     const Run run({"--unattended", dir.filePath("no-port"), "FW", "FR", "PW", "PR", dir.filePath("fw.sim"),
                    dir.path() + "/"});
     QCOMPARE(run.out, lines("Device Not Found", "Waiting...", "Waiting..."));
@@ -127,73 +126,91 @@ void TestSerUpdateProgram::device_not_found() {
 }
 
 void TestSerUpdateProgram::refused_before_sending_data() {
+    using namespace image_fault;
     QTest::addColumn<QStringList>("ops");
-    QTest::addColumn<qint64>("fwSize"); // -3: a FIFO
+    QTest::addColumn<QString>("firmwareName"); // in the test's folder
+    QTest::addColumn<qint64>("fwSize");        // or an image_fault kind
     QTest::addColumn<qint64>("bankSize");
-    QTest::addColumn<bool>("projectFolder");
-    QTest::addColumn<QString>("expect");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("reason");
-    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("folder"); // the seventh argument; %D: the test's folder; "-": none
+    QTest::addColumn<QString>("reason"); // %D: the test's folder
     const QStringList all{"FW", "FR", "PW", "PR"};
     const QStringList proj{"NO", "NO", "PW", "PR"};
-    QTest::newRow("empty firmware") << all << 0LL << 256LL << true << lines("OK", "Error", "Waiting...") << 2
-                                    << "is empty" << QStringList{};
-    QTest::newRow("firmware of 200000 bytes")
-        << all << 200000LL << 256LL << true << lines("OK", "Error", "Waiting...") << 2 << "200000 bytes"
-        << QStringList{"--bad-checksum", "1,2", "--split", "3"};
-    QTest::newRow("4 GiB firmware") << all << 0x100000000LL << 256LL << true
-                                    << lines("OK", "Error", "Waiting...") << 2 << "4294967296 bytes"
-                                    << QStringList{"--random-faults", "0.5"};
-    QTest::newRow("firmware a FIFO") << all << -3LL << 256LL << true
-                                     << lines("OK", "File Firmware not found", "Waiting...") << 2
-                                     << "not a regular file" << QStringList{};
-    QTest::newRow("empty configuration image")
-        << proj << 300LL << 0LL << true << lines("OK", "Not Used", "Error") << 3 << "is empty"
-        << QStringList{"--ack-end", "none"};
+    const QString fw = "sim48260.sim", bin = "%D/bin/";
+    QTest::newRow("firmware not found")
+        << all << fw << None << 256LL << bin << "Error!!! Firmware image %D/sim48260.sim not found";
+    QTest::newRow("firmware a folder") << all << fw << Folder << 256LL << bin << "sim48260.sim is a folder";
+    QTest::newRow("firmware a FIFO") << all << fw << Fifo << 256LL << bin << "sim48260.sim is not a regular file";
+    QTest::newRow("firmware a device node") << all << fw << Device << 256LL << bin
+                                            << "Firmware image /dev/null is not a regular file";
+    QTest::newRow("empty firmware") << all << fw << 0LL << 256LL << bin << "sim48260.sim is empty";
+    QTest::newRow("firmware one block past its range")
+        << all << fw << 131200LL << 256LL << bin << "131200 bytes, larger than the 131072 bytes of its range";
+    QTest::newRow("4 GiB firmware") << all << fw << 0x100000000LL << 256LL << bin << "4294967296 bytes";
+    QTest::newRow("a name with blanks, quotes and umlauts, not found")
+        << all << "fw \"1\" 'ü'.sim" << None << 256LL << bin << "%D/fw \"1\" 'ü'.sim not found";
+    QTest::newRow("configuration image not found")
+        << proj << fw << 300LL << None << bin << "Error!!! Configuration image %D/bin/bank.bin not found";
+    QTest::newRow("configuration image a folder")
+        << proj << fw << 300LL << Folder << bin << "bank.bin is a folder";
+    QTest::newRow("configuration image one byte past its range")
+        << proj << fw << 300LL << 16385LL << bin << "larger than the 16384 bytes";
+    QTest::newRow("both images at fault: both named")
+        << all << fw << None << 0LL << bin
+        << "sim48260.sim not found\nError!!! Configuration image %D/bin/bank.bin is empty";
+    QTest::newRow("project folder not found")
+        << proj << fw << 300LL << 256LL << "%D/none/" << "Error!!! Project folder %D/none/ not found";
+    QTest::newRow("project folder a file")
+        << proj << fw << 300LL << 256LL << "%D/sim48260.sim/" << "Project folder %D/sim48260.sim/ is not a folder";
     QTest::newRow("no seventh argument, bank.bin in the working folder")
-        << proj << 300LL << 256LL << false << lines("OK", "Not Used", "File Project not found") << 3
-        << "none named on the command line" << QStringList{};
+        << proj << fw << 300LL << 256LL << "-" << "Configuration image: none named on the command line";
 }
 
-// Images that cannot be written are refused before a single frame goes out, whatever the device.
+// Images that cannot serve are a mistake on the command line: refused before the port is opened.
 void TestSerUpdateProgram::refused_before_sending() {
     QFETCH(QStringList, ops);
+    QFETCH(QString, firmwareName);
     QFETCH(qint64, fwSize);
     QFETCH(qint64, bankSize);
-    QFETCH(bool, projectFolder);
-    QFETCH(QString, expect);
-    QFETCH(int, code);
+    QFETCH(QString, folder);
     QFETCH(QString, reason);
-    QFETCH(QStringList, faults);
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("bin");
-    std::unique_ptr<FifoGuard> fifo;
-    if (fwSize == -3) {
-        fifo = std::make_unique<FifoGuard>(dir.filePath("sim48260.sim"));
-        QVERIFY(fifo->made());
-    } else {
-        QFile f(dir.filePath("sim48260.sim"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QVERIFY(f.resize(fwSize)); // sparse: no real gigabytes
-    }
-    putFile(dir.filePath("bin/bank.bin"), pattern(int(bankSize), 2));
+    const ImageFault firmware(dir.filePath(firmwareName), fwSize);
+    const ImageFault bank(dir.filePath("bin/bank.bin"), bankSize);
+    QVERIFY(firmware.made() && bank.made());
     // What a left-off argument must not pick up.
-    putFile(dir.filePath("bin/bank.bin").replace("/bin/", "/"), pattern(256, 5));
+    putFile(dir.filePath("bank.bin"), pattern(256, 5));
 
     DevsimProcess sim;
-    QVERIFY2(sim.start(faults), qPrintable(sim.errorText()));
-    QStringList args =
-        QStringList{"--unattended", sim.ptyPath()} + ops + QStringList{dir.filePath("sim48260.sim")};
-    if (projectFolder)
-        args << dir.filePath("bin") + "/";
+    QVERIFY2(sim.start(), qPrintable(sim.errorText()));
+    QStringList args = QStringList{"--unattended", sim.ptyPath()} + ops + QStringList{firmware.path()};
+    if (folder != "-")
+        args << QString(folder).replace("%D", dir.path());
     const Run run(args, dir.path());
-    QCOMPARE(run.out, expect);
-    QCOMPARE(run.code, code);
-    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
-    QCOMPARE(framesSeen(sim), 0);
-    QVERIFY(!fifo || !fifo->fired());
+    QCOMPARE(run.code, 4);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains(reason.replace("%D", dir.path())), qPrintable(run.err));
+    QCOMPARE(sim.command("opens"), QString("opens 0"));
+    QVERIFY(!firmware.opened() && !bank.opened());
     QCOMPARE(sim.stop(), 0);
+}
+
+// The project folder given without its closing separator is still that folder.
+void TestSerUpdateProgram::folder_without_its_separator() {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("bin");
+    const QByteArray bank = pattern(300, 6);
+    putFile(dir.filePath("bin/bank.bin"), bank);
+    putFile(dir.filePath("binbank.bin"), pattern(300, 7)); // the name a bare join would give
+    DevsimProcess sim;
+    QVERIFY2(sim.start(), qPrintable(sim.errorText()));
+    const Run run({"--unattended", sim.ptyPath(), "NO", "NO", "PW", "PR", "unused", dir.filePath("bin")});
+    QCOMPARE(run.out, lines("OK", "Not Used", "OK"));
+    QCOMPARE(run.code, 0);
+    QVERIFY(sim.dump("program", dir.filePath("bank.dump"), 0x24000, 0x24000 + 299));
+    QCOMPARE(fileBytes(dir.filePath("bank.dump")), bank);
+    QCOMPARE(sim.stop(), 0);
+    QVERIFY(QDir(dir.filePath("bin")).entryList({"*.b79"}).isEmpty());
 }
 
 // Two updaters on one configuration at once, each to its own device: neither takes the other's
@@ -261,6 +278,35 @@ void TestSerUpdateProgram::nothing_asked() {
     const Run run(args);
     QCOMPARE(run.code, 4);
     QVERIFY(run.out.isEmpty());
+}
+
+void TestSerUpdateProgram::log_given_wrong_data() {
+    QTest::addColumn<QString>("log"); // %P: the port, %D: the test's folder
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the port, its file forgotten") << "%P" << "%P is a device";
+    QTest::newRow("a folder") << "%D/bin" << "%D/bin is a folder";
+}
+
+// "--log" right before the port would make the port the log and "FW" the port: a usage error
+// that names --log, before anything is opened.
+void TestSerUpdateProgram::log_given_wrong() {
+    QFETCH(QString, log);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("bin");
+    putFile(dir.filePath("fw.sim"), pattern(300, 3));
+    putFile(dir.filePath("bin/bank.bin"), pattern(300, 4));
+    DevsimProcess sim;
+    QVERIFY2(sim.start(), qPrintable(sim.errorText()));
+    auto fill = [&](QString text) { return text.replace("%P", sim.ptyPath()).replace("%D", dir.path()); };
+    const Run run({"--unattended", "--log", fill(log), sim.ptyPath(), "FW", "FR", "PW", "PR",
+                   dir.filePath("fw.sim"), dir.filePath("bin") + "/"});
+    QCOMPARE(run.code, 4);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.startsWith("Error!!! --log needs the name of a log file: " + fill(reason)),
+             qPrintable(run.err));
+    QCOMPARE(sim.command("opens"), QString("opens 0"));
+    QCOMPARE(sim.stop(), 0);
 }
 
 // A device at wire speed whose answer to one read-back frame starts 0.6 s after it, past the
@@ -332,33 +378,26 @@ void TestSerUpdateProgram::log_of_a_run() {
 }
 
 void TestSerUpdateProgram::unwritable_log_data() {
-    QTest::addColumn<QString>("kind");
     QTest::addColumn<qint64>("room"); // left free on the full file system
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a folder in its place") << "folder" << qint64(0) << "(not a regular file)";
-    QTest::newRow("a full file system") << "full" << qint64(0) << "(No space left on device)";
+    QTest::newRow("a full file system") << qint64(0) << "(No space left on device)";
     // The disk fills in the middle of a line.
-    QTest::newRow("room for a few lines") << "full" << qint64(4096) << "(No space left on device)";
+    QTest::newRow("room for a few lines") << qint64(4096) << "(No space left on device)";
 }
 
-// A log that cannot be written costs a warning, never the update.
+// A log that cannot be written costs a warning, never the update. (A folder or a device named
+// as the log is a usage error instead: log_given_wrong.)
 void TestSerUpdateProgram::unwritable_log() {
-    QFETCH(QString, kind);
     QFETCH(qint64, room);
     QFETCH(QString, reason);
     QTemporaryDir dir;
     QDir(dir.path()).mkdir("bin");
     const QByteArray fw = pattern(3000, 7);
     putFile(dir.filePath("fw.sim"), fw);
-    QString log = dir.filePath("update.log");
     FullDisk disk;
-    if (kind == "folder") {
-        QVERIFY(QDir(dir.path()).mkdir("update.log"));
-    } else {
-        FULL_DISK_OR_SKIP(disk);
-        QVERIFY(disk.fill(room));
-        log = disk.filePath("update.log");
-    }
+    FULL_DISK_OR_SKIP(disk);
+    QVERIFY(disk.fill(room));
+    const QString log = disk.filePath("update.log");
     DevsimProcess sim;
     QVERIFY2(sim.start(), qPrintable(sim.errorText()));
     const Run run({"--unattended", "--log-frames", "--log", log, sim.ptyPath(), "FW", "FR", "NO", "NO",
