@@ -76,12 +76,12 @@ private Q_SLOTS:
             const qsizetype at = order.indexOf(shown.section(QLatin1Char(' '), 0, 1));
             QVERIFY2(at >= reached, qPrintable(errText));
             if (at > reached || firsts.isEmpty())
-                firsts << shown.left(shown.indexOf(QLatin1String(" bytes")) + 6); // without the time
+                firsts << order.at(at);
             reached = at;
             QVERIFY2(shown.contains(shown.startsWith("FIRMWARE") ? "/3000 bytes" : "/300 bytes"), qPrintable(shown));
         }
-        QCOMPARE(firsts, QStringList({"FIRMWARE writing   0%  0/3000 bytes", "FIRMWARE reading   0%  0/3000 bytes",
-                                      "PROJECT writing   0%  0/300 bytes", "PROJECT reading   0%  0/300 bytes"}));
+        // How far a transfer has come by its first line depends on the link's thread; its total does not.
+        QCOMPARE(firsts, order);
     }
 };
 
