@@ -3,7 +3,14 @@
 # Parsing Qt's headers is most of a translation unit's time here, so this is what makes the first
 # build fast. Each target takes the smallest one that fits what it links, so a logic library
 # still cannot reach a widget through the precompiled header.
-option(SW_PRECOMPILED_HEADERS "Compile the Qt headers once and share them between targets" ON)
+# On by default with GCC, the compiler this is tried with: clang refuses a precompiled header
+# built with other flags (the fuzzers add their own), and MSVC's reuse has not been tried.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(SW_PCH_DEFAULT ON)
+else()
+    set(SW_PCH_DEFAULT OFF)
+endif()
+option(SW_PRECOMPILED_HEADERS "Compile the Qt headers once and share them between targets" ${SW_PCH_DEFAULT})
 
 function(_sw_links_qt target module out)
     # Breadth-first over the project's own targets; imported ones (Qt's) are matched by name.
@@ -91,17 +98,27 @@ endfunction()
 
 # Called once, after every target is defined.
 function(sw_share_precompiled_headers)
-    # clang refuses a precompiled header built with other flags, and the fuzzers add their own.
     if(NOT SW_PRECOMPILED_HEADERS OR SW_FUZZ)
         return()
     endif()
     set(pch_dir ${SW_SOURCE_ROOT}/cmake/pch)
-    add_library(sw_pch_core STATIC ${pch_dir}/pch_anchor.cpp)
-    target_link_libraries(sw_pch_core PRIVATE Qt6::Core)
-    target_precompile_headers(sw_pch_core PRIVATE ${pch_dir}/qt_core.h)
-    add_library(sw_pch_widgets STATIC ${pch_dir}/pch_anchor.cpp)
-    target_link_libraries(sw_pch_widgets PRIVATE Qt6::Widgets)
-    target_precompile_headers(sw_pch_widgets PRIVATE ${pch_dir}/qt_widgets.h)
+    # A precompiled header serves only sources compiled with its options, so the tests, built
+    # without optimisation, get a pair of their own.
+    foreach(kind core widgets)
+        foreach(flavour "" _test)
+            set(host sw_pch${flavour}_${kind})
+            add_library(${host} STATIC ${pch_dir}/pch_anchor.cpp)
+            if(kind STREQUAL "core")
+                target_link_libraries(${host} PRIVATE Qt6::Core)
+            else()
+                target_link_libraries(${host} PRIVATE Qt6::Widgets)
+            endif()
+            if(flavour)
+                target_compile_options(${host} PRIVATE ${SW_TEST_COMPILE_OPTIONS})
+            endif()
+            target_precompile_headers(${host} PRIVATE ${pch_dir}/qt_${kind}.h)
+        endforeach()
+    endforeach()
 
     _sw_targets_below(${SW_SOURCE_ROOT} targets)
     foreach(t IN LISTS targets)
@@ -116,11 +133,16 @@ function(sw_share_precompiled_headers)
         if(NOT core)
             continue()
         endif()
+        get_target_property(test ${t} SW_TEST)
+        set(flavour "")
+        if(test)
+            set(flavour _test)
+        endif()
         _sw_links_qt(${t} Widgets widgets)
         if(widgets)
-            target_precompile_headers(${t} REUSE_FROM sw_pch_widgets)
+            target_precompile_headers(${t} REUSE_FROM sw_pch${flavour}_widgets)
         else()
-            target_precompile_headers(${t} REUSE_FROM sw_pch_core)
+            target_precompile_headers(${t} REUSE_FROM sw_pch${flavour}_core)
         endif()
         # Loading a precompiled header costs most of a second: not for the empty
         # mocs_compilation.cpp of a target whose meta-objects are all in its .cpp files, and no
