@@ -1,8 +1,10 @@
 # Precompiled Qt headers, shared: one compiled header for the logic (Qt Core) and one for the
-# windows (Qt Core, Gui and Widgets), each compiled once and reused by every target of its kind.
-# Parsing Qt's headers is most of a translation unit's time here, so this is what makes the first
-# build fast. Each target takes the smallest one that fits what it links, so a logic library
-# still cannot reach a widget through the precompiled header.
+# windows (Qt Core, Gui and Widgets), each compiled once and reused by every target of its kind,
+# and the same pair for the tests, whose own code is compiled with other options. Parsing Qt's
+# headers was most of a translation unit's time, so this is what makes a first build fast. Each
+# target takes the smallest one that fits what it links, so a logic library still cannot reach a
+# widget through the precompiled header.
+#
 # On by default with GCC, the compiler this is tried with: clang refuses a precompiled header
 # built with other flags (the fuzzers add their own), and MSVC's reuse has not been tried.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
