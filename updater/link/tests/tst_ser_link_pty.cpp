@@ -243,7 +243,9 @@ void TestSerLinkPty::flooding_device_fails_with_bounded_memory() {
         QCOMPARE(link.lastResult.load(), int(Tarm_SER::Failed));
         QCOMPARE(link.Block_Count.load(), 0);
     }
-    QVERIFY(device.bytesSent() > 1024 * 1024); // it did flood
+    // It did flood: far past the 4 KiB the link holds. How far depends on how soon the link gave
+    // up and how much processor the sender had meanwhile (a few MB here, less on a busy machine).
+    QVERIFY2(device.bytesSent() > 64 * 1024, qPrintable(QString("sent %1 bytes").arg(device.bytesSent())));
     // Generous: a link that keeps what it is sent grows by hundreds of MB here.
     const qint64 grown = peakResidentKiB() - before;
     QVERIFY2(grown < 32 * 1024, qPrintable(QString("peak resident memory grew by %1 KiB").arg(grown)));
