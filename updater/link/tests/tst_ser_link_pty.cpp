@@ -246,9 +246,13 @@ void TestSerLinkPty::flooding_device_fails_with_bounded_memory() {
     // It did flood: far past the 4 KiB the link holds. How far depends on how soon the link gave
     // up and how much processor the sender had meanwhile (a few MB here, less on a busy machine).
     QVERIFY2(device.bytesSent() > 64 * 1024, qPrintable(QString("sent %1 bytes").arg(device.bytesSent())));
-    // Generous: a link that keeps what it is sent grows by hundreds of MB here.
+#ifndef __SANITIZE_ADDRESS__
+    // Generous: a link that keeps what it is sent grows by hundreds of MB here. Not under
+    // AddressSanitizer, which keeps every freed buffer in quarantine (256 MB), so the resident
+    // size measures the quarantine, not the link.
     const qint64 grown = peakResidentKiB() - before;
     QVERIFY2(grown < 32 * 1024, qPrintable(QString("peak resident memory grew by %1 KiB").arg(grown)));
+#endif
 }
 
 void TestSerLinkPty::late_reply_read_stores_device_memory_data() {
