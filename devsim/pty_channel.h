@@ -16,7 +16,8 @@ public:
 
     bool open(QString *error);
     QString slavePath() const { return m_slavePath; }
-    // How often a host opened the slave since the channel opened it itself.
+    // How often a host opened the slave since the channel opened it itself; -1 when that cannot
+    // be watched.
     int hostOpens();
 
 protected:

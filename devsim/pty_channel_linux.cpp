@@ -31,11 +31,13 @@ bool PtyChannel::open(QString *error) {
     ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
     ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
     m_slavePath = QString::fromLocal8Bit(name);
-    // Watched only now, so our own open of the slave is not counted.
+    // Watched only now, so our own open of the slave is not counted. Without a watch (the
+    // user's inotify instances used up, say by many devices) the device still serves; only the
+    // count is unknown.
     m_openWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_openWatch < 0 || ::inotify_add_watch(m_openWatch, name, IN_OPEN) < 0) {
-        *error = QStringLiteral("inotify on %1: %2").arg(m_slavePath, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
+    if (m_openWatch >= 0 && ::inotify_add_watch(m_openWatch, name, IN_OPEN) < 0) {
+        ::close(m_openWatch);
+        m_openWatch = -1;
     }
     m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &PtyChannel::readMaster);
@@ -43,9 +45,11 @@ bool PtyChannel::open(QString *error) {
 }
 
 int PtyChannel::hostOpens() {
+    if (m_openWatch < 0)
+        return -1;
     alignas(inotify_event) char buf[4096];
     for (;;) {
-        const ssize_t n = m_openWatch < 0 ? -1 : ::read(m_openWatch, buf, sizeof buf);
+        const ssize_t n = ::read(m_openWatch, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -97,8 +97,12 @@ QString SimServer::command(const QString &line) {
             .arg(m_device.framesReceived())
             .arg(m_device.framesRefused());
     // Whether a host reached the device at all, frames or none.
-    if (w[0] == u"opens")
-        return QStringLiteral("opens %1").arg((m_pty ? m_pty->hostOpens() : 0) + m_connections);
+    if (w[0] == u"opens") {
+        const int ptyOpens = m_pty ? m_pty->hostOpens() : 0;
+        if (ptyOpens < 0)
+            return QStringLiteral("opens unknown (the pseudo-terminal cannot be watched)");
+        return QStringLiteral("opens %1").arg(ptyOpens + m_connections);
+    }
     if (w[0] == u"dump" && w.size() == 1)
         return (dumpAll ? dumpAll(&error) : dumpConfigured(&error)) ? QStringLiteral("dumped")
                                                                     : QStringLiteral("error ") + error;
