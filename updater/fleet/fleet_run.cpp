@@ -3,6 +3,7 @@
 #include "common/numeric_ipv4.h"
 #include "updater/sequence/status_texts.h"
 #include "updater/sequence/tcp_link_factory.h"
+#include "updater/sequence/update_files.h"
 
 #include <QDir>
 #include <QTimer>
@@ -62,6 +63,15 @@ void FleetRun::startNext() {
         args.Port_Arg = m_outcomes[index].device.name();
         if (!m_update.backupFolder.isEmpty())
             args.backupFolder = QDir(m_update.backupFolder).filePath(m_outcomes[index].device.folderName());
+        // Looked at again for each device: an image gone or grown since the start of a long fleet
+        // fails the devices after it without a connection, as it failed the whole fleet then.
+        const QString files = ser48260::updateFilesProblem(args);
+        if (!files.isEmpty()) {
+            m_outcomes[index].exitCode = ser48260::exit_code::nothingAsked;
+            Q_EMIT problem(index, files);
+            Q_EMIT deviceEnded(index);
+            continue;
+        }
         auto sequence = std::make_unique<AutoSequence>(args, m_settings);
         sequence->makeLink = linkFor(m_outcomes[index].device);
         if (logs) {

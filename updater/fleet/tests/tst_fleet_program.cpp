@@ -5,6 +5,7 @@
 
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void refused_lines();
     void unfit_images_data();
     void unfit_images();
+    void image_gone_midway_spares_the_devices_after_it();
     void cancelled_fleet();
     void one_log_per_device();
     void report_on_a_full_disk();
@@ -237,6 +239,35 @@ void TestFleetProgram::unfit_images() {
     QCOMPARE(a.command("opens"), QString("opens 0"));
     QCOMPARE(b.command("opens"), QString("opens 0"));
     QVERIFY(!QFile::exists(images.path("report.csv")));
+    QCOMPARE(a.stop(), 0);
+    QCOMPARE(b.stop(), 0);
+}
+
+// The images are looked at again before each device: one deleted while the first device is
+// written fails the second without a connection.
+void TestFleetProgram::image_gone_midway_spares_the_devices_after_it() {
+    Images images;
+    QVERIFY(images.make(20000)); // about two seconds on the wire
+    DevsimProcess a, b;
+    QVERIFY2(a.start({"--tcp", "0", "--wire"}), qPrintable(a.errorText()));
+    QVERIFY2(b.start({"--tcp", "0"}), qPrintable(b.errorText()));
+    QVERIFY(putFile(images.path("list"),
+                    QString("127.0.0.1:%1\n127.0.0.1:%2\n").arg(a.tcpPort()).arg(b.tcpPort()).toUtf8()));
+
+    QProcess p;
+    p.start(updater(), {"--fleet", images.path("list"), "--parallel", "1", "FW", "NO", "NO", "NO", images.firmware,
+                        images.parameters});
+    QVERIFY(p.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(a.command("opens"), QString("opens 1"), 10000);
+    QVERIFY(QFile::remove(images.firmware));
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 6);
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    const QString second = QString("127.0.0.1:%1").arg(b.tcpPort());
+    QVERIFY2(err.contains(QRegularExpression(QRegularExpression::escape(second) + ".*sim48260K.sim not found")),
+             qPrintable(err));
+    QCOMPARE(b.command("opens"), QString("opens 0"));
     QCOMPARE(a.stop(), 0);
     QCOMPARE(b.stop(), 0);
 }
