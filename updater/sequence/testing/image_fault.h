@@ -1,5 +1,6 @@
 #pragma once
 
+#include "updater/link/testing/image_files.h"
 #include "updater/sequence/testing/fifo_guard.h"
 
 #include <QDir>
@@ -30,9 +31,7 @@ public:
             m_made = QFile::exists(m_path);
         } else {
             QFile f(path);
-            QByteArray bytes(int(qMin<qint64>(kind, 300)), 0);
-            for (int i = 0; i < bytes.size(); ++i)
-                bytes[i] = char(i * 7 + 1);
+            const QByteArray bytes = ser48260::testing::pattern(int(qMin<qint64>(kind, 300)), 1);
             m_made = f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.resize(kind) &&
                      f.flush();
         }

@@ -4,7 +4,7 @@
 #include "updater/link/testing/fake_device_transport.h"
 #include "updater/sequence/auto_sequence.h"
 #include "updater/sequence/status_texts.h"
-#include "updater/sequence/testing/fifo_guard.h"
+#include "updater/sequence/testing/image_fault.h"
 #include "updater/sequence/testing/quick_settings.h"
 
 #include <QSignalSpy>
@@ -180,7 +180,8 @@ void TestSerAutoSequence::missing_files() {
 }
 
 void TestSerAutoSequence::refused_images_data() {
-    QTest::addColumn<qint64>("fwSize"); // -1 none, -2 a folder, -3 a FIFO
+    using namespace image_fault;
+    QTest::addColumn<qint64>("fwSize"); // or an image_fault kind
     QTest::addColumn<qint64>("bankSize");
     QTest::addColumn<QStringList>("ops");
     QTest::addColumn<QList<int>>("status");
@@ -201,16 +202,16 @@ void TestSerAutoSequence::refused_images_data() {
         << 0xFFC080LL << 256LL << all << QList<int>{1, Error, Waiting} << fwFailed << 0 << "at most 16760832";
     QTest::newRow("4 GiB firmware") << 0x100000000LL << 256LL << all << QList<int>{1, Error, Waiting}
                                     << fwFailed << 0 << "4294967296 bytes";
-    QTest::newRow("firmware a folder") << -2LL << 256LL << all << QList<int>{1, fileMissing, Waiting}
+    QTest::newRow("firmware a folder") << Folder << 256LL << all << QList<int>{1, fileMissing, Waiting}
                                        << fwFailed << 0 << "is a folder";
-    QTest::newRow("firmware a FIFO") << -3LL << 256LL << all << QList<int>{1, fileMissing, Waiting}
+    QTest::newRow("firmware a FIFO") << Fifo << 256LL << all << QList<int>{1, fileMissing, Waiting}
                                      << fwFailed << 0 << "not a regular file";
     QTest::newRow("empty configuration image")
-        << -1LL << 0LL << proj << QList<int>{1, notUsed, Error} << projFailed << 0 << "is empty";
+        << None << 0LL << proj << QList<int>{1, notUsed, Error} << projFailed << 0 << "is empty";
     QTest::newRow("configuration image one byte past its range")
-        << -1LL << 16385LL << proj << QList<int>{1, notUsed, Error} << projFailed << 0
+        << None << 16385LL << proj << QList<int>{1, notUsed, Error} << projFailed << 0
         << "larger than the 16384 bytes";
-    QTest::newRow("configuration image a FIFO") << -1LL << -3LL << proj << QList<int>{1, notUsed, fileMissing}
+    QTest::newRow("configuration image a FIFO") << None << Fifo << proj << QList<int>{1, notUsed, fileMissing}
                                                 << projFailed << 0 << "not a regular file";
     QTest::newRow("firmware written, configuration image refused")
         << 300LL << 0LL << all << QList<int>{1, Ok, Error} << projFailed << 3 << "is empty";
@@ -225,24 +226,9 @@ void TestSerAutoSequence::refused_images() {
     QFETCH(int, writes);
     QFETCH(QString, reason);
     Rig r;
-    std::unique_ptr<FifoGuard> fifo;
-    auto make = [&](const QString &path, qint64 size) {
-        if (size == -2) {
-            QVERIFY(QDir().mkpath(path));
-        } else if (size == -3) {
-            fifo = std::make_unique<FifoGuard>(path);
-            QVERIFY(fifo->made());
-        } else if (size >= 0) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            if (size <= 300)
-                QCOMPARE(f.write(pattern(int(size), 1)), size);
-            else
-                QVERIFY(f.resize(size)); // sparse: no real gigabytes
-        }
-    };
-    make(r.fw(), fwSize);
-    make(r.bin() + "bank.bin", bankSize);
+    const ImageFault firmware(r.fw(), fwSize);
+    const ImageFault bank(r.bin() + "bank.bin", bankSize);
+    QVERIFY(firmware.made() && bank.made());
     QCOMPARE(r.run(QStringList{"COM3"} + ops + QStringList{r.fw(), r.bin()}), code);
     QCOMPARE(r.status, status);
     QCOMPARE(r.writes(), writes);
@@ -252,7 +238,7 @@ void TestSerAutoSequence::refused_images() {
     QCOMPARE(r.dev->program.mid(0x24000), QByteArray(0x4000, char(0xFF)));
     if (writes == 0)
         QCOMPARE(r.dev->program.mid(0x4000, 0x20000), QByteArray(0x20000, char(0xFF)));
-    QVERIFY(!fifo || !fifo->fired());
+    QVERIFY(!firmware.opened() && !bank.opened());
     QVERIFY(!r.leftovers());
 }
 
