@@ -41,7 +41,7 @@ QStringList Tcp(const QString &address, const BootOptions &options, const QStrin
     BootCommandLine line;
     line.link = BootCommandLine::Link::Tcp;
     line.device = address;
-    line.tcpPort = QStringLiteral("2007");
+    line.tcpPort = QString::number(defaultDevicePort);
     line.firmware = QDir::toNativeSeparators(QDir(Master_Dir).filePath(ethernetFirmwareName()));
     line.project = QDir::toNativeSeparators(Project_Dir + QStringLiteral("/bin/bank2.bin"));
     return withOptions(line, options).toArguments();
@@ -61,14 +61,6 @@ QString windowsCommandLine(const QStringList &arguments, QString *error) {
     }
     // The updaters' own joiner quotes exactly what their splitter would otherwise cut.
     return joinCommandLine(arguments);
-}
-
-QString programPath(const QString &Exe_Dir, const QString &name) {
-#ifdef Q_OS_WIN
-    return QDir::toNativeSeparators(Exe_Dir + u'/' + name + QStringLiteral(".exe"));
-#else
-    return Exe_Dir + u'/' + name;
-#endif
 }
 
 } // namespace boot_command_line

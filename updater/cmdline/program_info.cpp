@@ -1,7 +1,7 @@
 #include "updater/cmdline/program_info.h"
 
 #include "updater/cmdline/leading_options.h"
-#include "updater/cmdline/update_args.h"
+#include "updater/cmdline/update_request.h"
 
 namespace ser48260 {
 
@@ -100,6 +100,26 @@ QString tcpUpdateHelpText() {
            QLatin1String(infoOptionsText) + QLatin1String(unattendedText) + QLatin1String(exitStatusText) +
            QStringLiteral("  6  with --fleet: at least one device did not end 0, or the report could not be\n"
                           "     written (an older one is left as it was); Ctrl+C or SIGTERM exits 5\n");
+}
+
+QString usageText(UpdateEntry entry) {
+    switch (entry) {
+    case UpdateEntry::Serial:
+        return QStringLiteral("Usage: Ser_48260_Update %1 <port> FW|NO FR|NO PW|NO PR|NO <firmware image> "
+                              "<project folder>\n"
+                              "   or: Ser_48260_Update [--log FILE] [--log-frames] --read-config FILE <port>")
+            .arg(leadingOptionsUsage());
+    case UpdateEntry::Ethernet:
+        return QStringLiteral("Usage: TCP_48260_Update %1 <IP address> <TCP port> FW|NO FR|NO PW|NO "
+                              "PR|NO <firmware image> <parameter image>\n"
+                              "   or: TCP_48260_Update [--log FILE] [--log-frames] --read-config FILE <IP address> "
+                              "<TCP port>")
+            .arg(leadingOptionsUsage());
+    case UpdateEntry::Fleet:
+        break;
+    }
+    return QStringLiteral("Usage: TCP_48260_Update [--unattended] --fleet FILE [--parallel N] [--report FILE] "
+                          "[--log DIR] [--backup DIR] FW|NO FR|NO PW|NO PR|NO <firmware image> <parameter image>");
 }
 
 int answerInfoRequest(const QStringList &argsIn, const ProgramInfo &info, QTextStream &out,
