@@ -37,8 +37,9 @@ const char *const exitStatusText =
     "  2  the firmware phase failed\n"
     "  3  the project phase failed, or the copy of --backup or --read-config did\n"
     "     (nothing was written to the device)\n"
-    "  4  the command line cannot be used: it asks for no update, or an image, the\n"
-    "     project folder or --log is not what it must be (nothing was opened)\n"
+    "  4  the command line cannot be used: it asks for no update, a token is not FW,\n"
+    "     FR, PW, PR or NO, or the device, an image, the project folder or --log is\n"
+    "     not what it must be (nothing was opened)\n"
     "  5  the run was stopped before it ended (its window closed)\n";
 
 } // namespace
