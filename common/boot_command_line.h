@@ -1,11 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QtGlobal>
 #include <QStringList>
-
-// Where an Ethernet converter's boot loader listens unless told otherwise.
-inline constexpr quint16 defaultDevicePort = 2007;
 
 // The updaters' positional arguments, composed by the configurator and read by the updaters:
 //   serial    PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE FOLDER     (FOLDER ends with its separator)

@@ -4,11 +4,13 @@
 #include "image/configuration_image.h"
 #include "image/device_param_image.h"
 #include "project/configuration_files.h"
-#include "project/configuration_limits.h"
+#include "common/device_profile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,7 +67,8 @@ std::optional<Decoded> decodeBank2(const QByteArray &b, QString *why) {
     Decoded d{Kind::Bank2, b.left(DeviceParamImage::ImageSize), {}};
     RecoveredConfiguration &c = d.configuration;
     ParGenValues &v = c.parGen;
-    v.set(ParGen::Device_Type, number(ConfigurationLimits::DipSwitchGeneration));
+    const DeviceProfiles::Profile &device = DeviceProfiles::forImage(DeviceProfiles::Image::DeviceParameter);
+    v.set(ParGen::Device_Type, number(device.deviceType));
     const quint32 rate = u32At(b, 0);
     for (int code = 1; code <= 8; ++code)
         if (canBitRate(code) == rate)
@@ -96,7 +99,7 @@ std::optional<Decoded> decodeBank2(const QByteArray &b, QString *why) {
 
     const quint32 receive = u32At(b, 196);
     const quint32 transmit = u32At(b, 204);
-    const int capacity = ConfigurationLimits::pdoTableRows(ConfigurationLimits::DipSwitchGeneration);
+    const int capacity = device.pdoRows;
     if (receive > quint32(capacity) || transmit > quint32(capacity)) {
         *why = QStringLiteral("bank2.bin holds %1 receive and %2 transmit rows; the device holds %3 each")
                    .arg(receive)
@@ -165,22 +168,26 @@ std::optional<Decoded> decodeBank(const QByteArray &b, QString *why) {
         c.assumed << QStringLiteral("ParGen.xml: not in bank.bin (it was built without one); none is written");
     }
     const int rows = qMax(receive, transmit);
-    const int dipSwitch = ConfigurationLimits::pdoTableRows(ConfigurationLimits::DipSwitchGeneration);
-    if (rows > dipSwitch)
+    if (rows > DeviceProfiles::mostPdoRows())
         return refuse(QStringLiteral("bank.bin holds %1 receive and %2 transmit rows; the device holds at most %3 "
                                      "each")
                           .arg(receive)
                           .arg(transmit)
-                          .arg(dipSwitch));
-    // Only the device with the Dip-Switch has tables longer than the older device's.
-    const bool larger = rows > ConfigurationLimits::pdoTableRows(0);
-    c.parGen.set(ParGen::Device_Type, larger ? QStringLiteral("1") : QStringLiteral("0"));
+                          .arg(DeviceProfiles::mostPdoRows()));
+    // bank.bin does not say which device it is for: the one that receives it, unless its tables
+    // are longer than that device holds.
+    const DeviceProfiles::Profile *device = &DeviceProfiles::forImage(DeviceProfiles::Image::Configuration);
+    if (device->pdoRows < rows)
+        device = &*std::find_if(DeviceProfiles::all().begin(), DeviceProfiles::all().end(),
+                                [&](const DeviceProfiles::Profile &p) { return p.pdoRows >= rows; });
+    c.parGen.set(ParGen::Device_Type, number(device->deviceType));
     if (c.hasParGen)
-        c.assumed << (larger ? QStringLiteral("ParGen.xml: Device_Type: more than %1 rows: the device from May "
-                                              "2014 (with Dip-Switch)")
-                                   .arg(ConfigurationLimits::pdoTableRows(0))
-                             : QStringLiteral("ParGen.xml: Device_Type: not in bank.bin; the device till April "
-                                              "2014 (with Jumper) is assumed"));
+        c.assumed << (device->image != DeviceProfiles::Image::Configuration
+                          ? QStringLiteral("ParGen.xml: Device_Type: more than %1 rows: \"%2\"")
+                                .arg(DeviceProfiles::forImage(DeviceProfiles::Image::Configuration).pdoRows)
+                                .arg(QLatin1String(device->name))
+                          : QStringLiteral("ParGen.xml: Device_Type: not in bank.bin; \"%1\" is assumed")
+                                .arg(QLatin1String(device->name)));
     for (int i = 0; i < receive; ++i) {
         const qsizetype at = receiveAt + i * kRowBytes;
         c.rpdo << RpdoRow{number(u16At(b, at)), number(u8At(b, at + 2)), QStringLiteral("0"), QString()};

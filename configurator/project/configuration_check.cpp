@@ -3,6 +3,7 @@
 #include "project/configuration_limits.h"
 #include "project/int_text.h"
 #include "project/line_text.h"
+#include "project/pargen_file.h"
 #include "project/pdo_check.h"
 
 #include <QHash>
@@ -47,9 +48,9 @@ std::optional<QString> outsideList(ParGen::Index e, const QString &text) {
     const auto v = parseIntText(text);
     switch (e) {
     case ParGen::Device_Type:
-        if (!v || (*v != 0 && *v != ConfigurationLimits::DipSwitchGeneration))
-            return QStringLiteral("%1 is neither 0 nor 1; the device without Dip-Switch is assumed")
-                .arg(quoted(text));
+        if (!v || !DeviceProfiles::isKnown(*v))
+            return QStringLiteral("%1 is no device of the list; \"%2\" is assumed")
+                .arg(quoted(text), QString::fromLatin1(DeviceProfiles::fallback().name));
         break;
     case ParGen::CAN_BR:
         if (v && (*v < 1 || *v > 8))
@@ -232,8 +233,8 @@ ConfigurationReport checkConfiguration(const ConfigurationFiles &files, const Co
     ConfigurationReport report;
     Problems out(report.problems);
     checkParGen(files, texts, out);
-    const int limit = files.pdoRowLimit();
-    const bool timingShown = files.deviceGeneration() == ConfigurationLimits::DipSwitchGeneration;
+    const int limit = files.profile().pdoRows;
+    const bool timingShown = files.profile().timingColumns;
 
     Table receive{files.rpdoName,     files.rpdo.state,       files.rpdo.error,     {}, {}, {},
                   texts.receiveCobId, texts.receiveDimension, texts.receiveTimeOut};

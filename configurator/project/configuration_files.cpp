@@ -1,6 +1,5 @@
 #include "project/configuration_files.h"
 
-#include "project/configuration_limits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +25,3 @@ ConfigurationFiles ConfigurationFiles::read(const QString &parGenPath, const QSt
     return f;
 }
 
-int ConfigurationFiles::pdoRowLimit() const {
-    return ConfigurationLimits::pdoTableRows(deviceGeneration());
-}

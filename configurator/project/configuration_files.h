@@ -25,7 +25,5 @@ struct ConfigurationFiles {
     // The files at these paths, wherever they are.
     static ConfigurationFiles read(const QString &parGenPath, const QString &rpdoPath, const QString &tpdoPath);
 
-    int deviceGeneration() const { return parGen.deviceGeneration(); }
-    // Data rows of each PDO table on the configuration's device.
-    int pdoRowLimit() const;
+    const DeviceProfiles::Profile &profile() const { return parGen.profile(); }
 };

@@ -13,14 +13,4 @@ inline constexpr qint32 TimeMin = 0;
 inline constexpr qint32 TimeMax = 100000000;
 inline constexpr int NodeIdMin = 1;
 inline constexpr int NodeIdMax = 127;
-
-// The device generation whose converter has the Dip-Switch, the larger tables and the timing
-// columns; it is updated over Ethernet with bank2.bin. Every other value means the older device,
-// updated over the serial line with bank.bin.
-inline constexpr int DipSwitchGeneration = 1;
-
-// Data rows of a PDO table: what the device of that generation holds.
-constexpr int pdoTableRows(int generation) {
-    return generation == DipSwitchGeneration ? 16 : 10;
-}
 } // namespace ConfigurationLimits

@@ -81,11 +81,11 @@ QList<int> parGenFaults(const QStringList &elements) {
         }
         ++n;
     }
-    const bool dipSwitch =
-        intTextOr(elements.value(ParGen::Device_Type), 0) == ConfigurationLimits::DipSwitchGeneration;
+    const bool receivesBank2 =
+        profileOfDeviceType(elements.value(ParGen::Device_Type)).image == DeviceProfiles::Image::DeviceParameter;
     for (const FitCheck &c : kFits) {
         if (!failedElements.contains(c.element) &&
-            !fits(elements.value(c.element), dipSwitch ? c.maxBank2 : c.maxBank()))
+            !fits(elements.value(c.element), receivesBank2 ? c.maxBank2 : c.maxBank()))
             faults << n;
         ++n;
     }

@@ -99,12 +99,16 @@ bool writeParGen(const QString &path, const ParGenValues &values, QString *error
     return ProjectXml::save(path, bytes, error);
 }
 
-int ParGenFile::deviceGeneration() const {
+int deviceTypeValue(const QString &text) {
+    return intTextOr(text, DeviceProfiles::fallback().deviceType);
+}
+
+int ParGenFile::deviceType() const {
     if (state != ProjectXml::State::Loaded || values.isMissing(ParGen::Device_Type))
-        return 0;
-    return intTextOr(values.value(ParGen::Device_Type), 0);
+        return DeviceProfiles::fallback().deviceType;
+    return deviceTypeValue(values.value(ParGen::Device_Type));
 }
 
 int readDeviceType(const QString &path) {
-    return readParGen(path).deviceGeneration();
+    return readParGen(path).deviceType();
 }

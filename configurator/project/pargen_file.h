@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/device_profile.h"
 #include "project/project_xml.h"
 
 #include <QString>
@@ -93,10 +94,17 @@ struct ParGenFile {
     QString rootName; // the name of the root element read
     ParGenValues values;
 
-    // "Device_Type" as integer text; 0 for a file that is missing or unreadable, a missing element
-    // or text that is not integer text.
-    int deviceGeneration() const;
+    // "Device_Type" as integer text; the fallback generation's for a file that is missing or
+    // unreadable, a missing element or text that is not integer text.
+    int deviceType() const;
+    const DeviceProfiles::Profile &profile() const { return DeviceProfiles::forDeviceType(deviceType()); }
 };
+
+// The one reading of a "Device_Type" text, for a file's or an editor's.
+int deviceTypeValue(const QString &text);
+inline const DeviceProfiles::Profile &profileOfDeviceType(const QString &text) {
+    return DeviceProfiles::forDeviceType(deviceTypeValue(text));
+}
 
 // Missing file: state Missing and every element marked missing.
 ParGenFile readParGen(const QString &path);
@@ -105,5 +113,5 @@ ParGenFile parseParGen(const QByteArray &bytes);
 bool writeParGen(const QString &path, const ParGenValues &values, QString *error = nullptr);
 QByteArray composeParGen(const ParGenValues &values, QString *error = nullptr);
 
-// The device generation of the file at path.
+// "Device_Type" of the file at path.
 int readDeviceType(const QString &path);

@@ -250,7 +250,7 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     if (!errors.isEmpty())
         return failed(errors);
 
-    const int limit = files.pdoRowLimit();
+    const int limit = files.profile().pdoRows;
     const NodePdoList sent = readNodePdos(*sheet, PdoTable::Receive, nodeId);
     const NodePdoList received = readNodePdos(*sheet, PdoTable::Transmit, nodeId);
     const QString sheetName = QDir::toNativeSeparators(sheetPath);

@@ -1,6 +1,7 @@
 #include "update/boot_command_line.h"
 
 #include "common/boot_command_line.h"
+#include "common/device_profile.h"
 #include "common/split_command_line.h"
 
 #include <QDir>
@@ -20,11 +21,11 @@ BootCommandLine withOptions(BootCommandLine line, const BootOptions &o) {
 } // namespace
 
 QString serialFirmwareName() {
-    return QStringLiteral("sim48260.sim");
+    return QString::fromLatin1(DeviceProfiles::forLink(DeviceProfiles::Link::Serial).firmwareFile);
 }
 
 QString ethernetFirmwareName() {
-    return QStringLiteral("sim48260K.sim");
+    return QString::fromLatin1(DeviceProfiles::forLink(DeviceProfiles::Link::Ethernet).firmwareFile);
 }
 
 QStringList Serial(const QString &portPath, const BootOptions &options, const QString &Master_Dir,
@@ -41,9 +42,11 @@ QStringList Tcp(const QString &address, const BootOptions &options, const QStrin
     BootCommandLine line;
     line.link = BootCommandLine::Link::Tcp;
     line.device = address;
-    line.tcpPort = QString::number(defaultDevicePort);
+    const DeviceProfiles::Profile &device = DeviceProfiles::forLink(DeviceProfiles::Link::Ethernet);
+    line.tcpPort = QString::number(device.bootPort);
     line.firmware = QDir::toNativeSeparators(QDir(Master_Dir).filePath(ethernetFirmwareName()));
-    line.project = QDir::toNativeSeparators(Project_Dir + QStringLiteral("/bin/bank2.bin"));
+    line.project =
+        QDir::toNativeSeparators(Project_Dir + QStringLiteral("/bin/") + DeviceProfiles::imageFileName(device.image));
     return withOptions(line, options).toArguments();
 }
 

@@ -1,6 +1,6 @@
 #include "updater/fleet/device_list.h"
 
-#include "common/boot_command_line.h"
+#include "common/device_profile.h"
 #include "updater/link/regular_file.h"
 
 #include <QDir>
@@ -31,7 +31,8 @@ DeviceList parseDeviceList(const QString &text, const QString &source) {
         device.line = i + 1;
         const qsizetype colon = line.indexOf(u':');
         const QString address = colon < 0 ? line : line.left(colon);
-        const QString port = colon < 0 ? QString::number(defaultDevicePort) : line.mid(colon + 1);
+        const QString port = colon < 0 ? QString::number(DeviceProfiles::forLink(DeviceProfiles::Link::Ethernet).bootPort)
+                                       : line.mid(colon + 1);
         QString why;
         if (!ser48260::readTcpEndpoint(address, port, device.endpoint, &why)) {
             list.problem = QStringLiteral("Error!!! %1\n(%2, line %3: %4)").arg(why, source).arg(device.line).arg(line);

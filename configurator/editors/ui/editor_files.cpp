@@ -31,14 +31,11 @@ QString saveParGenElements(const QString &path, const QStringList &elements) {
     return writeParGen(path, values, &error) ? QString() : error;
 }
 
-int loadDeviceGeneration(const QString &parGenPath, QString *error) {
+const DeviceProfiles::Profile &loadDeviceProfile(const QString &parGenPath, QString *error) {
     const ParGenFile file = readParGen(parGenPath);
-    if (file.state == ProjectXml::State::Failed) {
-        if (error)
-            *error = file.error;
-        return 0;
-    }
-    return intTextOr(file.values.valueOrDefault(ParGen::Device_Type), 0);
+    if (file.state == ProjectXml::State::Failed && error)
+        *error = file.error;
+    return file.profile();
 }
 
 PdoLoad loadPdoRows(const QString &path, PdoTable kind) {

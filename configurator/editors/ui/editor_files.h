@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/device_profile.h"
 #include "project/pdo_files.h"
 
 #include <QList>
@@ -20,9 +21,9 @@ QStringList parGenDefaults();
 // Empty on success, else why the file could not be written.
 QString saveParGenElements(const QString &path, const QStringList &elements);
 
-// The device generation the PDO editors work with: "Device_Type" read as integer text, 0 when
-// the file or the element is missing or the file cannot be read (then `error` holds why).
-int loadDeviceGeneration(const QString &parGenPath, QString *error);
+// The device generation the PDO editors work with: the fallback one when the file or
+// "Device_Type" is missing or the file cannot be read (then `error` holds why).
+const DeviceProfiles::Profile &loadDeviceProfile(const QString &parGenPath, QString *error);
 
 // A PDO file as one list of attribute texts per row element, in the attribute order of the
 // file ("COB-ID", "Dimension", …), a missing attribute giving empty text.

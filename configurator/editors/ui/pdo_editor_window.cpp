@@ -25,9 +25,6 @@ namespace {
 
 constexpr int kTitleHeight = 69;
 constexpr int kButtonBarHeight = 40;
-// Grid rows: the heading row and the device's data rows.
-constexpr int kRowsDipSwitch = 1 + ConfigurationLimits::pdoTableRows(ConfigurationLimits::DipSwitchGeneration);
-constexpr int kRowsJumper = 1 + ConfigurationLimits::pdoTableRows(0);
 
 // A reader's complaint with the name of the file it is about, unless it names it already.
 QString namingFile(const QString &path, const QString &error) {
@@ -121,12 +118,12 @@ void PdoEditorWindow::Set_Lang() {
 }
 
 bool PdoEditorWindow::timingShown() const {
-    return m_generation == ConfigurationLimits::DipSwitchGeneration;
+    return m_profile->timingColumns;
 }
 
 void PdoEditorWindow::FormShow() {
     QString error;
-    m_generation = loadDeviceGeneration(m_state.File_ParGen, &error);
+    m_profile = &loadDeviceProfile(m_state.File_ParGen, &error);
     const bool generationKnown = error.isEmpty();
     if (!generationKnown)
         m_services.messages.error(this, namingFile(m_state.File_ParGen, error));
@@ -135,9 +132,10 @@ void PdoEditorWindow::FormShow() {
         loadPdoRows(m_setup.kind == PdoTable::Receive ? m_state.File_RPDO : m_state.File_TPDO, m_setup.kind);
     // Without the generation the table's size is a guess; guess no smaller than the file, so that
     // OK cannot shorten it behind the user's back.
-    int rowCount = timingShown() ? kRowsDipSwitch : kRowsJumper;
+    // Grid rows: the heading row and the device's data rows.
+    int rowCount = 1 + m_profile->pdoRows;
     if (!generationKnown)
-        rowCount = 1 + std::clamp(int(load.rows.size()), kRowsJumper - 1, kRowsDipSwitch - 1);
+        rowCount = 1 + std::clamp(int(load.rows.size()), m_profile->pdoRows, DeviceProfiles::mostPdoRows());
 
     for (int c : m_setup.timingColumns)
         ASG->setGridColumnHidden(c, !timingShown());

@@ -19,7 +19,7 @@ class QPushButton;
 struct PdoEditorSetup {
     PdoTable kind = PdoTable::Receive;
     QList<PdoGrid::Column> columns; // data columns 1, 2, …
-    QList<int> timingColumns;       // shown only for device generation 1
+    QList<int> timingColumns;       // shown only where the device has them
     int mnemonicColumn = 0;
     int mnemonicWidthShown = 0;
     int mnemonicWidthHidden = 0;
@@ -42,7 +42,7 @@ public:
     PdoGrid *grid() const { return ASG; }
     // Escape and the close box; asks to save unsaved changes.
     void reject() override;
-    int deviceGeneration() const { return m_generation; }
+    const DeviceProfiles::Profile &deviceProfile() const { return *m_profile; }
 
 public Q_SLOTS:
     void FormShow();
@@ -64,7 +64,7 @@ private:
     AppState &m_state;
     WindowServices m_services;
     PdoEditorSetup m_setup;
-    int m_generation = 0;
+    const DeviceProfiles::Profile *m_profile = &DeviceProfiles::fallback();
     bool m_fileUnreadable = false;
     GridCells m_shown; // the cells as last loaded, to tell unsaved edits
 

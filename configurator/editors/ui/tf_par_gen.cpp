@@ -289,7 +289,8 @@ void TFParGen::Set_Lang() {
         const bool wasLoading = m_loading;
         m_loading = true;
         CB_Select_Device->clear();
-        CB_Select_Device->addItems({text(L::parGenDeviceJumper), text(L::parGenDeviceDipSwitch)});
+        for (const DeviceProfiles::Profile &profile : DeviceProfiles::all())
+            CB_Select_Device->addItem(text(profile.nameText));
         CB_Select_Device->setCurrentIndex(-1);
         m_loading = wasLoading;
     }
@@ -318,7 +319,7 @@ void TFParGen::putTexts(const QStringList &t) {
     m_readDeviceType = t.value(ParGen::Device_Type);
     m_readCanBr = t.value(ParGen::CAN_BR);
     m_readEthProto = t.value(ParGen::ETH_Proto);
-    CB_Select_Device->setCurrentIndex(listIndex(CB_Select_Device, intTextOr(m_readDeviceType, 0)));
+    CB_Select_Device->setCurrentIndex(listIndex(CB_Select_Device, deviceTypeValue(m_readDeviceType)));
     E_ID_CANopen->setText(t.value(ParGen::CAN_ID));
     CB_Baud_CANopen->setCurrentIndex(listIndex(CB_Baud_CANopen, intTextOr(m_readCanBr, 8) - 1));
     CB_Set_Ope_CANopen->setChecked(t.value(ParGen::CAN_Start) == QLatin1String("1"));

@@ -237,7 +237,7 @@ void TestImageRecovery::says_what_was_assumed() {
     const Images small = build(filesOf(true, ParGenValues::defaults(), eleven.mid(0, 2), {}));
     const auto fromSmall = recoverConfiguration({small.bank}, &errors);
     QVERIFY(fromSmall);
-    QVERIFY(fromSmall->assumed.join('\n').contains("till April 2014 (with Jumper) is assumed"));
+    QVERIFY(fromSmall->assumed.join('\n').contains("till April 2014 (with Jumper)\" is assumed"));
     // bank2.bin holds the device, the gateway and the timing: nothing of those is assumed.
     const auto both = recoverConfiguration({large.bank, large.bank2}, &errors);
     QVERIFY(both);

@@ -217,8 +217,8 @@ void TestConfigurationCheck::reports_every_problem_data() {
     QTest::newRow("protocol and flags outside their lists")
         << parGen({{ParGen::ETH_Proto, "2"}, {ParGen::CAN_Start, "01"}, {ParGen::Device_Type, "5"}})
         << QByteArray() << QByteArray()
-        << QStringList{"ParGen.xml: Device_Type: warning: \"5\" is neither 0 nor 1; the device without Dip-Switch is "
-                       "assumed",
+        << QStringList{"ParGen.xml: Device_Type: warning: \"5\" is no device of the list; \"Device till April 2014 "
+                       "(with Jumper)\" is assumed",
                        "ParGen.xml: CAN_Start: warning: \"01\" is neither \"0\" nor \"1\"; only \"1\" switches it on",
                        "ParGen.xml: ETH_Proto: warning: \"2\" is neither 0 (UDP) nor 1 (TCP)"};
     QTest::newRow("Cob-ID wider than 16 bits, Dimension wider than a byte")

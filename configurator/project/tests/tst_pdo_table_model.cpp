@@ -54,7 +54,7 @@ void TestPdoTableModel::marks_what_the_check_reports() {
     const ConfigurationCheckTexts t = texts();
 
     PdoTableModel model(PdoTable::Receive);
-    model.setDataRows(files.pdoRowLimit());
+    model.setDataRows(files.profile().pdoRows);
     model.setTimingChecked(dipSwitch);
     model.setFaultTexts(t.receiveCobId, t.receiveDimension, t.receiveTimeOut);
     int inUse = 0;

@@ -1,5 +1,6 @@
 #include "shell/ui/tf_fabrikore_firm_ware.h"
 
+#include "common/device_profile.h"
 #include "core/app_state.h"
 #include "core/project_selection.h"
 #include "editors/ui/tf_par_gen.h"
@@ -250,7 +251,7 @@ void TFFabrikoreFirmWare::Update_Device() {
         m_services.messages.error(this, error);
         return;
     }
-    if (Select_Type_260() == 1) {
+    if (DeviceProfiles::forDeviceType(Select_Type_260()).link == DeviceProfiles::Link::Ethernet) {
         if (m_windows.FBootTCP)
             m_windows.FBootTCP->exec();
     } else if (m_windows.FBootSer) {

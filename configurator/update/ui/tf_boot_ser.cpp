@@ -1,5 +1,6 @@
 #include "update/ui/tf_boot_ser.h"
 
+#include "common/device_profile.h"
 #include "core/app_state.h"
 #include "lang/lang_ids.h"
 #include "update/firmware_image.h"
@@ -127,6 +128,6 @@ void TFBootSer::Btn_UpdateClick() {
                                      boot_command_line::serialFirmwareName(), m_page2.options().Firmware))
         return;
     if (m_startProgram)
-        m_startProgram(boot_command_line::programPath(m_state.Exe_Dir, QStringLiteral("Ser_48260_Update")),
+        m_startProgram(boot_command_line::programPath(m_state.Exe_Dir, QString::fromLatin1(DeviceProfiles::forLink(DeviceProfiles::Link::Serial).updater)),
                        commandLine(), 0);
 }

@@ -1,5 +1,6 @@
 #include "update/ui/tf_boot_tcp.h"
 
+#include "common/device_profile.h"
 #include "common/numeric_ipv4.h"
 #include "core/app_state.h"
 #include "lang/lang_ids.h"
@@ -219,6 +220,6 @@ void TFBootTCP::LbButton4Click() {
                                      boot_command_line::ethernetFirmwareName(), m_page2.options().Firmware))
         return;
     if (m_startProgram)
-        m_startProgram(boot_command_line::programPath(m_state.Exe_Dir, QStringLiteral("TCP_48260_Update")),
+        m_startProgram(boot_command_line::programPath(m_state.Exe_Dir, QString::fromLatin1(DeviceProfiles::forLink(DeviceProfiles::Link::Ethernet).updater)),
                        commandLine(), 0);
 }

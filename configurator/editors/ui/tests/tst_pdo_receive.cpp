@@ -289,7 +289,7 @@ void TestPdoReceive::unreadable_par_gen_keeps_every_row() {
     QCOMPARE(f.messages.boxes.first().icon, MessageService::Icon::Error);
     QVERIFY2(f.messages.boxes.first().text.contains(QStringLiteral("ParGen.xml")),
              qPrintable(f.messages.boxes.first().text));
-    QCOMPARE(w.deviceGeneration(), 0);
+    QCOMPARE(w.deviceProfile().deviceType, DeviceProfiles::fallback().deviceType);
     QCOMPARE(w.grid()->gridRowCount(), shownRows + 1);
     QVERIFY(w.grid()->isGridColumnHidden(3));
     QCOMPARE(gridRows(w.grid()), padded(rows.mid(0, shownRows), shownRows));
