@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/device_profile.h"
 #include "updater/cmdline/leading_options.h"
 #include "updater/cmdline/update_endpoint.h"
 
@@ -60,7 +61,8 @@ struct UpdateRequest {
     QString projectFile() const {
         if (!projectImage.isEmpty())
             return projectImage;
-        return Project_Folder.isEmpty() ? QString() : Project_Folder + QStringLiteral("bank.bin");
+        const DeviceProfiles::Image image = DeviceProfiles::forLink(DeviceProfiles::Link::Serial).image;
+        return Project_Folder.isEmpty() ? QString() : Project_Folder + DeviceProfiles::imageFileName(image);
     }
 };
 
