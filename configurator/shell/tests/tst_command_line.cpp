@@ -223,7 +223,7 @@ void TestCommandLine::check_reports_and_changes_nothing() {
     QVERIFY2(lines.size() > 3, qPrintable(o.out));
     QCOMPARE(lines.at(0), QStringLiteral("ParGen.xml: CAN_ID: error: Knoten falsch"));
     QVERIFY(lines.contains(QStringLiteral("rpdodef.xml:1: error: Laenge falsch")));
-    QVERIFY(lines.contains(QStringLiteral("rpdodef.xml:2: warning: same Cob-ID as row 1")));
+    QVERIFY(lines.contains(QStringLiteral("rpdodef.xml:2: warning: Same Cob-ID as row 1")));
 
     const Outcome english = runInProcess({"--check", dir.path()});
     QVERIFY(english.out.startsWith(
