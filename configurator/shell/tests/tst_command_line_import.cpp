@@ -11,6 +11,8 @@ private Q_SLOTS:
     void all_or_nothing_and_again();
     void says_what_it_leaves_out_data();
     void says_what_it_leaves_out();
+    void judges_the_rows_it_would_write_data();
+    void judges_the_rows_it_would_write();
 };
 
 void TestCommandLineImport::all_or_nothing_and_again() {
@@ -120,6 +122,63 @@ void TestCommandLineImport::says_what_it_leaves_out() {
     QCOMPARE(o.code, code);
     if (code != 0 || out.contains("nothing imported"))
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"node.eds"});
+}
+
+void TestCommandLineImport::judges_the_rows_it_would_write_data() {
+    QTest::addColumn<QByteArray>("rpdo"); // the tables before, empty: no file
+    QTest::addColumn<QByteArray>("tpdo");
+    QTest::addColumn<QByteArray>("sheet");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("err");
+    const QByteArray tpdo1 = "[1800sub1]\nDefaultValue=0x18A\n[1A00sub0]\nDefaultValue=1\n[1A00sub1]\n"
+                             "DefaultValue=0x60000008\n";
+    QTest::newRow("a fault of a row it leaves alone is the user's")
+        << QByteArray("<rpdodef><row COB-ID=\"0x100\" Dimension=\"8\" TimeOut=\"0\" Mnemonic=\"\"/></rpdodef>")
+        << QByteArray() << tpdo1 << 0 << "";
+    QTest::newRow("a Cob-ID the other table sends")
+        << QByteArray()
+        << QByteArray("<Trasmit_PDO><row COB-ID=\"394\" Dimension=\"8\" OnTimer=\"N\" Timer=\"0\" "
+                      "Mnemonic=\"\"/></Trasmit_PDO>")
+        << tpdo1 << 1
+        << "Transmit_Pdo.xml:1: warning: Cob-ID 394 is also in rpdodef.xml row 1: the converter would both send "
+           "and receive it\nSW48260: nothing imported\n";
+    QTest::newRow("every rule a row breaks")
+        << QByteArray() << QByteArray()
+        << QByteArray("[1800sub1]\nDefaultValue=0x100\n[1A00sub0]\nDefaultValue=2\n[1A00sub1]\n"
+                      "DefaultValue=0x60000040\n[1A00sub2]\nDefaultValue=0x60000001\n")
+        << 1
+        << "rpdodef.xml:1: error: Cob-ID must be between 0x181 and 0x57F\n"
+           "rpdodef.xml:1: error: Dimension must be between 1 and 8\nSW48260: nothing imported\n";
+}
+
+void TestCommandLineImport::judges_the_rows_it_would_write() {
+    QFETCH(QByteArray, rpdo);
+    QFETCH(QByteArray, tpdo);
+    QFETCH(QByteArray, sheet);
+    QFETCH(int, code);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    QTemporaryDir sheetDir;
+    QVERIFY(dir.isValid() && sheetDir.isValid());
+    for (const auto &[name, bytes] : {std::pair{"rpdodef.xml", rpdo}, std::pair{"Transmit_Pdo.xml", tpdo}})
+        if (!bytes.isEmpty())
+            QVERIFY(!writeTemp(dir, QLatin1String(name), bytes).isEmpty());
+    const QString path = writeTemp(sheetDir, "node.eds", sheet);
+    QVERIFY(!path.isEmpty());
+
+    const Outcome o = runInProcess({"--import-pdos", dir.path(), path});
+    QCOMPARE(o.err, err);
+    QCOMPARE(o.code, code);
+    if (code == 0) {
+        QCOMPARE(readRpdoFile(dir.filePath("rpdodef.xml")).rows.size(), 2);
+        return;
+    }
+    QVERIFY(o.out.isEmpty());
+    // Nothing written: the tables as they were, and no other file.
+    QCOMPARE(readRpdoFile(dir.filePath("rpdodef.xml")).rows.size(), rpdo.isEmpty() ? 0 : 1);
+    QFile kept(dir.filePath("Transmit_Pdo.xml"));
+    QCOMPARE(kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray(), tpdo);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), int(!rpdo.isEmpty()) + int(!tpdo.isEmpty()));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLineImport)
