@@ -28,6 +28,7 @@ private Q_SLOTS:
     void receive_editor_takes_the_node_transmit_pdos();
     void transmit_editor_takes_the_node_receive_pdos();
     void refusal_leaves_the_grid_alone();
+    void rows_are_judged_as_the_grid_holds_them();
     void language_change_reaches_the_import_texts();
 };
 
@@ -112,6 +113,27 @@ void TestPdoImportAction::refusal_leaves_the_grid_alone() {
     inputs.fileName.clear(); // the user cancels the file dialog
     importAction(w)->trigger();
     QCOMPARE(f.messages.boxes.size(), 1);
+}
+
+void TestPdoImportAction::rows_are_judged_as_the_grid_holds_them() {
+    EditorFixture f;
+    RecordingInputService inputs;
+    const QString sheet = f.dir.filePath(QStringLiteral("drive.eds"));
+    EditorFixture::write(sheet, kSheet);
+    inputs.fileName = sheet;
+    inputs.answer = 7;
+    // The node's TPDO1, 0x187, is what the converter already sends.
+    EditorFixture::write(f.state.File_TPDO, "<Trasmit_PDO><row COB-ID=\"391\" Dimension=\"1\"/></Trasmit_PDO>");
+    TFPDOReceive w(f.state, WindowServices{f.messages, f.links, &inputs});
+    w.show();
+    w.grid()->setCellText(1, 1, QStringLiteral("0x300")); // typed, not saved: the import comes below it
+    w.grid()->setCellText(2, 1, QStringLiteral("1"));
+    importAction(w)->trigger();
+    QCOMPARE(f.messages.boxes.size(), 1);
+    QCOMPARE(f.messages.boxes.first().text,
+             QStringLiteral("Transmit_Pdo.xml:1: warning: Cob-ID 391 is also in rpdodef.xml row 2: the converter "
+                            "would both send and receive it\nNothing imported."));
+    QVERIFY(w.grid()->cellText(1, 2).isEmpty());
 }
 
 void TestPdoImportAction::language_change_reaches_the_import_texts() {
