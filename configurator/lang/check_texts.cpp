@@ -22,9 +22,9 @@ ConfigurationCheckTexts configurationCheckTexts(const QStringList &table, const 
     texts.parGen[FitNetStart] = ownTexts.value(T::checkNetStart);
     const QString same = ownTexts.value(T::pdoSameCobId);
     const QString sentAndReceived = ownTexts.value(T::pdoSentAndReceived);
-    texts.receive = {table.value(L::rPdoErrCobID), table.value(L::rPdoErrDimension), table.value(L::rPdoErrTimeOut),
-                     same, sentAndReceived};
-    texts.transmit = {table.value(L::tPdoErrCobID), table.value(L::tPdoErrDimension), table.value(L::tPdoErrTimer),
-                      same, sentAndReceived};
+    texts.receive = {table.value(L::rPdoErrCobID), table.value(L::rPdoErrDimension),
+                     table.value(L::rPdoErrTimeOut), same, sentAndReceived};
+    texts.transmit = {table.value(L::tPdoErrCobID), table.value(L::tPdoErrDimension),
+                      table.value(L::tPdoErrTimer), same, sentAndReceived};
     return texts;
 }

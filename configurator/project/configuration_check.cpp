@@ -137,7 +137,7 @@ struct Table {
 };
 
 template <typename Row>
-Table tableOf(const QString &name, const ProjectXml::State state, const QString &error, const QList<Row> &rows,
+Table tableOf(const QString &name, ProjectXml::State state, const QString &error, const QList<Row> &rows,
               PdoTable kind, bool timingShown, const PdoRuleTexts &texts) {
     Table t{name, state, error, {}, {}, {}, texts};
     for (const Row &r : rows) {
@@ -148,8 +148,8 @@ Table tableOf(const QString &name, const ProjectXml::State state, const QString 
     return t;
 }
 
-// A Cob-ID twice is said from the second row on; one both sent and received, in the transmit
-// table: each once, where the user would look for the second.
+// Each Cob-ID held twice is said once: a repeat from its second row on, one both sent and
+// received on the transmit table's row (sayOtherTable).
 void checkTable(const Table &t, int limit, const Table &other, bool sayOtherTable, Problems &out) {
     if (t.state == ProjectXml::State::Failed) {
         out.add(Severity::Error, t.name, {}, 0, fileMessage(t.name, t.error));

@@ -20,8 +20,7 @@ class GridCells;
 QList<QStringList> pdoCellRowsInUse(const GridCells &grid);
 
 // Every row of a file as its cells.
-template <typename Row>
-QList<QStringList> pdoCellRows(const QList<Row> &rows) {
+template <typename Row> QList<QStringList> pdoCellRows(const QList<Row> &rows) {
     QList<QStringList> out;
     for (const Row &r : rows)
         out << pdoCells(r);

@@ -47,8 +47,8 @@ PdoRowTexts pdoRowOfCells(PdoTable table, const QStringList &cells, bool timingS
     const bool receive = table == PdoTable::Receive;
     const int timing = (receive ? int(rpdo_col::TimeOut) : int(tpdo_col::Timer)) - 1;
     const QString onTimer = receive ? QString() : cells.value(tpdo_col::OnTimer - 1);
-    return PdoRowTexts{cells.value(rpdo_col::CobId - 1), cells.value(rpdo_col::Dimension - 1), cells.value(timing),
-                       pdoTimingChecked(table, timingShown, onTimer)};
+    return PdoRowTexts{cells.value(rpdo_col::CobId - 1), cells.value(rpdo_col::Dimension - 1),
+                       cells.value(timing), pdoTimingChecked(table, timingShown, onTimer)};
 }
 
 QList<PdoRowTexts> pdoRowsInUse(const GridCells &grid, PdoTable table, bool timingShown) {

@@ -18,7 +18,8 @@ QList<Row> rowsAfter(const QList<Row> &before, const PdoImport &import, Row (*of
 } // namespace
 
 QList<ConfigurationProblem> importProblems(const ConfigurationFiles &files, const PdoImport *intoReceive,
-                                           const PdoImport *intoTransmit, const ConfigurationCheckTexts &texts) {
+                                           const PdoImport *intoTransmit,
+                                           const ConfigurationCheckTexts &texts) {
     ConfigurationFiles after = files;
     if (intoReceive)
         after.rpdo.rows = rowsAfter(files.rpdo.rows, *intoReceive, &rpdoRowOfCells);
@@ -29,8 +30,9 @@ QList<ConfigurationProblem> importProblems(const ConfigurationFiles &files, cons
     for (const QString &line : checkConfiguration(files, texts).lines())
         before.insert(line);
     auto touched = [&](const ConfigurationProblem &p) {
-        const PdoImport *import = p.file == files.rpdoName ? intoReceive : p.file == files.tpdoName ? intoTransmit
-                                                                                                     : nullptr;
+        const PdoImport *import = p.file == files.rpdoName   ? intoReceive
+                                  : p.file == files.tpdoName ? intoTransmit
+                                                             : nullptr;
         return import && p.row > 0 && import->touched.contains(p.row);
     };
     QList<ConfigurationProblem> made;
@@ -40,8 +42,9 @@ QList<ConfigurationProblem> importProblems(const ConfigurationFiles &files, cons
     return made;
 }
 
-QList<ConfigurationProblem> importProblems(ConfigurationFiles files, PdoTable kind, const QList<QStringList> &table,
-                                           const PdoImport &import, const ConfigurationCheckTexts &texts) {
+QList<ConfigurationProblem> importProblems(ConfigurationFiles files, PdoTable kind,
+                                           const QList<QStringList> &table, const PdoImport &import,
+                                           const ConfigurationCheckTexts &texts) {
     if (kind == PdoTable::Receive) {
         files.rpdo = RpdoFile{ProjectXml::State::Loaded, {}, {}};
         for (const QStringList &cells : table)

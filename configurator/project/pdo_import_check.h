@@ -12,9 +12,11 @@
 // words, so a refused import reads as --check would read the tables it would write. Empty: the
 // import may be written. A table without an import (null) stays as it is.
 QList<ConfigurationProblem> importProblems(const ConfigurationFiles &files, const PdoImport *intoReceive,
-                                           const PdoImport *intoTransmit, const ConfigurationCheckTexts &texts);
+                                           const PdoImport *intoTransmit,
+                                           const ConfigurationCheckTexts &texts);
 
 // The same for an import into one table as an editor holds it (`table`, its cells row by row),
 // which may differ from its file; the other table is read from `files`.
-QList<ConfigurationProblem> importProblems(ConfigurationFiles files, PdoTable kind, const QList<QStringList> &table,
-                                           const PdoImport &import, const ConfigurationCheckTexts &texts);
+QList<ConfigurationProblem> importProblems(ConfigurationFiles files, PdoTable kind,
+                                           const QList<QStringList> &table, const PdoImport &import,
+                                           const ConfigurationCheckTexts &texts);

@@ -68,6 +68,6 @@ private:
     PdoRuleTexts m_texts;
     QList<PdoRowTexts> m_otherTable;
     QString m_otherTableName;
-    GridCells m_faults;               // the same shape: the rule's message per cell
-    QList<PdoRowVerdict> m_verdicts;  // per data row in use, from index 0
+    GridCells m_faults;              // the same shape: the rule's message per cell
+    QList<PdoRowVerdict> m_verdicts; // per data row in use, from index 0
 };

@@ -26,11 +26,12 @@ QByteArray table(bool receive, const QStringList &rows) {
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList c = rows[i].split(u'|');
         const QString name = QStringLiteral("%1PDO%2").arg(receive ? u'T' : u'R').arg(i + 1);
-        xml += (receive ? QStringLiteral("<row COB-ID=\"%1\" Dimension=\"%2\" TimeOut=\"0\" Mnemonic=\"%3\"/>")
-                        : QStringLiteral("<row COB-ID=\"%1\" Dimension=\"%2\" OnTimer=\"N\" Timer=\"0\" "
-                                         "Mnemonic=\"%3\"/>"))
-                   .arg(c.value(0), c.value(1), name)
-                   .toUtf8();
+        xml +=
+            (receive ? QStringLiteral("<row COB-ID=\"%1\" Dimension=\"%2\" TimeOut=\"0\" Mnemonic=\"%3\"/>")
+                     : QStringLiteral("<row COB-ID=\"%1\" Dimension=\"%2\" OnTimer=\"N\" Timer=\"0\" "
+                                      "Mnemonic=\"%3\"/>"))
+                .arg(c.value(0), c.value(1), name)
+                .toUtf8();
     }
     return xml + (receive ? "</rpdodef>" : "</Trasmit_PDO>");
 }
@@ -46,27 +47,29 @@ private Q_SLOTS:
 
 void TestRowRules::same_words_at_every_door_data() {
     QTest::addColumn<QByteArray>("sheet");
-    QTest::addColumn<QStringList>("receive");  // the rows the sheet makes: "Cob-ID|Dimension"
+    QTest::addColumn<QStringList>("receive"); // the rows the sheet makes: "Cob-ID|Dimension"
     QTest::addColumn<QStringList>("transmit");
-    QTest::addColumn<QString>("file");         // where the fault is said
+    QTest::addColumn<QString>("file"); // where the fault is said
     QTest::addColumn<int>("row");
-    QTest::addColumn<int>("column");           // the editor's marked cell
+    QTest::addColumn<int>("column"); // the editor's marked cell
     QTest::addColumn<QString>("severity");
     QTest::addColumn<QString>("message");
     const int tpdo1 = 0x1800, tpdo2 = 0x1801, rpdo1 = 0x1400;
     QTest::newRow("Cob-ID out of range, received")
-        << pdo(tpdo1, "0x100", "0x60000040") << QStringList{"0x100|8"} << QStringList{} << "rpdodef.xml" << 1 << 1
-        << "error" << "Cob-ID must be between 0x181 and 0x57F";
+        << pdo(tpdo1, "0x100", "0x60000040") << QStringList{"0x100|8"} << QStringList{} << "rpdodef.xml" << 1
+        << 1 << "error"
+        << "Cob-ID must be between 0x181 and 0x57F";
     QTest::newRow("Cob-ID out of range, sent")
-        << pdo(rpdo1, "0x580", "0x60000008") << QStringList{} << QStringList{"0x580|1"} << "Transmit_Pdo.xml" << 1
-        << 1 << "error" << "Cob-ID must be between 0x181 and 0x57F";
-    QTest::newRow("a PDO mapping 9 bytes")
-        << pdo(tpdo1, "0x181", "0x60000048") << QStringList{"0x181|9"} << QStringList{} << "rpdodef.xml" << 1 << 2
-        << "error" << "Dimension must be between 1 and 8";
-    QTest::newRow("a Cob-ID twice")
-        << pdo(tpdo1, "0x181", "0x60000008") + pdo(tpdo2, "0x181", "0x60000010")
-        << QStringList{"0x181|1", "0x181|2"} << QStringList{} << "rpdodef.xml" << 2 << 1 << "warning"
-        << "Same Cob-ID as row 1";
+        << pdo(rpdo1, "0x580", "0x60000008") << QStringList{} << QStringList{"0x580|1"} << "Transmit_Pdo.xml"
+        << 1 << 1 << "error"
+        << "Cob-ID must be between 0x181 and 0x57F";
+    QTest::newRow("a PDO mapping 9 bytes") << pdo(tpdo1, "0x181", "0x60000048") << QStringList{"0x181|9"}
+                                           << QStringList{} << "rpdodef.xml" << 1 << 2 << "error"
+                                           << "Dimension must be between 1 and 8";
+    QTest::newRow("a Cob-ID twice") << pdo(tpdo1, "0x181", "0x60000008") + pdo(tpdo2, "0x181", "0x60000010")
+                                    << QStringList{"0x181|1", "0x181|2"} << QStringList{} << "rpdodef.xml"
+                                    << 2 << 1 << "warning"
+                                    << "Same Cob-ID as row 1";
     QTest::newRow("a Cob-ID both sent and received")
         << pdo(tpdo1, "0x181", "0x60000008") + pdo(rpdo1, "0x181", "0x60000008") << QStringList{"0x181|1"}
         << QStringList{"0x181|1"} << "Transmit_Pdo.xml" << 1 << 1 << "warning"

@@ -143,7 +143,7 @@ void PdoEditorWindow::FormShow() {
         m_services.messages.error(this, namingFile(m_state.File_ParGen, error));
 
     const PdoLoad load = loadPdoRows(tablePath(), m_setup.kind);
-    // A Cob-ID must not be in both tables; the other table's faults are its own editor's to say.
+    // A Cob-ID of the other table is marked too; that table's faults are its own editor's to say.
     const PdoTable otherKind = m_setup.kind == PdoTable::Receive ? PdoTable::Transmit : PdoTable::Receive;
     QList<PdoRowTexts> other;
     for (const QStringList &cells : loadPdoRows(otherTablePath(), otherKind).rows)
@@ -276,9 +276,8 @@ void PdoEditorWindow::importDataSheet() {
         // The rows are judged as OK and --check judge them, in their words.
         const ConfigurationFiles files =
             ConfigurationFiles::read(m_state.File_ParGen, m_state.File_RPDO, m_state.File_TPDO);
-        refused = ConfigurationReport{importProblems(files, m_setup.kind, table, result,
-                                                     configurationCheckTexts(m_state.SL_Lang, m_state.ownTexts))}
-                      .lines();
+        const ConfigurationCheckTexts texts = configurationCheckTexts(m_state.SL_Lang, m_state.ownTexts);
+        refused = ConfigurationReport{importProblems(files, m_setup.kind, table, result, texts)}.lines();
     }
     if (!refused.isEmpty()) {
         m_services.messages.error(this, refused.join(u'\n') + u'\n' + ownText(T::pdoImportNothing));
