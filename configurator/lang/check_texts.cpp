@@ -20,11 +20,11 @@ ConfigurationCheckTexts configurationCheckTexts(const QStringList &table, const 
     texts.parGen[FitProtocol] = ownTexts.value(T::checkProtocol);
     texts.parGen[FitStart] = ownTexts.value(T::checkStart);
     texts.parGen[FitNetStart] = ownTexts.value(T::checkNetStart);
-    texts.receiveCobId = table.value(L::rPdoErrCobID);
-    texts.receiveDimension = table.value(L::rPdoErrDimension);
-    texts.receiveTimeOut = table.value(L::rPdoErrTimeOut);
-    texts.transmitCobId = table.value(L::tPdoErrCobID);
-    texts.transmitDimension = table.value(L::tPdoErrDimension);
-    texts.transmitTimer = table.value(L::tPdoErrTimer);
+    const QString same = ownTexts.value(T::pdoSameCobId);
+    const QString sentAndReceived = ownTexts.value(T::pdoSentAndReceived);
+    texts.receive = {table.value(L::rPdoErrCobID), table.value(L::rPdoErrDimension),
+                     table.value(L::rPdoErrTimeOut), same, sentAndReceived};
+    texts.transmit = {table.value(L::tPdoErrCobID), table.value(L::tPdoErrDimension),
+                      table.value(L::tPdoErrTimer), same, sentAndReceived};
     return texts;
 }

@@ -218,6 +218,7 @@ constexpr OwnDefault ownDefaults[] = {
     {T::openConfDeleteSure, u"Really delete %1? This cannot be undone."},
     {T::updateFirmwareFile, u"Firmware image sent: %1"},
     {T::updateNoFirmware, u"The firmware image %1 was not found. Looked in: %2"},
+    {T::pdoSentAndReceived, u"Cob-ID %1 is also in %2 row %3: the converter would both send and receive it"},
 };
 
 // Each text sits at its own number, so a list out of order fails to compile.

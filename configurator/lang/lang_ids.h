@@ -214,9 +214,10 @@ enum OwnText : int {
     openConfDeleteSure = 33,
     updateFirmwareFile = 34,
     updateNoFirmware = 35,
+    pdoSentAndReceived = 36,
 };
 
 // Number of own texts; numbers from a language file must be below it.
-inline constexpr int ownTextCount = updateNoFirmware + 1;
+inline constexpr int ownTextCount = pdoSentAndReceived + 1;
 
 } // namespace T

@@ -4,9 +4,8 @@
 #include "project/int_text.h"
 #include "project/line_text.h"
 #include "project/pargen_file.h"
+#include "project/pdo_cells.h"
 #include "project/pdo_check.h"
-
-#include <QHash>
 
 #include <algorithm>
 #include <iterator>
@@ -134,28 +133,32 @@ struct Table {
     QString error;
     QList<PdoRowTexts> rows;
     QList<bool> hasCobId, hasDimension;
-    QString cobIdText, dimensionText, timingText;
+    PdoRuleTexts texts;
 };
 
-// Rows first seen by Cob-ID value, for the repeats inside one table and across the two.
-QHash<qint32, int> firstRowByCobId(const Table &t) {
-    QHash<qint32, int> first;
-    for (int i = 0; i < t.rows.size(); ++i) {
-        if (const auto v = parseIntText(t.rows[i].cobId); v && t.hasCobId[i] && !first.contains(*v))
-            first.insert(*v, i + 1);
+template <typename Row>
+Table tableOf(const QString &name, ProjectXml::State state, const QString &error, const QList<Row> &rows,
+              PdoTable kind, bool timingShown, const PdoRuleTexts &texts) {
+    Table t{name, state, error, {}, {}, {}, texts};
+    for (const Row &r : rows) {
+        t.rows << pdoRowOfCells(kind, pdoCells(r), timingShown);
+        t.hasCobId << r.hasCobId;
+        t.hasDimension << r.hasDimension;
     }
-    return first;
+    return t;
 }
 
-void checkTable(const Table &t, int limit, const Table *receive, Problems &out) {
+// Each Cob-ID held twice is said once: a repeat from its second row on, one both sent and
+// received on the transmit table's row (sayOtherTable).
+void checkTable(const Table &t, int limit, const Table &other, bool sayOtherTable, Problems &out) {
     if (t.state == ProjectXml::State::Failed) {
         out.add(Severity::Error, t.name, {}, 0, fileMessage(t.name, t.error));
         return;
     }
-    const QHash<qint32, int> received = receive ? firstRowByCobId(*receive) : QHash<qint32, int>();
-    QHash<qint32, int> seen;
+    const QList<PdoRowVerdict> verdicts = judgePdoRows(t.rows, other.rows);
     for (int i = 0; i < t.rows.size(); ++i) {
         const PdoRowTexts &r = t.rows[i];
+        const PdoRowVerdict &v = verdicts[i];
         const int n = i + 1;
         auto say = [&](Severity s, const QString &message) { out.add(s, t.name, {}, n, message); };
         if (n > limit)
@@ -174,27 +177,16 @@ void checkTable(const Table &t, int limit, const Table *receive, Problems &out) 
             say(Severity::Error, QStringLiteral("\"Dimension\" %1 is not an integer; the device image cannot be built")
                                      .arg(quoted(r.dimension)));
         // A value the builder cannot read at all is said once, above.
-        for (PdoRowFault::Field f : pdoRowFaults(r)) {
-            if (f == PdoRowFault::CobId && t.hasCobId[i] && parseIntText(r.cobId))
-                say(Severity::Error, pdoRowMessage(t.cobIdText));
-            else if (f == PdoRowFault::Dimension && t.hasDimension[i] && parseIntText(r.dimension))
-                say(Severity::Error, pdoRowMessage(t.dimensionText));
-            else if (f == PdoRowFault::Timing)
-                say(Severity::Error, pdoRowMessage(t.timingText));
+        for (PdoRowFault::Field f : v.faults) {
+            const bool unreadable = (f == PdoRowFault::CobId && !parseIntText(r.cobId)) ||
+                                    (f == PdoRowFault::Dimension && !parseIntText(r.dimension));
+            if (!unreadable)
+                say(Severity::Error, t.texts.message(f));
         }
-
-        const auto cob = t.hasCobId[i] ? parseIntText(r.cobId) : std::nullopt;
-        if (!cob)
-            continue;
-        if (seen.contains(*cob))
-            say(Severity::Warning, QStringLiteral("same Cob-ID as row %1").arg(seen.value(*cob)));
-        else
-            seen.insert(*cob, n);
-        if (received.contains(*cob))
-            say(Severity::Warning,
-                QStringLiteral("Cob-ID %1 is also in %2 row %3: the converter would both send and receive it")
-                    .arg(r.cobId, receive->name)
-                    .arg(received.value(*cob)));
+        if (!v.sameCobIdRows.isEmpty() && v.sameCobIdRows.first() < n)
+            say(Severity::Warning, t.texts.sameCobIdMessage(v.sameCobIdRows));
+        if (sayOtherTable && !v.otherTableRows.isEmpty())
+            say(Severity::Warning, t.texts.sentAndReceivedMessage(r.cobId, other.name, v.otherTableRows.first()));
     }
 }
 
@@ -236,23 +228,12 @@ ConfigurationReport checkConfiguration(const ConfigurationFiles &files, const Co
     const int limit = files.profile().pdoRows;
     const bool timingShown = files.profile().timingColumns;
 
-    Table receive{files.rpdoName,     files.rpdo.state,       files.rpdo.error,     {}, {}, {},
-                  texts.receiveCobId, texts.receiveDimension, texts.receiveTimeOut};
-    for (const RpdoRow &r : files.rpdo.rows) {
-        receive.rows << PdoRowTexts{r.cobId, r.dimension, r.timeOut, pdoTimingChecked(PdoTable::Receive, timingShown, {})};
-        receive.hasCobId << r.hasCobId;
-        receive.hasDimension << r.hasDimension;
-    }
-    Table transmit{files.tpdoName,      files.tpdo.state,        files.tpdo.error,   {}, {}, {},
-                   texts.transmitCobId, texts.transmitDimension, texts.transmitTimer};
-    for (const TpdoRow &r : files.tpdo.rows) {
-        transmit.rows << PdoRowTexts{r.cobId, r.dimension, r.timer,
-                                     pdoTimingChecked(PdoTable::Transmit, timingShown, r.onTimer)};
-        transmit.hasCobId << r.hasCobId;
-        transmit.hasDimension << r.hasDimension;
-    }
-    checkTable(receive, limit, nullptr, out);
-    checkTable(transmit, limit, &receive, out);
+    const Table receive = tableOf(files.rpdoName, files.rpdo.state, files.rpdo.error, files.rpdo.rows,
+                                  PdoTable::Receive, timingShown, texts.receive);
+    const Table transmit = tableOf(files.tpdoName, files.tpdo.state, files.tpdo.error, files.tpdo.rows,
+                                   PdoTable::Transmit, timingShown, texts.transmit);
+    checkTable(receive, limit, transmit, false, out);
+    checkTable(transmit, limit, receive, true, out);
 
     if (!files.hasBinFolder)
         out.add(Severity::Error, QStringLiteral("bin"), {}, 0,

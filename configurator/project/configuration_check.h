@@ -2,6 +2,7 @@
 
 #include "project/configuration_files.h"
 #include "project/pargen_check.h"
+#include "project/pdo_check.h"
 
 #include <QList>
 #include <QString>
@@ -11,8 +12,9 @@
 // The editors' own message texts, in the user's language; the check adds its own in English.
 struct ConfigurationCheckTexts {
     std::array<QString, ParGenCheckCount> parGen; // the communication editor's checks, in check order
-    QString receiveCobId, receiveDimension, receiveTimeOut;
-    QString transmitCobId, transmitDimension, transmitTimer;
+    PdoRuleTexts receive, transmit;
+
+    const PdoRuleTexts &pdo(PdoTable table) const { return table == PdoTable::Receive ? receive : transmit; }
 };
 
 // One thing wrong with a configuration. An error stops the build: the images would not hold

@@ -3,7 +3,11 @@
 #include "project/configuration_limits.h"
 #include "project/grid_cells.h"
 #include "project/int_text.h"
+#include "project/pdo_cells.h"
 #include "project/pdo_files.h"
+
+#include <QHash>
+#include <QStringList>
 
 namespace {
 
@@ -15,23 +19,43 @@ bool inRange(const QString &text, qint32 min, qint32 max) {
 }
 
 std::optional<PdoRowFault> checkRows(const GridCells &grid, PdoTable table, bool timingShown) {
-    const int timingColumn = table == PdoTable::Receive ? int(rpdo_col::TimeOut) : int(tpdo_col::Timer);
-    const int rows = pdoRowsInUse(grid);
-    for (int r = 1; r <= rows; ++r) {
-        const QString onTimer = table == PdoTable::Transmit ? grid.text(tpdo_col::OnTimer, r) : QString();
-        const PdoRowTexts row{grid.text(1, r), grid.text(2, r), grid.text(timingColumn, r),
-                              pdoTimingChecked(table, timingShown, onTimer)};
-        const QList<PdoRowFault::Field> faults = pdoRowFaults(row);
+    const QList<PdoRowTexts> rows = pdoRowsInUse(grid, table, timingShown);
+    for (int i = 0; i < rows.size(); ++i) {
+        const QList<PdoRowFault::Field> faults = pdoRowFaults(rows[i]);
         if (!faults.isEmpty())
-            return PdoRowFault{r, faults.first()};
+            return PdoRowFault{i + 1, faults.first()};
     }
     return std::nullopt;
+}
+
+// Rows from 1 by Cob-ID value, in table order.
+QHash<qint32, QList<int>> rowsByCobId(const QList<PdoRowTexts> &rows) {
+    QHash<qint32, QList<int>> by;
+    for (int i = 0; i < rows.size(); ++i)
+        if (const auto v = parseIntText(rows[i].cobId))
+            by[*v] << i + 1;
+    return by;
 }
 
 } // namespace
 
 bool pdoTimingChecked(PdoTable table, bool timingShown, const QString &onTimer) {
     return timingShown && (table == PdoTable::Receive || PdoFiles::isOnTimer(onTimer));
+}
+
+PdoRowTexts pdoRowOfCells(PdoTable table, const QStringList &cells, bool timingShown) {
+    const bool receive = table == PdoTable::Receive;
+    const int timing = (receive ? int(rpdo_col::TimeOut) : int(tpdo_col::Timer)) - 1;
+    const QString onTimer = receive ? QString() : cells.value(tpdo_col::OnTimer - 1);
+    return PdoRowTexts{cells.value(rpdo_col::CobId - 1), cells.value(rpdo_col::Dimension - 1),
+                       cells.value(timing), pdoTimingChecked(table, timingShown, onTimer)};
+}
+
+QList<PdoRowTexts> pdoRowsInUse(const GridCells &grid, PdoTable table, bool timingShown) {
+    QList<PdoRowTexts> rows;
+    for (const QStringList &cells : pdoCellRowsInUse(grid))
+        rows << pdoRowOfCells(table, cells, timingShown);
+    return rows;
 }
 
 QList<PdoRowFault::Field> pdoRowFaults(const PdoRowTexts &row) {
@@ -45,11 +69,45 @@ QList<PdoRowFault::Field> pdoRowFaults(const PdoRowTexts &row) {
     return faults;
 }
 
-QString pdoRowMessage(const QString &editorText) {
+const QString &PdoRuleTexts::editorText(PdoRowFault::Field field) const {
+    return field == PdoRowFault::CobId ? cobId : field == PdoRowFault::Dimension ? dimension : timing;
+}
+
+QString PdoRuleTexts::message(PdoRowFault::Field field) const {
+    const QString &text = editorText(field);
     qsizetype i = 0;
-    while (i < editorText.size() && (editorText.at(i) == u'!' || editorText.at(i) == u' '))
+    while (i < text.size() && (text.at(i) == u'!' || text.at(i) == u' '))
         ++i;
-    return editorText.mid(i);
+    return text.mid(i);
+}
+
+QString PdoRuleTexts::sameCobIdMessage(const QList<int> &otherRows) const {
+    QStringList rows;
+    for (int r : otherRows)
+        rows << QString::number(r);
+    return sameCobId.arg(rows.join(QLatin1String(", ")));
+}
+
+QString PdoRuleTexts::sentAndReceivedMessage(const QString &cobIdText, const QString &otherTable,
+                                             int otherRow) const {
+    return sentAndReceived.arg(cobIdText, otherTable).arg(otherRow);
+}
+
+QList<PdoRowVerdict> judgePdoRows(const QList<PdoRowTexts> &rows, const QList<PdoRowTexts> &otherTable) {
+    const QHash<qint32, QList<int>> mine = rowsByCobId(rows);
+    const QHash<qint32, QList<int>> other = rowsByCobId(otherTable);
+    QList<PdoRowVerdict> verdicts;
+    for (int i = 0; i < rows.size(); ++i) {
+        PdoRowVerdict v;
+        v.faults = pdoRowFaults(rows[i]);
+        if (const auto cob = parseIntText(rows[i].cobId)) {
+            v.sameCobIdRows = mine.value(*cob);
+            v.sameCobIdRows.removeAll(i + 1);
+            v.otherTableRows = other.value(*cob);
+        }
+        verdicts << v;
+    }
+    return verdicts;
 }
 
 int pdoRowsInUse(const GridCells &grid) {

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class GridCells;
@@ -33,16 +34,44 @@ struct PdoRowTexts {
     bool timingChecked = false;
 };
 
+// The words the rules speak, in the user's language: the editor's texts for the range rules
+// (with the marks they start with), and for the Cob-IDs: sameCobId has %1 for the other rows,
+// sentAndReceived %1 for the Cob-ID as typed, %2 for the other table's file and %3 its row.
+struct PdoRuleTexts {
+    QString cobId, dimension, timing;
+    QString sameCobId, sentAndReceived;
+
+    // The range rule's text as the editor shows it after "Error row N".
+    const QString &editorText(PdoRowFault::Field field) const;
+    // The same without the marks, for a place that names the row already.
+    QString message(PdoRowFault::Field field) const;
+    QString sameCobIdMessage(const QList<int> &otherRows) const;
+    QString sentAndReceivedMessage(const QString &cobId, const QString &otherTable, int otherRow) const;
+};
+
+// What the rules say of one row. A Cob-ID is one PDO: it appears once in the converter's
+// tables, in one table only, because the converter cannot both send and receive it.
+struct PdoRowVerdict {
+    QList<PdoRowFault::Field> faults; // the range rules it breaks, in check order
+    QList<int> sameCobIdRows;         // the other rows of its table with its Cob-ID, from 1
+    QList<int> otherTableRows;        // the rows of the other table with its Cob-ID, from 1
+};
+
+// Every row of a table judged, against the rows of the other table. Cob-IDs are compared by
+// value, so "0x181" and "385" are the same; a text that is no integer text is nobody's twin.
+QList<PdoRowVerdict> judgePdoRows(const QList<PdoRowTexts> &rows, const QList<PdoRowTexts> &otherTable);
+
 // Whether a row's timing text is judged: only on the device with the timing columns, and in the
 // transmit table only while the row's "On Timer" text switches its timer on.
 bool pdoTimingChecked(PdoTable table, bool timingShown, const QString &onTimer);
 
+// A row as the rules see it, from its cells from column 1 on (pdo_cells.h).
+PdoRowTexts pdoRowOfCells(PdoTable table, const QStringList &cells, bool timingShown);
+// The rows a grid's OK would keep, those above the first blank Cob-ID, as the rules see them.
+QList<PdoRowTexts> pdoRowsInUse(const GridCells &grid, PdoTable table, bool timingShown);
+
 // Every rule the row breaks, in check order (Cob-ID, Dimension, timing).
 QList<PdoRowFault::Field> pdoRowFaults(const PdoRowTexts &row);
-
-// An editor's row message without the marks it starts with ("!! Cob-ID must be ..."), for a
-// place that names the row already.
-QString pdoRowMessage(const QString &editorText);
 
 // How many data rows, from row 1 down, come before the first blank Cob-ID.
 int pdoRowsInUse(const GridCells &grid);

@@ -5,6 +5,7 @@
 #include "project/pdo_files.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -12,8 +13,6 @@ constexpr quint32 kSwitchedOff = 0x80000000u;
 constexpr quint32 kExtendedFrame = 0x20000000u;
 constexpr quint32 kIdentifier = 0x7FFu;
 constexpr quint32 kReservedBits = 0x1FFFF800u; // bits 11 to 28
-constexpr quint32 kCobIdMin = ConfigurationLimits::CobIdMin;
-constexpr quint32 kCobIdMax = ConfigurationLimits::CobIdMax;
 constexpr int kMaxMapped = 64;
 constexpr int kMaxPdos = 512;
 // Long enough to tell PDOs and devices apart, short enough for the editor's column.
@@ -281,8 +280,6 @@ NodePdoList readNodePdos(const DataSheet &sheet, PdoTable into, std::optional<in
             refused = QStringLiteral("a 29-bit identifier (bit 29 of Cob-ID 0x%1)").arg(*cob, 0, 16);
         else if (*cob & kReservedBits)
             refused = QStringLiteral("bits 11 to 28 of Cob-ID 0x%1 are set").arg(*cob, 0, 16);
-        else if (pdo.cobId < kCobIdMin || pdo.cobId > kCobIdMax)
-            refused = QStringLiteral("identifier 0x%1 is outside 0x181 to 0x57F").arg(pdo.cobId, 0, 16);
         if (!refused.isEmpty()) {
             out.errors << sheet.at(lineOf(sheet, d.communication + n, 1),
                                    pdo.name + QStringLiteral(": cannot be imported: ") + refused);
@@ -323,14 +320,9 @@ NodePdoList readNodePdos(const DataSheet &sheet, PdoTable into, std::optional<in
         }
         if (!complete)
             continue;
-        const quint32 bytes = (bits + 7) / 8;
-        if (bytes < 1 || bytes > 8) {
-            out.errors << sheet.at(
-                lineOf(sheet, mapping, 0),
-                QStringLiteral("%1: maps %2 bits; a row carries 1 to 8 bytes").arg(pdo.name).arg(bits));
-            continue;
-        }
-        pdo.dimension = int(bytes);
+        // A length the converter cannot carry becomes a row all the same: the row rules refuse it
+        // in the editors' words.
+        pdo.dimension = int((bits + 7) / 8);
         out.pdos << pdo;
     }
     if (out.nodeIdNeeded)
@@ -354,7 +346,7 @@ PdoImport importNodePdos(const QList<QStringList> &table, PdoTable kind, const N
         if (const auto v = parseIntText(rows[i].at(0)); v && !rowOf.contains(*v))
             rowOf.insert(*v, i);
     }
-    QHash<qint32, QString> importedBy;
+    QSet<qint32> imported;
     QStringList summary;
     for (const NodePdo &pdo : pdos.pdos) {
         if (pdo.outcome == NodePdo::SwitchedOff) {
@@ -372,20 +364,16 @@ PdoImport importNodePdos(const QList<QStringList> &table, PdoTable kind, const N
             continue;
         }
         const auto id = qint32(pdo.cobId);
-        if (importedBy.contains(id)) {
-            result.errors << QStringLiteral("%1: %2 has the same Cob-ID 0x%3 as %4")
-                                 .arg(tableName, pdo.name)
-                                 .arg(pdo.cobId, 3, 16, QLatin1Char('0'))
-                                 .arg(importedBy.value(id));
-            continue;
-        }
-        importedBy.insert(id, pdo.name);
         const QString what = QStringLiteral("%1 Cob-ID 0x%2, %3 bytes")
                                  .arg(pdo.name)
                                  .arg(pdo.cobId, 3, 16, QLatin1Char('0'))
                                  .arg(pdo.dimension);
         const QString note = pdo.note.isEmpty() ? QString() : QStringLiteral("; ") + pdo.note;
-        if (rowOf.contains(id)) {
+        // A second PDO of the sheet with the same Cob-ID is a row of its own, which the row
+        // rules then refuse as a repeat.
+        if (rowOf.contains(id) && !imported.contains(id)) {
+            imported.insert(id);
+            result.touched << rowOf.value(id) + 1;
             QStringList &row = rows[rowOf.value(id)];
             row[1] = QString::number(pdo.dimension);
             row[mnemonicColumn] = pdo.mnemonic;
@@ -409,7 +397,9 @@ PdoImport importNodePdos(const QList<QStringList> &table, PdoTable kind, const N
         }
         row[mnemonicColumn] = pdo.mnemonic;
         rows << row;
+        imported.insert(id);
         rowOf.insert(id, int(rows.size() - 1));
+        result.touched << int(rows.size());
         summary << QStringLiteral("%1: %2: row %3 added%4").arg(tableName, what).arg(rows.size()).arg(note);
     }
     if (rows.size() > limit)
@@ -420,6 +410,8 @@ PdoImport importNodePdos(const QList<QStringList> &table, PdoTable kind, const N
     if (result.errors.isEmpty()) {
         result.rows = rows;
         result.summary = summary;
+    } else {
+        result.touched.clear();
     }
     return result;
 }

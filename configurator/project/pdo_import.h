@@ -41,11 +41,13 @@ NodePdoList readNodePdos(const DataSheet &sheet, PdoTable into, std::optional<in
 
 struct PdoImport {
     QList<QStringList> rows; // the table after the import
+    QList<int> touched;      // the rows (from 1) it added or updated
     QStringList summary;     // one line per imported, updated or skipped PDO
     QStringList errors;      // when not empty, rows is the table unchanged
 };
 
 // Updates the rows whose Cob-ID is an imported PDO's and appends the others in PDO order. All or
-// nothing: a PDO that cannot be imported, or a table longer than `limit`, changes no row.
+// nothing: a PDO that cannot be imported, or a table longer than `limit`, changes no row. The
+// rows are not judged here: what they break, importProblems (pdo_import_check.h) says.
 PdoImport importNodePdos(const QList<QStringList> &table, PdoTable kind, const NodePdoList &pdos, int limit,
                          const QString &tableName);

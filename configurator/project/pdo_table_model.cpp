@@ -1,9 +1,6 @@
 #include "project/pdo_table_model.h"
 
 #include "project/int_text.h"
-#include "project/pdo_check.h"
-
-#include <QHash>
 
 namespace {
 
@@ -46,7 +43,15 @@ QVariant PdoTableModel::data(const QModelIndex &index, int role) const {
         return m_faults.text(column, row);
     case SameCobIdRowsRole:
         if (column == rpdo_col::CobId)
-            return QVariant::fromValue(m_sameCobIdAs.value(row));
+            return QVariant::fromValue(m_verdicts.value(row - 1).sameCobIdRows);
+        return {};
+    case OtherTableRowsRole:
+        if (column == rpdo_col::CobId)
+            return QVariant::fromValue(m_verdicts.value(row - 1).otherTableRows);
+        return {};
+    case CobIdClashRole:
+        if (column == rpdo_col::CobId)
+            return clashes(row);
         return {};
     case CobIdValueRole:
         if (column == rpdo_col::CobId && !PdoFiles::isBlankCobId(m_cells.text(column, row)))
@@ -111,11 +116,30 @@ void PdoTableModel::setTimingChecked(bool checked) {
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {FaultRole});
 }
 
-void PdoTableModel::setFaultTexts(const QString &cobId, const QString &dimension, const QString &timing) {
-    m_faultTexts[PdoRowFault::CobId] = pdoRowMessage(cobId);
-    m_faultTexts[PdoRowFault::Dimension] = pdoRowMessage(dimension);
-    m_faultTexts[PdoRowFault::Timing] = pdoRowMessage(timing);
-    setTimingChecked(m_timingChecked);
+void PdoTableModel::setRuleTexts(const PdoRuleTexts &texts) {
+    m_texts = texts;
+    judge();
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void PdoTableModel::setOtherTable(const QList<PdoRowTexts> &rows, const QString &name) {
+    m_otherTable = rows;
+    m_otherTableName = name;
+    judge();
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0));
+}
+
+QStringList PdoTableModel::clashes(int row) const {
+    const PdoRowVerdict v = m_verdicts.value(row - 1);
+    QStringList out;
+    if (!v.sameCobIdRows.isEmpty())
+        out << m_texts.sameCobIdMessage(v.sameCobIdRows);
+    if (!v.otherTableRows.isEmpty())
+        out << m_texts.sentAndReceivedMessage(m_cells.text(rpdo_col::CobId, row), m_otherTableName,
+                                              v.otherTableRows.first());
+    return out;
 }
 
 GridCells PdoTableModel::cells() const {
@@ -145,29 +169,16 @@ void PdoTableModel::setText(int column, int row, const QString &text) {
 
 void PdoTableModel::judge() {
     m_faults = GridCells(m_cells.columnCount(), m_cells.rowCount());
-    m_sameCobIdAs = QList<QList<int>>(m_cells.rowCount());
     const int timing = timingColumn() + 1;
     // The rows OK would save: those above the first blank Cob-ID.
-    const int inUse = pdoRowsInUse(m_cells);
-    QHash<qint32, QList<int>> rowsByCobId;
-    for (int r = 1; r <= inUse; ++r) {
-        const QString onTimer = m_table == PdoTable::Transmit ? m_cells.text(tpdo_col::OnTimer, r) : QString();
-        const PdoRowTexts row{m_cells.text(rpdo_col::CobId, r), m_cells.text(rpdo_col::Dimension, r),
-                              m_cells.text(timing, r), pdoTimingChecked(m_table, m_timingChecked, onTimer)};
-        for (PdoRowFault::Field f : pdoRowFaults(row)) {
+    m_verdicts = judgePdoRows(pdoRowsInUse(m_cells, m_table, m_timingChecked), m_otherTable);
+    for (int i = 0; i < m_verdicts.size(); ++i) {
+        for (PdoRowFault::Field f : m_verdicts[i].faults) {
             const int column = f == PdoRowFault::CobId ? rpdo_col::CobId
                                : f == PdoRowFault::Dimension ? rpdo_col::Dimension
                                                               : timing;
-            m_faults.setText(column, r, m_faultTexts[f].isEmpty() ? QStringLiteral("!") : m_faultTexts[f]);
-        }
-        if (const auto v = parseIntText(row.cobId))
-            rowsByCobId[*v] << r;
-    }
-    for (const QList<int> &rows : std::as_const(rowsByCobId)) {
-        for (int r : rows) {
-            QList<int> others = rows;
-            others.removeAll(r);
-            m_sameCobIdAs[r] = others;
+            const QString message = m_texts.message(f);
+            m_faults.setText(column, i + 1, message.isEmpty() ? QStringLiteral("!") : message);
         }
     }
 }

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "project/grid_cells.h"
+#include "project/pdo_check.h"
 #include "project/pdo_files.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One PDO table as the editors show and edit it, through Qt's model/view. Cells hold text as
-// typed. Every change is judged at once by the rules the configuration check applies (the row
-// rule of pdo_check.h, the repeated Cob-ID of the check's warnings), and the verdicts are roles of
-// the cells; nothing is refused here, that is OK's part.
+// typed. Every change is judged at once by the rules of pdo_check.h that the configuration check
+// applies, against the other table's rows too, and the verdicts are roles of the cells; nothing
+// is refused here, that is OK's part.
 //
 // Model columns are the grid's data columns less one: 0 Cob-ID, 1 Dimension, then the table's own
 // (receive: TimeOut, Mnemonic; transmit: On Timer, Timer, Mnemonic). Rows are the data rows.
@@ -20,6 +22,8 @@ public:
     enum Role {
         FaultRole = Qt::UserRole + 1, // QString: what the cell's rule says is wrong, empty if nothing
         SameCobIdRowsRole,            // QList<int>: the other rows (from 1) with this Cob-ID
+        OtherTableRowsRole,           // QList<int>: the other table's rows with this Cob-ID
+        CobIdClashRole,               // QStringList: what the rules say of this Cob-ID's twins
         CobIdValueRole,               // the Cob-ID as a number, or nothing when not integer text
     };
 
@@ -43,8 +47,10 @@ public:
     void setDataRows(int rows);
     // Whether the timing column is judged: on the device with the timing columns.
     void setTimingChecked(bool checked);
-    // The editor's messages for the three rules, in the user's language.
-    void setFaultTexts(const QString &cobId, const QString &dimension, const QString &timing);
+    // The rules' words, in the user's language.
+    void setRuleTexts(const PdoRuleTexts &texts);
+    // The other table's rows, which this table's Cob-IDs must not repeat, and its file's name.
+    void setOtherTable(const QList<PdoRowTexts> &rows, const QString &name);
 
     // The cells in grid terms: (column, row) with row 0 the headings and column 0 the row numbers.
     GridCells cells() const;
@@ -54,11 +60,14 @@ public:
 
 private:
     void judge();
+    QStringList clashes(int row) const;
 
     PdoTable m_table;
     GridCells m_cells; // grid terms, headings in row 0
     bool m_timingChecked = false;
-    QString m_faultTexts[3];
+    PdoRuleTexts m_texts;
+    QList<PdoRowTexts> m_otherTable;
+    QString m_otherTableName;
     GridCells m_faults;              // the same shape: the rule's message per cell
-    QList<QList<int>> m_sameCobIdAs; // per data row, from index 1
+    QList<PdoRowVerdict> m_verdicts; // per data row in use, from index 0
 };

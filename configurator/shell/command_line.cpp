@@ -9,7 +9,9 @@
 #include "project/configuration_check.h"
 #include "project/configuration_limits.h"
 #include "project/int_text.h"
+#include "project/pdo_cells.h"
 #include "project/pdo_import.h"
+#include "project/pdo_import_check.h"
 #include "shell/version_check.h"
 
 #include <QDir>
@@ -168,8 +170,7 @@ int checkFolder(const QStringList &params, QTextStream &out, QTextStream &err) {
 
 // A table as its cells; rows from the first blank Cob-ID down would be lost on writing.
 template <typename Row>
-bool tableCells(const QString &name, const QList<Row> &rows, QList<QStringList> &cells, QStringList &errors,
-                QStringList (*cellsOf)(const Row &)) {
+bool tableCells(const QString &name, const QList<Row> &rows, QList<QStringList> &cells, QStringList &errors) {
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (PdoFiles::isBlankCobId(rows[i].cobId)) {
             if (i + 1 < rows.size()) {
@@ -182,17 +183,9 @@ bool tableCells(const QString &name, const QList<Row> &rows, QList<QStringList> 
             }
             break;
         }
-        cells << cellsOf(rows[i]);
+        cells << pdoCells(rows[i]);
     }
     return true;
-}
-
-QStringList receiveCells(const RpdoRow &r) {
-    return {r.cobId, r.dimension, r.timeOut, r.mnemonic};
-}
-
-QStringList transmitCells(const TpdoRow &r) {
-    return {r.cobId, r.dimension, r.onTimer, r.timer, r.mnemonic};
 }
 
 int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
@@ -222,9 +215,10 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
             sheetInfo.exists() ? QStringLiteral("not a regular file") : QStringLiteral("no such file");
         return usageError(err, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(sheetPath), why));
     }
-    auto failed = [&](const QStringList &reasons) {
+    // Lines already made for printing are not escaped twice.
+    auto failed = [&](const QStringList &reasons, bool escaped = false) {
         for (const QString &line : reasons)
-            err << escapeForLine(line) << '\n';
+            err << (escaped ? line : escapeForLine(line)) << '\n';
         err << "SW48260: nothing imported\n";
         err.flush();
         return exitFailed;
@@ -245,8 +239,8 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
             errors << message;
     QList<QStringList> receive;
     QList<QStringList> transmit;
-    tableCells(files.rpdoName, files.rpdo.rows, receive, errors, &receiveCells);
-    tableCells(files.tpdoName, files.tpdo.rows, transmit, errors, &transmitCells);
+    tableCells(files.rpdoName, files.rpdo.rows, receive, errors);
+    tableCells(files.tpdoName, files.tpdo.rows, transmit, errors);
     if (!errors.isEmpty())
         return failed(errors);
 
@@ -273,6 +267,14 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     errors.removeDuplicates(); // a sheet-wide fault (its node ID) is found for both directions
     if (!errors.isEmpty())
         return failed(errors);
+    // The rows are judged as the editors and --check judge them, in their words.
+    QStringList table;
+    QStringList ownTexts;
+    stringTable(QString(), table, ownTexts, err, &code);
+    const QList<ConfigurationProblem> problems =
+        importProblems(files, &intoReceive, &intoTransmit, configurationCheckTexts(table, ownTexts));
+    if (!problems.isEmpty())
+        return failed(ConfigurationReport{problems}.lines(), true);
 
     // Both tables change together or not at all.
     FileSetWriter tables(dir);
@@ -280,7 +282,7 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     if (intoReceive.rows != receive) {
         QList<RpdoRow> rows;
         for (const QStringList &c : intoReceive.rows)
-            rows << RpdoRow{c.at(0), c.at(1), c.at(2), c.at(3)};
+            rows << rpdoRowOfCells(c);
         const QByteArray bytes = composeRpdoFile(rows, &error);
         if (!error.isEmpty())
             return failed({error});
@@ -289,7 +291,7 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     if (intoTransmit.rows != transmit) {
         QList<TpdoRow> rows;
         for (const QStringList &c : intoTransmit.rows)
-            rows << TpdoRow{c.at(0), c.at(1), c.at(2), c.at(3), c.at(4)};
+            rows << tpdoRowOfCells(c);
         const QByteArray bytes = composeTpdoFile(rows, &error);
         if (!error.isEmpty())
             return failed({error});

@@ -2,6 +2,7 @@
 
 #include "project/int_text.h"
 #include "project/pargen_file.h"
+#include "project/pdo_cells.h"
 #include "project/pdo_files.h"
 
 QStringList parGenDefaults() {
@@ -44,14 +45,12 @@ PdoLoad loadPdoRows(const QString &path, PdoTable kind) {
         const RpdoFile file = readRpdoFile(path);
         load.exists = file.state != ProjectXml::State::Missing;
         load.error = file.error;
-        for (const RpdoRow &r : file.rows)
-            load.rows << QStringList{r.cobId, r.dimension, r.timeOut, r.mnemonic};
+        load.rows = pdoCellRows(file.rows);
     } else {
         const TpdoFile file = readTpdoFile(path);
         load.exists = file.state != ProjectXml::State::Missing;
         load.error = file.error;
-        for (const TpdoRow &r : file.rows)
-            load.rows << QStringList{r.cobId, r.dimension, r.onTimer, r.timer, r.mnemonic};
+        load.rows = pdoCellRows(file.rows);
     }
     if (load.exists && !load.error.isEmpty())
         load.rows.clear();
@@ -64,12 +63,12 @@ QString savePdoRows(const QString &path, PdoTable kind, const QList<QStringList>
     if (kind == PdoTable::Receive) {
         QList<RpdoRow> out;
         for (const QStringList &r : rows)
-            out << RpdoRow{r.value(0), r.value(1), r.value(2), r.value(3)};
+            out << rpdoRowOfCells(r);
         ok = writeRpdoFile(path, out, &error);
     } else {
         QList<TpdoRow> out;
         for (const QStringList &r : rows)
-            out << TpdoRow{r.value(0), r.value(1), r.value(2), r.value(3), r.value(4)};
+            out << tpdoRowOfCells(r);
         ok = writeTpdoFile(path, out, &error);
     }
     return ok ? QString() : error;

@@ -9,7 +9,10 @@
 #include "project/file_backup.h"
 #include "project/grid_cells.h"
 #include "project/grid_rows.h"
+#include "lang/check_texts.h"
+#include "project/pdo_cells.h"
 #include "project/pdo_import.h"
+#include "project/pdo_import_check.h"
 #include "project/pdo_table_model.h"
 
 #include <QAction>
@@ -112,13 +115,24 @@ void PdoEditorWindow::Set_Lang() {
     Btn_InsRow->setText(text(m_setup.insRow));
     for (int c = 0; c < m_setup.headings.size(); ++c)
         ASG->setHeading(c, text(m_setup.headings[c]));
-    ASG->tableModel()->setFaultTexts(text(m_setup.errCobId), text(m_setup.errDimension), text(m_setup.errTiming));
+    ASG->tableModel()->setRuleTexts(ruleTexts());
     m_importAction->setText(ownText(T::pdoImportAction));
-    ASG->setSameCobIdText(ownText(T::pdoSameCobId));
 }
 
 bool PdoEditorWindow::timingShown() const {
     return m_profile->timingColumns;
+}
+
+PdoRuleTexts PdoEditorWindow::ruleTexts() const {
+    return configurationCheckTexts(m_state.SL_Lang, m_state.ownTexts).pdo(m_setup.kind);
+}
+
+const QString &PdoEditorWindow::tablePath() const {
+    return m_setup.kind == PdoTable::Receive ? m_state.File_RPDO : m_state.File_TPDO;
+}
+
+const QString &PdoEditorWindow::otherTablePath() const {
+    return m_setup.kind == PdoTable::Receive ? m_state.File_TPDO : m_state.File_RPDO;
 }
 
 void PdoEditorWindow::FormShow() {
@@ -128,8 +142,13 @@ void PdoEditorWindow::FormShow() {
     if (!generationKnown)
         m_services.messages.error(this, namingFile(m_state.File_ParGen, error));
 
-    const PdoLoad load =
-        loadPdoRows(m_setup.kind == PdoTable::Receive ? m_state.File_RPDO : m_state.File_TPDO, m_setup.kind);
+    const PdoLoad load = loadPdoRows(tablePath(), m_setup.kind);
+    // A Cob-ID of the other table is marked too; that table's faults are its own editor's to say.
+    const PdoTable otherKind = m_setup.kind == PdoTable::Receive ? PdoTable::Transmit : PdoTable::Receive;
+    QList<PdoRowTexts> other;
+    for (const QStringList &cells : loadPdoRows(otherTablePath(), otherKind).rows)
+        other << pdoRowOfCells(otherKind, cells, timingShown());
+    ASG->tableModel()->setOtherTable(other, QFileInfo(otherTablePath()).fileName());
     // Without the generation the table's size is a guess; guess no smaller than the file, so that
     // OK cannot shorten it behind the user's back.
     // Grid rows: the heading row and the device's data rows.
@@ -173,10 +192,8 @@ bool PdoEditorWindow::Controllo_dati() {
     const std::optional<PdoRowFault> fault = m_setup.check(ASG->cells(), timingShown());
     if (!fault)
         return true;
-    const int second = fault->field == PdoRowFault::CobId       ? m_setup.errCobId
-                       : fault->field == PdoRowFault::Dimension ? m_setup.errDimension
-                                                                : m_setup.errTiming;
-    m_services.messages.error(this, text(m_setup.errRow) + QString::number(fault->row) + text(second));
+    m_services.messages.error(this, text(m_setup.errRow) + QString::number(fault->row) +
+                                        ruleTexts().editorText(fault->field));
     return false;
 }
 
@@ -184,15 +201,8 @@ void PdoEditorWindow::Btn_OKClick() {
     ASG->commitOpenEditor();
     if (!Controllo_dati())
         return;
-    const QString path = m_setup.kind == PdoTable::Receive ? m_state.File_RPDO : m_state.File_TPDO;
-    const GridCells cells = ASG->cells();
-    QList<QStringList> rows;
-    for (int r = 1; r <= pdoRowsInUse(cells); ++r) {
-        QStringList row;
-        for (int c = 1; c < cells.columnCount(); ++c)
-            row << cells.text(c, r);
-        rows << row;
-    }
+    const QString &path = tablePath();
+    const QList<QStringList> rows = pdoCellRowsInUse(ASG->cells());
     const QString error =
         keepCopyThenSave(path, m_fileUnreadable, [&] { return savePdoRows(path, m_setup.kind, rows); });
     if (!error.isEmpty()) {
@@ -236,7 +246,6 @@ void PdoEditorWindow::importDataSheet() {
         m_services.messages.error(this, error);
         return;
     }
-    const bool receive = m_setup.kind == PdoTable::Receive;
     NodePdoList pdos = readNodePdos(*sheet, m_setup.kind, std::nullopt);
     if (pdos.nodeIdNeeded) {
         const std::optional<int> node = m_services.inputs->number(
@@ -248,14 +257,8 @@ void PdoEditorWindow::importDataSheet() {
     }
 
     GridCells cells = ASG->cells();
-    const int used = pdoRowsInUse(cells);
-    QList<QStringList> table;
-    for (int r = 1; r <= used; ++r) {
-        QStringList row;
-        for (int c = 1; c < cells.columnCount(); ++c)
-            row << cells.text(c, r);
-        table << row;
-    }
+    const QList<QStringList> table = pdoCellRowsInUse(cells);
+    const int used = int(table.size());
     // New rows go below the last one in use; rows the next OK would not keep are not overwritten.
     for (int r = used + 1; r < cells.rowCount(); ++r) {
         for (int c = 1; c < cells.columnCount(); ++c) {
@@ -265,11 +268,19 @@ void PdoEditorWindow::importDataSheet() {
             }
         }
     }
-    const QString tableName = QFileInfo(receive ? m_state.File_RPDO : m_state.File_TPDO).fileName();
+    const QString tableName = QFileInfo(tablePath()).fileName();
     const PdoImport result = importNodePdos(table, m_setup.kind, pdos,
                                             cells.rowCount() - 1, tableName);
-    if (!result.errors.isEmpty()) {
-        m_services.messages.error(this, result.errors.join(u'\n') + u'\n' + ownText(T::pdoImportNothing));
+    QStringList refused = result.errors;
+    if (refused.isEmpty()) {
+        // The rows are judged as OK and --check judge them, in their words.
+        const ConfigurationFiles files =
+            ConfigurationFiles::read(m_state.File_ParGen, m_state.File_RPDO, m_state.File_TPDO);
+        const ConfigurationCheckTexts texts = configurationCheckTexts(m_state.SL_Lang, m_state.ownTexts);
+        refused = ConfigurationReport{importProblems(files, m_setup.kind, table, result, texts)}.lines();
+    }
+    if (!refused.isEmpty()) {
+        m_services.messages.error(this, refused.join(u'\n') + u'\n' + ownText(T::pdoImportNothing));
         return;
     }
     for (int i = 0; i < result.rows.size(); ++i)

@@ -27,7 +27,7 @@ struct PdoEditorSetup {
     // Places in the string table.
     int title = 0, desc = 0, ok = 0, cancel = 0, delRow = 0, insRow = 0;
     QList<int> headings; // grid columns 0, 1, …
-    int errRow = 0, errCobId = 0, errDimension = 0, errTiming = 0;
+    int errRow = 0;
     int deleteQuestion = 0;
 };
 
@@ -60,6 +60,9 @@ private:
     QString text(int index) const;
     QString ownText(T::OwnText id) const;
     bool timingShown() const;
+    PdoRuleTexts ruleTexts() const;
+    const QString &tablePath() const;
+    const QString &otherTablePath() const;
 
     AppState &m_state;
     WindowServices m_services;

@@ -24,9 +24,6 @@ public:
     GridLook(const QList<PdoGrid::Column> &columns, QObject *parent)
         : QIdentityProxyModel(parent), m_columns(columns) {}
 
-    // "... row %1", in the user's language.
-    void setSameCobIdText(const QString &text) { m_sameCobIdText = text; }
-
     QVariant data(const QModelIndex &index, int role) const override {
         switch (role) {
         case Qt::BackgroundRole:
@@ -43,11 +40,11 @@ public:
 private:
     bool marked(const QModelIndex &index) const {
         return !index.data(PdoTableModel::FaultRole).toString().isEmpty() ||
-               !index.data(PdoTableModel::SameCobIdRowsRole).value<QList<int>>().isEmpty();
+               !index.data(PdoTableModel::CobIdClashRole).toStringList().isEmpty();
     }
 
-    // Every Cob-ID in decimal and hexadecimal; equal Cob-IDs are allowed but easily typed by
-    // mistake, so the others are named.
+    // Every Cob-ID in decimal and hexadecimal; a Cob-ID twice, in one table or in both, is
+    // allowed but easily typed by mistake, so the rows that hold it too are named.
     QString toolTip(const QModelIndex &index) const {
         QStringList lines;
         const QVariant value = index.data(PdoTableModel::CobIdValueRole);
@@ -55,13 +52,7 @@ private:
             lines << QStringLiteral("%1 = 0x%2")
                          .arg(value.toInt())
                          .arg(QString::number(quint32(value.toInt()), 16).toUpper());
-        const QList<int> same = index.data(PdoTableModel::SameCobIdRowsRole).value<QList<int>>();
-        if (!same.isEmpty()) {
-            QStringList rows;
-            for (int r : same)
-                rows << QString::number(r);
-            lines << m_sameCobIdText.arg(rows.join(QLatin1String(", ")));
-        }
+        lines << index.data(PdoTableModel::CobIdClashRole).toStringList();
         const QString fault = index.data(PdoTableModel::FaultRole).toString();
         if (!fault.isEmpty())
             lines << fault;
@@ -69,7 +60,6 @@ private:
     }
 
     QList<PdoGrid::Column> m_columns;
-    QString m_sameCobIdText = QStringLiteral("Same Cob-ID as row %1");
 };
 
 PdoGrid::PdoGrid(QWidget *parent, PdoTable table, const QList<Column> &columns)
@@ -232,9 +222,4 @@ GridCells PdoGrid::cells() const {
 
 void PdoGrid::setCells(const GridCells &g) {
     m_model->setCells(g);
-}
-
-void PdoGrid::setSameCobIdText(const QString &text) {
-    m_look->setSameCobIdText(text);
-    viewport()->update();
 }

@@ -12,7 +12,7 @@ class PdoTableModel;
 
 // The PDO table `ASG`: a view of the table's model, addressed like the tables' logic: (column,
 // row) with row 0 the heading row and column 0 the row numbers, both fixed (the headers of the
-// view). Hidden columns keep their texts. Cells the rules find wrong, and repeated Cob-IDs, are
+// view). Hidden columns keep their texts. Cells the rules find wrong, and Cob-IDs held twice, are
 // marked as the model judges them.
 class PdoGrid : public QTableView {
     Q_OBJECT
@@ -36,8 +36,6 @@ public:
     QString cellText(int column, int row) const;
     void setCellText(int column, int row, const QString &text);
     void setHeading(int column, const QString &text);
-    // The tool tip's line for a Cob-ID that other rows hold too; %1 is their numbers.
-    void setSameCobIdText(const QString &text);
     void setGridColumnWidth(int column, int width);
     int gridColumnWidth(int column) const;
     void setGridColumnHidden(int column, bool hidden);

@@ -23,9 +23,6 @@ PdoEditorSetup receiveSetup() {
     s.insRow = L::rPdoInsertRow;
     s.headings = {L::rPdoColN, L::rPdoColCobID, L::rPdoColDimension, L::rPdoColTimeOut, L::rPdoColMnemonic};
     s.errRow = L::rPdoErrRow;
-    s.errCobId = L::rPdoErrCobID;
-    s.errDimension = L::rPdoErrDimension;
-    s.errTiming = L::rPdoErrTimeOut;
     s.deleteQuestion = L::rPdoAskDeleteRow;
     return s;
 }

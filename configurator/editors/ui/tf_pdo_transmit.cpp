@@ -25,9 +25,6 @@ PdoEditorSetup transmitSetup() {
     s.headings = {L::tPdoColN,       L::tPdoColCobID, L::tPdoColDimension,
                   L::tPdoColOnTimer, L::tPdoColTimer, L::tPdoColMnemonic};
     s.errRow = L::tPdoErrRow;
-    s.errCobId = L::tPdoErrCobID;
-    s.errDimension = L::tPdoErrDimension;
-    s.errTiming = L::tPdoErrTimer;
     s.deleteQuestion = L::tPdoAskDeleteRow;
     return s;
 }

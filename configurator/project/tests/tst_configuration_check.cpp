@@ -42,12 +42,10 @@ ConfigurationCheckTexts texts() {
     ConfigurationCheckTexts t;
     for (int i = 0; i < ParGenCheckCount; ++i)
         t.parGen[i] = QStringLiteral("check %1").arg(i);
-    t.receiveCobId = QStringLiteral("!! r-cob");
-    t.receiveDimension = QStringLiteral("!! r-dim");
-    t.receiveTimeOut = QStringLiteral("!! r-time");
-    t.transmitCobId = QStringLiteral("!! t-cob");
-    t.transmitDimension = QStringLiteral("!! t-dim");
-    t.transmitTimer = QStringLiteral("!! t-timer");
+    const QString same = QStringLiteral("same Cob-ID as row %1");
+    const QString both = QStringLiteral("Cob-ID %1 is also in %2 row %3: the converter would both send and receive it");
+    t.receive = {QStringLiteral("!! r-cob"), QStringLiteral("!! r-dim"), QStringLiteral("!! r-time"), same, both};
+    t.transmit = {QStringLiteral("!! t-cob"), QStringLiteral("!! t-dim"), QStringLiteral("!! t-timer"), same, both};
     return t;
 }
 

@@ -1,5 +1,7 @@
 #include "project/data_sheet.h"
+#include "project/pdo_cells.h"
 #include "project/pdo_import.h"
+#include "project/pdo_import_check.h"
 
 #include <QTest>
 
@@ -56,6 +58,8 @@ private Q_SLOTS:
     void existing_row_is_updated_in_place();
     void all_or_nothing_data();
     void all_or_nothing();
+    void refused_by_the_row_rules_data();
+    void refused_by_the_row_rules();
     void malformed_sheets_data();
     void malformed_sheets();
     void huge_sheet_is_refused();
@@ -182,25 +186,16 @@ void TestPdoImport::all_or_nothing_data() {
                             "DefaultValue=0x60000008\n";
     QTest::newRow("table full") << good << 10
                                 << QStringList{"rpdodef.xml: the import makes 11 rows; the table holds 10"};
-    QTest::newRow("29-bit identifier and one too far, both said")
+    QTest::newRow("29-bit identifier and one too wide for its row: the first said here")
         << good + "[1801sub1]\nDefaultValue=0x20000281\n[1802sub1]\nDefaultValue=0x600\n"
         << 0
         << QStringList{
-               "node.eds:7: TPDO2: cannot be imported: a 29-bit identifier (bit 29 of Cob-ID 0x20000281)",
-               "node.eds:9: TPDO3: cannot be imported: identifier 0x600 is outside 0x181 to 0x57F"};
+               "node.eds:7: TPDO2: cannot be imported: a 29-bit identifier (bit 29 of Cob-ID 0x20000281)"};
     QTest::newRow("bits 11 to 28") << good + "[1801sub1]\nDefaultValue=0x1000281\n"
                                    << 0
                                    << QStringList{
                                           "node.eds:7: TPDO2: cannot be imported: bits 11 to 28 of Cob-ID "
                                           "0x1000281 are set"};
-    QTest::newRow("nine bytes") << good + "[1801sub1]\nDefaultValue=0x281\n[1A01sub0]\nDefaultValue=2\n["
-                                          "1A01sub1]\nDefaultValue=0x60000040\n"
-                                          "[1A01sub2]\nDefaultValue=0x60000001\n"
-                                << 0
-                                << QStringList{"node.eds:9: TPDO2: maps 65 bits; a row carries 1 to 8 bytes"};
-    QTest::newRow("two PDOs, one Cob-ID")
-        << good + "[1801sub1]\nDefaultValue=0x181\n[1A01sub0]\nDefaultValue=1\n[1A01sub1]\nDefaultValue=8\n"
-        << 0 << QStringList{"rpdodef.xml: TPDO2 has the same Cob-ID 0x181 as TPDO1"};
 }
 
 void TestPdoImport::all_or_nothing() {
@@ -214,6 +209,55 @@ void TestPdoImport::all_or_nothing() {
     QCOMPARE(result.errors, reasons);
     QCOMPARE(result.rows, table);
     QVERIFY(result.summary.isEmpty());
+}
+
+void TestPdoImport::refused_by_the_row_rules_data() {
+    using Rows = QList<QStringList>;
+    QTest::addColumn<QByteArray>("sheet");
+    QTest::addColumn<Rows>("receive");  // the table imported into, before
+    QTest::addColumn<Rows>("transmit"); // the other table
+    QTest::addColumn<QStringList>("lines");
+    auto pdo = [](int n, const char *cob, const char *mapped) {
+        return QStringLiteral("[%1sub1]\nDefaultValue=%2\n[%3sub0]\nDefaultValue=1\n[%3sub1]\nDefaultValue=%4\n")
+            .arg(0x1800 + n, 0, 16)
+            .arg(QLatin1String(cob))
+            .arg(0x1A00 + n, 0, 16)
+            .arg(QLatin1String(mapped))
+            .toLatin1();
+    };
+    QTest::newRow("sound") << pdo(0, "0x181", "0x60000040") << Rows{} << Rows{} << QStringList{};
+    QTest::newRow("Cob-ID below the range")
+        << pdo(0, "0x100", "0x60000040") << Rows{} << Rows{} << QStringList{"rpdodef.xml:1: error: cob"};
+    QTest::newRow("nine bytes") << pdo(0, "0x181", "0x60000048") << Rows{} << Rows{}
+                                << QStringList{"rpdodef.xml:1: error: dim"};
+    QTest::newRow("two PDOs, one Cob-ID") << pdo(0, "0x181", "0x60000008") + pdo(1, "0x181", "0x60000008")
+                                          << Rows{} << Rows{} << QStringList{"rpdodef.xml:2: warning: same 1"};
+    QTest::newRow("sent and received, said where the check says it")
+        << pdo(0, "0x181", "0x60000008") << Rows{} << Rows{{"385", "8", "N", "0", ""}}
+        << QStringList{"Transmit_Pdo.xml:1: warning: both 385 rpdodef.xml 1"};
+    QTest::newRow("a fault of a row left alone is not the import's")
+        << pdo(0, "0x182", "0x60000008") << Rows{{"0x100", "8", "0", ""}, {"0x300", "8", "0", ""}} << Rows{}
+        << QStringList{};
+    QTest::newRow("a row updated is the import's, whatever it held")
+        << pdo(0, "0x181", "0x60000048") << Rows{{"385", "0", "0", ""}} << Rows{}
+        << QStringList{"rpdodef.xml:1: error: dim"};
+}
+
+void TestPdoImport::refused_by_the_row_rules() {
+    QFETCH(QByteArray, sheet);
+    QFETCH(QList<QStringList>, receive);
+    QFETCH(QList<QStringList>, transmit);
+    QFETCH(QStringList, lines);
+    ConfigurationFiles files;
+    files.tpdo.state = ProjectXml::State::Loaded;
+    for (const QStringList &cells : transmit)
+        files.tpdo.rows << tpdoRowOfCells(cells);
+    ConfigurationCheckTexts texts;
+    texts.receive = texts.transmit = {"!! cob", "!! dim", "!! time", "same %1", "both %1 %2 %3"};
+
+    const PdoImport import = importNodePdos(receive, PdoTable::Receive, pdosOf(sheet), 10, "rpdodef.xml");
+    QVERIFY2(import.errors.isEmpty(), qPrintable(import.errors.join(u'\n')));
+    QCOMPARE(ConfigurationReport{importProblems(files, PdoTable::Receive, receive, import, texts)}.lines(), lines);
 }
 
 void TestPdoImport::malformed_sheets_data() {

@@ -11,9 +11,9 @@ namespace {
 
 ConfigurationCheckTexts texts() {
     ConfigurationCheckTexts t;
-    t.receiveCobId = t.transmitCobId = QStringLiteral("!! Cob-ID out of range");
-    t.receiveDimension = t.transmitDimension = QStringLiteral("!! Dimension out of range");
-    t.receiveTimeOut = t.transmitTimer = QStringLiteral("!! Time out of range");
+    t.receive = t.transmit = {QStringLiteral("!! Cob-ID out of range"), QStringLiteral("!! Dimension out of range"),
+                              QStringLiteral("!! Time out of range"), QStringLiteral("same Cob-ID as row %1"),
+                              QStringLiteral("Cob-ID %1 is also in %2 row %3")};
     return t;
 }
 
@@ -56,7 +56,7 @@ void TestPdoTableModel::marks_what_the_check_reports() {
     PdoTableModel model(PdoTable::Receive);
     model.setDataRows(files.profile().pdoRows);
     model.setTimingChecked(dipSwitch);
-    model.setFaultTexts(t.receiveCobId, t.receiveDimension, t.receiveTimeOut);
+    model.setRuleTexts(t.receive);
     int inUse = 0;
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList c = rows[r].split(u'|');
@@ -75,7 +75,9 @@ void TestPdoTableModel::marks_what_the_check_reports() {
         if (p.file != QLatin1String("rpdodef.xml") || p.row > inUse)
             continue;
         if (p.message.startsWith(QLatin1String("same Cob-ID as row"))) {
-            repeated << p.row << p.message.section(u' ', -1).toInt();
+            repeated << p.row;
+            for (const QString &r : p.message.section(QLatin1String("row "), 1).split(QLatin1String(", ")))
+                repeated << r.toInt();
             continue;
         }
         // The builder's words for text that is no number stand for the rule's.

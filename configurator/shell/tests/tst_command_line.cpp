@@ -1,66 +1,13 @@
-#include "shell/command_line.h"
+#include "shell/tests/command_line_runs.h"
 
 #include "lang/lang_ids.h"
 #include "project/pdo_files.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
-
-namespace {
-
-struct Outcome {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Outcome runInProcess(const QStringList &args, QStringList *buildCalls = nullptr) {
-    Outcome o;
-    QTextStream out(&o.out);
-    QTextStream err(&o.err);
-    o.code = runCommandLine(args, out, err, [&](const QString &dir, QTextStream &, QTextStream &) {
-        if (buildCalls)
-            *buildCalls << dir;
-        return 7;
-    });
-    out.flush();
-    err.flush();
-    return o;
-}
-
-// Runs the built program; QProcess ends it in every outcome when it goes out of scope.
-Outcome runProgram(const QStringList &args,
-                   const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) {
-    Outcome o;
-    const QString bin = qEnvironmentVariable("SW48260_BIN_DIR");
-    if (bin.isEmpty())
-        return o;
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QDir(bin).filePath(QStringLiteral("SW48260")), args);
-    if (!p.waitForFinished(20000))
-        return o;
-    o.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    o.out = QString::fromUtf8(p.readAllStandardOutput());
-    o.err = QString::fromUtf8(p.readAllStandardError());
-    return o;
-}
-
-QString writeTemp(QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
-    QFile f(dir.filePath(name));
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        return {};
-    return f.fileName();
-}
-
-} // namespace
 
 class TestCommandLine : public QObject {
     Q_OBJECT
@@ -78,12 +25,9 @@ private Q_SLOTS:
     void build_images_passes_the_folder();
     void check_reports_and_changes_nothing();
     void check_refuses_an_unreadable_folder();
-    void import_pdos_all_or_nothing_and_again();
     void recover_makes_the_folder_or_nothing();
     void double_dash_ends_the_options_data();
     void double_dash_ends_the_options();
-    void import_pdos_says_what_it_leaves_out_data();
-    void import_pdos_says_what_it_leaves_out();
     void escapes_data();
     void escapes();
     void program_runs_without_display();
@@ -279,7 +223,7 @@ void TestCommandLine::check_reports_and_changes_nothing() {
     QVERIFY2(lines.size() > 3, qPrintable(o.out));
     QCOMPARE(lines.at(0), QStringLiteral("ParGen.xml: CAN_ID: error: Knoten falsch"));
     QVERIFY(lines.contains(QStringLiteral("rpdodef.xml:1: error: Laenge falsch")));
-    QVERIFY(lines.contains(QStringLiteral("rpdodef.xml:2: warning: same Cob-ID as row 1")));
+    QVERIFY(lines.contains(QStringLiteral("rpdodef.xml:2: warning: Same Cob-ID as row 1")));
 
     const Outcome english = runInProcess({"--check", dir.path()});
     QVERIFY(english.out.startsWith(
@@ -289,65 +233,6 @@ void TestCommandLine::check_reports_and_changes_nothing() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), rpdo);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 2);
-}
-
-void TestCommandLine::import_pdos_all_or_nothing_and_again() {
-    QTemporaryDir dir(QDir::temp().filePath("sw48260 import \u00e9-XXXXXX"));
-    QVERIFY(dir.isValid());
-    const QString sheet = writeTemp(dir, "drive \"one\".eds",
-                                    "[DeviceInfo]\nProductName=Drive\n"
-                                    "[1800sub1]\nDefaultValue=$NODEID+0x180\n[1A00sub0]\nDefaultValue=1\n"
-                                    "[1A00sub1]\nDefaultValue=0x60000020\n"
-                                    "[1801sub1]\nDefaultValue=0x80000280+$NODEID\n"
-                                    "[1400sub1]\nDefaultValue=0x200+$NODEID\n[1600sub0]\nDefaultValue=1\n"
-                                    "[1600sub1]\nDefaultValue=0x60000010\n");
-    QVERIFY(!sheet.isEmpty());
-    const QString rpdo = dir.filePath("rpdodef.xml");
-    const QString tpdo = dir.filePath("Transmit_Pdo.xml");
-
-    const Outcome noNode = runInProcess({"--import-pdos", dir.path(), sheet});
-    QCOMPARE(noNode.code, 1);
-    QVERIFY2(noNode.err.contains("$NODEID"), qPrintable(noNode.err));
-    QVERIFY(!QFile::exists(rpdo) && !QFile::exists(tpdo));
-
-    const Outcome first = runInProcess({"--import-pdos", dir.path(), sheet, "--node-id", "3"});
-    QCOMPARE(first.code, 0);
-    QCOMPARE(first.out, QStringLiteral("rpdodef.xml: TPDO1 Cob-ID 0x183, 4 bytes: row 1 added\n"
-                                       "rpdodef.xml: TPDO2 skipped: switched off (bit 31 of its Cob-ID)\n"
-                                       "Transmit_Pdo.xml: RPDO1 Cob-ID 0x203, 2 bytes: row 1 added\n"));
-    const RpdoFile written = readRpdoFile(rpdo);
-    QCOMPARE(written.rows.size(), 1);
-    QCOMPARE(written.rows[0].cobId, QStringLiteral("0x183"));
-    QCOMPARE(written.rows[0].mnemonic, QStringLiteral("Drive TPDO1"));
-    QCOMPARE(readTpdoFile(tpdo).rows.value(0).onTimer, QStringLiteral("N"));
-
-    QFile before(rpdo);
-    QVERIFY(before.open(QIODevice::ReadOnly));
-    const QByteArray bytes = before.readAll();
-    before.close();
-    const Outcome again = runInProcess({"--import-pdos", dir.path(), sheet, "--node-id", "3"});
-    QCOMPARE(again.code, 0);
-    QVERIFY(again.out.startsWith("rpdodef.xml: TPDO1 Cob-ID 0x183, 4 bytes: row 1 updated\n"));
-    QVERIFY(before.open(QIODevice::ReadOnly));
-    QCOMPARE(before.readAll(), bytes);
-    before.close();
-
-    // Another node makes a second row; a full table refuses both directions.
-    QList<RpdoRow> ten;
-    for (int i = 0; i < 10; ++i)
-        ten << RpdoRow{QString::number(0x300 + i), "1", "", ""};
-    QVERIFY(writeRpdoFile(rpdo, ten));
-    QVERIFY(before.open(QIODevice::ReadOnly));
-    const QByteArray full = before.readAll();
-    before.close();
-    const Outcome refused = runInProcess({"--import-pdos", dir.path(), sheet, "--node-id", "4"});
-    QCOMPARE(refused.code, 1);
-    QVERIFY2(refused.err.contains("rpdodef.xml: the import makes 11 rows; the table holds 10"),
-             qPrintable(refused.err));
-    QVERIFY(refused.out.isEmpty());
-    QVERIFY(before.open(QIODevice::ReadOnly));
-    QCOMPARE(before.readAll(), full);
-    QCOMPARE(readTpdoFile(tpdo).rows.size(), 1);
 }
 
 void TestCommandLine::recover_makes_the_folder_or_nothing() {
@@ -397,56 +282,6 @@ void TestCommandLine::double_dash_ends_the_options() {
     QDir::setCurrent(before);
     QCOMPARE(o.code, code);
     QVERIFY2((o.out + o.err).contains(says), qPrintable(o.out + o.err));
-}
-
-void TestCommandLine::import_pdos_says_what_it_leaves_out_data() {
-    QTest::addColumn<QByteArray>("sheet");
-    QTest::addColumn<QString>("nodeId");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("out"); // {sheet}: the data sheet's path
-    QTest::addColumn<QString>("err");
-    const QByteArray mapsOneByte = "[1A00sub0]\nDefaultValue=1\n[1A00sub1]\nDefaultValue=0x60000108\n";
-    QTest::newRow("no PDO at all") << QByteArray(
-                                          "[DeviceInfo]\nProductName=Bare\n[1000]\nDefaultValue=0x191\n")
-                                   << "" << 0 << "{sheet} describes no PDO; nothing imported\n"
-                                   << "";
-    QTest::newRow("no node ID: one line, not one per PDO")
-        << QByteArray("[1800sub1]\nDefaultValue=$NODEID+0x180\n") + mapsOneByte +
-               "[1400sub1]\nDefaultValue=$NODEID+0x200\n[1401sub1]\nDefaultValue=$NODEID+0x300\n"
-        << "" << 1 << ""
-        << "SW48260: {sheet} uses $NODEID and names no node ID: give one with --node-id N; nothing "
-           "imported\n";
-    QTest::newRow("a fixed Cob-ID is said on its row")
-        << QByteArray("[1800sub1]\nDefaultValue=0x181\n") + mapsOneByte << "5" << 0
-        << "rpdodef.xml: TPDO1 Cob-ID 0x181, 1 bytes: row 1 added; a fixed Cob-ID: node ID 5 not applied\n"
-        << "";
-    QTest::newRow("a key twice") << QByteArray("[1800sub1]\nDefaultValue=0x181\nDefaultValue=0x182\n") +
-                                        mapsOneByte
-                                 << "5" << 1 << ""
-                                 << "node.eds:3: DefaultValue is given twice in [1800sub1], at lines 2 and "
-                                    "3\nSW48260: nothing imported\n";
-}
-
-void TestCommandLine::import_pdos_says_what_it_leaves_out() {
-    QFETCH(QByteArray, sheet);
-    QFETCH(QString, nodeId);
-    QFETCH(int, code);
-    QFETCH(QString, out);
-    QFETCH(QString, err);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = writeTemp(dir, "node.eds", sheet);
-    QVERIFY(!path.isEmpty());
-    QStringList args{"--import-pdos", dir.path(), path};
-    if (!nodeId.isEmpty())
-        args << "--node-id" << nodeId;
-    const Outcome o = runInProcess(args);
-    const QString name = QDir::toNativeSeparators(path);
-    QCOMPARE(o.err, QString(err).replace("{sheet}", name));
-    QCOMPARE(o.out, QString(out).replace("{sheet}", name));
-    QCOMPARE(o.code, code);
-    if (code != 0 || out.contains("nothing imported"))
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"node.eds"});
 }
 
 void TestCommandLine::check_refuses_an_unreadable_folder() {

@@ -16,6 +16,12 @@ const QByteArray kSheet = "[DeviceInfo]\nProductName=Drive\n"
                           "[1400sub1]\nDefaultValue=0x200+$NODEID\n[1600sub0]\nDefaultValue=1\n"
                           "[1600sub1]\nDefaultValue=0x60000020\n";
 
+// The sheet written into the configuration's folder, and picked when the file dialog opens.
+void offerSheet(EditorFixture &f, RecordingInputService &inputs, const QString &name, const QByteArray &text) {
+    inputs.fileName = f.dir.filePath(name);
+    EditorFixture::write(inputs.fileName, text);
+}
+
 QAction *importAction(QWidget &w) {
     return w.findChild<QAction *>(QStringLiteral("A_ImportDataSheet"));
 }
@@ -28,15 +34,14 @@ private Q_SLOTS:
     void receive_editor_takes_the_node_transmit_pdos();
     void transmit_editor_takes_the_node_receive_pdos();
     void refusal_leaves_the_grid_alone();
+    void rows_are_judged_as_the_grid_holds_them();
     void language_change_reaches_the_import_texts();
 };
 
 void TestPdoImportAction::receive_editor_takes_the_node_transmit_pdos() {
     EditorFixture f;
     RecordingInputService inputs;
-    const QString sheet = f.dir.filePath(QStringLiteral("drive \u00e9 'x'.eds"));
-    EditorFixture::write(sheet, kSheet);
-    inputs.fileName = sheet;
+    offerSheet(f, inputs, QStringLiteral("drive \u00e9 'x'.eds"), kSheet);
     inputs.answer = 7;
     TFPDOReceive w(f.state, WindowServices{f.messages, f.links, &inputs});
     w.show();
@@ -77,9 +82,7 @@ void TestPdoImportAction::receive_editor_takes_the_node_transmit_pdos() {
 void TestPdoImportAction::transmit_editor_takes_the_node_receive_pdos() {
     EditorFixture f;
     RecordingInputService inputs;
-    const QString sheet = f.dir.filePath(QStringLiteral("drive.dcf"));
-    EditorFixture::write(sheet, "[DeviceComissioning]\nNodeID=0x10\n" + kSheet);
-    inputs.fileName = sheet;
+    offerSheet(f, inputs, QStringLiteral("drive.dcf"), "[DeviceComissioning]\nNodeID=0x10\n" + kSheet);
     EditorFixture::write(f.state.File_TPDO,
                          "<Trasmit_PDO><row COB-ID=\"0x301\" Dimension=\"1\" OnTimer=\"Y\" "
                          "Timer=\"5\" Mnemonic=\"mine\"/></Trasmit_PDO>");
@@ -96,9 +99,7 @@ void TestPdoImportAction::transmit_editor_takes_the_node_receive_pdos() {
 void TestPdoImportAction::refusal_leaves_the_grid_alone() {
     EditorFixture f;
     RecordingInputService inputs;
-    const QString sheet = f.dir.filePath(QStringLiteral("bad.eds"));
-    EditorFixture::write(sheet, kSheet + "[1801sub1]\nDefaultValue=0x20000281\n");
-    inputs.fileName = sheet;
+    offerSheet(f, inputs, QStringLiteral("bad.eds"), kSheet + "[1801sub1]\nDefaultValue=0x20000281\n");
     inputs.answer = 7;
     TFPDOReceive w(f.state, WindowServices{f.messages, f.links, &inputs});
     w.show();
@@ -114,12 +115,29 @@ void TestPdoImportAction::refusal_leaves_the_grid_alone() {
     QCOMPARE(f.messages.boxes.size(), 1);
 }
 
+void TestPdoImportAction::rows_are_judged_as_the_grid_holds_them() {
+    EditorFixture f;
+    RecordingInputService inputs;
+    offerSheet(f, inputs, QStringLiteral("drive.eds"), kSheet);
+    inputs.answer = 7;
+    // The node's TPDO1, 0x187, is what the converter already sends.
+    EditorFixture::write(f.state.File_TPDO, "<Trasmit_PDO><row COB-ID=\"391\" Dimension=\"1\"/></Trasmit_PDO>");
+    TFPDOReceive w(f.state, WindowServices{f.messages, f.links, &inputs});
+    w.show();
+    w.grid()->setCellText(1, 1, QStringLiteral("0x300")); // typed, not saved: the import comes below it
+    w.grid()->setCellText(2, 1, QStringLiteral("1"));
+    importAction(w)->trigger();
+    QCOMPARE(f.messages.boxes.size(), 1);
+    QCOMPARE(f.messages.boxes.first().text,
+             QStringLiteral("Transmit_Pdo.xml:1: warning: Cob-ID 391 is also in rpdodef.xml row 2: the converter "
+                            "would both send and receive it\nNothing imported."));
+    QVERIFY(w.grid()->cellText(1, 2).isEmpty());
+}
+
 void TestPdoImportAction::language_change_reaches_the_import_texts() {
     EditorFixture f;
     RecordingInputService inputs;
-    const QString sheet = f.dir.filePath(QStringLiteral("drive.eds"));
-    EditorFixture::write(sheet, kSheet);
-    inputs.fileName = sheet;
+    offerSheet(f, inputs, QStringLiteral("drive.eds"), kSheet);
     inputs.answer = 7;
     TFPDOReceive w(f.state, WindowServices{f.messages, f.links, &inputs});
     w.show();

@@ -1,5 +1,6 @@
 #include "editors/ui/pdo_grid.h"
 #include "editors/ui/tests/editor_fixture.h"
+#include "editors/ui/tf_pdo_receive.h"
 #include "editors/ui/tf_pdo_transmit.h"
 
 #include <QPushButton>
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void hidden_timing_moves_and_is_written_back();
     void delete_moves_check_states();
     void unreadable_par_gen_keeps_every_row();
+    void cob_id_of_the_other_table_is_marked_as_a_repeat();
 };
 
 void TestPdoTransmit::layout_data() {
@@ -228,6 +230,42 @@ void TestPdoTransmit::unreadable_par_gen_keeps_every_row() {
     click(w, "Btn_OK");
     QVERIFY(!w.isVisible());
     QCOMPARE(fileRows(f), rows);
+}
+
+void TestPdoTransmit::cob_id_of_the_other_table_is_marked_as_a_repeat() {
+    EditorFixture f;
+    // 0x181 is both sent and received, written another way in each file; 0x300 is sent twice.
+    f.write(f.state.File_RPDO,
+            "<rpdodef><row COB-ID=\"0x200\" Dimension=\"1\"/><row COB-ID=\"385\" Dimension=\"1\"/></rpdodef>");
+    f.write(f.state.File_TPDO, tpdoXml({"0x181|1|||", "0x300|1|||", "0x300|1|||", "0x301|1|||"}));
+    TFPDOTransmit w(f.state, f.services());
+    w.show();
+    PdoGrid *g = w.grid();
+    const QColor repeat = g->cellForeground(1, 3);
+    QVERIFY(repeat.isValid());
+    QCOMPARE(g->cellForeground(1, 1), repeat);
+    QVERIFY(!g->cellForeground(1, 4).isValid());
+    QVERIFY2(g->cellToolTip(1, 1).contains(
+                 "Cob-ID 0x181 is also in rpdodef.xml row 2: the converter would both send and receive it"),
+             qPrintable(g->cellToolTip(1, 1)));
+
+    // The receive editor marks its end of the same Cob-ID.
+    TFPDOReceive receive(f.state, f.services());
+    receive.show();
+    QCOMPARE(receive.grid()->cellForeground(1, 2), repeat);
+    QVERIFY(!receive.grid()->cellForeground(1, 1).isValid());
+    QVERIFY2(receive.grid()->cellToolTip(1, 2).contains("Cob-ID 385 is also in Transmit_Pdo.xml row 1"),
+             qPrintable(receive.grid()->cellToolTip(1, 2)));
+
+    // Each showing reads the other table anew; only marks, OK saves as ever.
+    f.write(f.state.File_RPDO, "<rpdodef><row COB-ID=\"0x200\" Dimension=\"1\"/></rpdodef>");
+    w.hide();
+    w.show();
+    QVERIFY(!g->cellForeground(1, 1).isValid());
+    QVERIFY(g->cellForeground(1, 3).isValid());
+    click(w, "Btn_OK");
+    QVERIFY(f.messages.boxes.isEmpty());
+    QCOMPARE(w.result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(TestPdoTransmit)

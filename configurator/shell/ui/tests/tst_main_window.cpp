@@ -241,7 +241,7 @@ void TestMainWindow::update_device_builds_images_then_opens_its_window_data() {
     QTest::newRow("generation 0x1: Ethernet") << parGenOfType("0x1") << noRows << true << "FBootTCP"
                                               << QStringList();
     QTest::newRow("repeated Cob-ID: warned, built")
-        << parGenOfType("0") << repeated << true << "FBootSer" << QStringList{"rpdodef.xml:2: warning: same Cob-ID"};
+        << parGenOfType("0") << repeated << true << "FBootSer" << QStringList{"rpdodef.xml:2: warning: Same Cob-ID"};
     QTest::newRow("Cob-ID wider than 16 bits: stops with the problems")
         << parGenOfType("0") << wide << true << "" << QStringList{"rpdodef.xml:1: error: "};
     QTest::newRow("element missing: stops with a message")

@@ -1,0 +1,31 @@
+#include "project/pdo_cells.h"
+
+#include "project/grid_cells.h"
+#include "project/pdo_check.h"
+
+QStringList pdoCells(const RpdoRow &r) {
+    return {r.cobId, r.dimension, r.timeOut, r.mnemonic};
+}
+
+QStringList pdoCells(const TpdoRow &r) {
+    return {r.cobId, r.dimension, r.onTimer, r.timer, r.mnemonic};
+}
+
+RpdoRow rpdoRowOfCells(const QStringList &c) {
+    return RpdoRow{c.value(0), c.value(1), c.value(2), c.value(3)};
+}
+
+TpdoRow tpdoRowOfCells(const QStringList &c) {
+    return TpdoRow{c.value(0), c.value(1), c.value(2), c.value(3), c.value(4)};
+}
+
+QList<QStringList> pdoCellRowsInUse(const GridCells &grid) {
+    QList<QStringList> rows;
+    for (int r = 1; r <= pdoRowsInUse(grid); ++r) {
+        QStringList cells;
+        for (int c = 1; c < grid.columnCount(); ++c)
+            cells << grid.text(c, r);
+        rows << cells;
+    }
+    return rows;
+}
