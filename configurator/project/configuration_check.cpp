@@ -1,5 +1,6 @@
 #include "project/configuration_check.h"
 
+#include "project/bank_layout.h"
 #include "project/configuration_limits.h"
 #include "project/int_text.h"
 #include "project/line_text.h"
@@ -39,7 +40,7 @@ private:
 
 // bank.bin cannot be built without each element of its general block as integer text.
 bool isBankField(int e) {
-    return ParGen::bankField(e) != nullptr;
+    return BankLayout::generalField(e) != nullptr;
 }
 
 // A value outside its list: the images are built, but the two read it differently or the device

@@ -320,7 +320,7 @@ int recover(const QStringList &params, QTextStream &out, QTextStream &err) {
         images << *image;
     }
     QStringList problems;
-    const auto configuration = recoverIntoFolder(dir, images, &problems);
+    const auto configuration = recoverIntoFolder(dir, images, builtInCheckTexts(), &problems);
     if (!configuration) {
         for (const QString &line : problems)
             err << "SW48260: " << escapeForLine(line) << '\n';
@@ -328,8 +328,8 @@ int recover(const QStringList &params, QTextStream &out, QTextStream &err) {
         err.flush();
         return exitFailed;
     }
-    for (const QString &line : configuration->assumed)
-        out << line << '\n';
+    for (const QString &line : configuration->assumed + configuration->warnings)
+        out << escapeForLine(line) << '\n';
     out << QDir::toNativeSeparators(dir) << ": configuration made from " << images.size()
         << (images.size() == 1 ? " image\n" : " images\n");
     out.flush();

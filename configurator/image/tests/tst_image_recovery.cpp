@@ -68,7 +68,8 @@ ConfigurationFiles randomConfiguration(QRandomGenerator &random) {
         rpdo << RpdoRow{pick(0x181, 0x57F), pick(1, 8), pick(0, 100000000), "m"};
     for (int i = random.bounded(limit + 1); i > 0; --i)
         tpdo << TpdoRow{pick(0x181, 0x57F), pick(1, 8), random.bounded(2) ? "Y" : "N", pick(0, 100000000), ""};
-    return filesOf(random.bounded(8) != 0, v, rpdo, tpdo);
+    // Without ParGen.xml the tables are the older device's.
+    return filesOf(random.bounded(8) != 0 || rpdo.size() > 10 || tpdo.size() > 10, v, rpdo, tpdo);
 }
 
 QStringList recoverErrors(const QList<QByteArray> &images) {
@@ -202,7 +203,7 @@ void TestImageRecovery::what_is_not_an_image_is_refused_data() {
     QTest::newRow("erased memory") << QList<QByteArray>{QByteArray(4096, char(0xFF))} << "erased";
     QTest::newRow("too short") << QList<QByteArray>{QByteArray(7, 1)} << "too short";
     QTest::newRow("bad checksum") << QList<QByteArray>{checksum} << "checksum";
-    QTest::newRow("a constant changed") << QList<QByteArray>{constant} << "layout";
+    QTest::newRow("a constant changed") << QList<QByteArray>{constant} << "offset 12 holds 9472; every bank2.bin holds 9600";
     QTest::newRow("counts disagree with the tables") << QList<QByteArray>{counts} << "general block counts";
     QTest::newRow("offsets do not fit") << QList<QByteArray>{offsets} << "offsets";
     QTest::newRow("bytes after the image") << QList<QByteArray>{tail} << "not erased";
