@@ -1,10 +1,7 @@
 // From a device's images back to a configuration: building what was recovered gives the images
 // it came from, byte for byte; anything that is not an image is refused with a reason.
 #include "common/testing/full_disk.h"
-#include "image/configuration_image.h"
-#include "image/device_param_image.h"
-#include "image/image_recovery.h"
-#include "project/configuration_files.h"
+#include "image/tests/recovery_fixture.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -12,34 +9,6 @@
 #include <QTest>
 
 namespace {
-
-struct Images {
-    QByteArray bank;
-    QByteArray bank2;
-};
-
-ConfigurationFiles filesOf(bool hasParGen, const ParGenValues &parGen, const QList<RpdoRow> &rpdo,
-                           const QList<TpdoRow> &tpdo) {
-    ConfigurationFiles f;
-    if (hasParGen)
-        f.parGen = parseParGen(composeParGen(parGen));
-    f.rpdo = parseRpdoFile(composeRpdoFile(rpdo));
-    f.tpdo = parseTpdoFile(composeTpdoFile(tpdo));
-    return f;
-}
-
-Images build(const ConfigurationFiles &f) {
-    Images i;
-    QString error;
-    if (!Create_Bank(f, i.bank, &error))
-        qFatal("bank.bin not built: %s", qPrintable(error));
-    i.bank2 = DeviceParamImage().Create_Bank2(f);
-    return i;
-}
-
-Images build(const RecoveredConfiguration &c) {
-    return build(filesOf(c.hasParGen, c.parGen, c.rpdo, c.tpdo));
-}
 
 // A configuration within every rule, its values drawn from their whole ranges.
 ConfigurationFiles randomConfiguration(QRandomGenerator &random) {
