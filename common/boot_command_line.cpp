@@ -16,14 +16,24 @@ BootCommandLine parseBootCommandLine(BootCommandLine::Link link, const QStringLi
     b.link = link;
     const int first = link == BootCommandLine::Link::Tcp ? 2 : 1; // the first token
     auto at = [&args](int i) { return args.value(i); };
-    auto is = [&at](int i, const char *token) { return at(i).toUpper() == QLatin1String(token); };
+    auto is = [&at, &b](int i, const char *token) {
+        const QString given = at(i).toUpper();
+        if (given == QLatin1String(token))
+            return true;
+        if (b.unknownToken.isEmpty() && !given.isEmpty() && given != QLatin1String("NO")) {
+            b.unknownToken = at(i);
+            b.unknownTokenFor = QString::fromLatin1(token);
+        }
+        return false;
+    };
     b.device = at(0);
     if (link == BootCommandLine::Link::Tcp)
         b.tcpPort = at(1);
     b.writeFirmware = is(first, "FW");
-    b.readFirmware = b.writeFirmware && is(first + 1, "FR");
+    // Every token is looked at, so that a stray one is caught even after a NO.
+    b.readFirmware = is(first + 1, "FR") && b.writeFirmware;
     b.writeProject = is(first + 2, "PW");
-    b.readProject = b.writeProject && is(first + 3, "PR");
+    b.readProject = is(first + 3, "PR") && b.writeProject;
     b.firmware = at(first + 4);
     b.project = at(first + 5);
     return b;

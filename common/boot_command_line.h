@@ -18,10 +18,15 @@ struct BootCommandLine {
     bool readProject = false; // only with writeProject
     QString firmware;
     QString project; // serial: the bin folder; Ethernet: the parameter image
+    // Read only: the first operation token that is neither its own name nor NO, as given, and the
+    // name its position takes; empty when every token is one or the other.
+    QString unknownToken;
+    QString unknownTokenFor;
 
     QStringList toArguments() const;
 };
 
 // Reads the positional arguments of `link`, in their order; a missing one is empty. A token is
-// its operation's name in any case, anything else is NO, and a read without its write is dropped.
+// its operation's name or NO, in any case; anything else reads as NO and is kept in unknownToken
+// for the updater to refuse. A read without its write is dropped.
 BootCommandLine parseBootCommandLine(BootCommandLine::Link link, const QStringList &args);

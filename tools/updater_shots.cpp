@@ -83,7 +83,7 @@ int main(int argc, char **argv) {
                                QStringLiteral("PR"),
                                firmware,
                                bin};
-        TFUpdate FUpdate(parseUpdateArgs(args), AutoSettings{}, shotServices());
+        TFUpdate FUpdate(readUpdateRequest(args), AutoSettings{}, shotServices());
         QEventLoop loop;
         QObject::connect(FUpdate.sequence(), &AutoSequence::finished, &loop, [&](int exitCode) {
             code = exitCode;
@@ -111,7 +111,7 @@ int main(int argc, char **argv) {
     if (sim.stop() != 0)
         return fail("the simulator did not end cleanly");
 
-    TFUpdate manual(parseUpdateArgs({}), AutoSettings{}, shotServices());
+    TFUpdate manual(readUpdateRequest({}), AutoSettings{}, shotServices());
     manual.show();
     if (!saveWindowPicture(manual, out.filePath(QStringLiteral("updater_manual.png"))))
         return 1;

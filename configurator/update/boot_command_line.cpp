@@ -66,12 +66,4 @@ QString windowsCommandLine(const QStringList &arguments, QString *error) {
     return joinCommandLine(arguments);
 }
 
-QString programPath(const QString &Exe_Dir, const QString &name) {
-#ifdef Q_OS_WIN
-    return QDir::toNativeSeparators(Exe_Dir + u'/' + name + QStringLiteral(".exe"));
-#else
-    return Exe_Dir + u'/' + name;
-#endif
-}
-
 } // namespace boot_command_line

@@ -2,6 +2,7 @@
 
 #include "look/input_blocker.h"
 #include "update/boot_command_line.h"
+#include "update/process_arguments.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,13 +15,8 @@ ProgramLauncher::Result ProgramLauncher::Start_Program(const QString &NomeSW, co
     Q_UNUSED(tipo);
     Result r;
     const QStringList arguments = m_settings.leadingArguments + Arguments;
-#ifdef Q_OS_WIN
-    const bool windowsRule = true;
-#else
-    const bool windowsRule = m_settings.windowsRule;
-#endif
     QString line;
-    if (windowsRule) {
+    if (process_arguments::windowsRule(m_settings.windowsRule)) {
         line = boot_command_line::windowsCommandLine(arguments, &r.error);
         if (!r.error.isEmpty())
             return r;
@@ -33,11 +29,7 @@ ProgramLauncher::Result ProgramLauncher::Start_Program(const QString &NomeSW, co
     proc->setStandardOutputFile(QProcess::nullDevice());
     proc->setStandardErrorFile(QProcess::nullDevice());
     proc->setProgram(NomeSW);
-#ifdef Q_OS_WIN
-    proc->setNativeArguments(line);
-#else
-    proc->setArguments(arguments);
-#endif
+    process_arguments::set(*proc, arguments, line);
     proc->start(QIODevice::NotOpen);
     if (!proc->waitForStarted(10000)) {
         r.error = proc->errorString();

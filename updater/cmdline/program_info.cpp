@@ -1,7 +1,7 @@
 #include "updater/cmdline/program_info.h"
 
 #include "updater/cmdline/leading_options.h"
-#include "updater/cmdline/update_args.h"
+#include "updater/cmdline/update_request.h"
 
 namespace ser48260 {
 
@@ -37,8 +37,9 @@ const char *const exitStatusText =
     "  2  the firmware phase failed\n"
     "  3  the project phase failed, or the copy of --backup or --read-config did\n"
     "     (nothing was written to the device)\n"
-    "  4  the command line cannot be used: it asks for no update, or an image, the\n"
-    "     project folder or --log is not what it must be (nothing was opened)\n"
+    "  4  the command line cannot be used: it asks for no update, a token is not FW,\n"
+    "     FR, PW, PR or NO, or the device, an image, the project folder or --log is\n"
+    "     not what it must be (nothing was opened)\n"
     "  5  the run was stopped before it ended (its window closed)\n";
 
 } // namespace
@@ -100,6 +101,26 @@ QString tcpUpdateHelpText() {
            QLatin1String(infoOptionsText) + QLatin1String(unattendedText) + QLatin1String(exitStatusText) +
            QStringLiteral("  6  with --fleet: at least one device did not end 0, or the report could not be\n"
                           "     written (an older one is left as it was); Ctrl+C or SIGTERM exits 5\n");
+}
+
+QString usageText(UpdateEntry entry) {
+    switch (entry) {
+    case UpdateEntry::Serial:
+        return QStringLiteral("Usage: Ser_48260_Update %1 <port> FW|NO FR|NO PW|NO PR|NO <firmware image> "
+                              "<project folder>\n"
+                              "   or: Ser_48260_Update [--log FILE] [--log-frames] --read-config FILE <port>")
+            .arg(leadingOptionsUsage());
+    case UpdateEntry::Ethernet:
+        return QStringLiteral("Usage: TCP_48260_Update %1 <IP address> <TCP port> FW|NO FR|NO PW|NO "
+                              "PR|NO <firmware image> <parameter image>\n"
+                              "   or: TCP_48260_Update [--log FILE] [--log-frames] --read-config FILE <IP address> "
+                              "<TCP port>")
+            .arg(leadingOptionsUsage());
+    case UpdateEntry::Fleet:
+        break;
+    }
+    return QStringLiteral("Usage: TCP_48260_Update [--unattended] --fleet FILE [--parallel N] [--report FILE] "
+                          "[--log DIR] [--backup DIR] FW|NO FR|NO PW|NO PR|NO <firmware image> <parameter image>");
 }
 
 int answerInfoRequest(const QStringList &argsIn, const ProgramInfo &info, QTextStream &out,

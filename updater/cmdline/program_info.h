@@ -18,6 +18,11 @@ struct ProgramInfo {
 QString serUpdateHelpText();
 QString tcpUpdateHelpText();
 
+enum class UpdateEntry;
+
+// The usage lines that follow a command line that cannot be read.
+QString usageText(UpdateEntry entry);
+
 // Answers --help or --version when the command line begins with one of them (after an optional
 // --unattended), before any window or display is touched. Returns the exit code, or -1 when the
 // command line asks for neither and the program goes on.

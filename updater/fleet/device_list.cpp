@@ -1,6 +1,6 @@
 #include "updater/fleet/device_list.h"
 
-#include "common/numeric_ipv4.h"
+#include "common/device_profile.h"
 #include "updater/link/regular_file.h"
 
 #include <QDir>
@@ -15,14 +15,6 @@ namespace {
 constexpr qint64 longestList = 1 << 20;
 
 } // namespace
-
-QString FleetDevice::name() const {
-    return QStringLiteral("%1:%2").arg(numericIPv4Text(addressValue)).arg(port);
-}
-
-QString FleetDevice::folderName() const {
-    return QStringLiteral("%1_%2").arg(numericIPv4Text(addressValue)).arg(port);
-}
 
 DeviceList parseDeviceList(const QString &text, const QString &source) {
     DeviceList list;
@@ -39,16 +31,15 @@ DeviceList parseDeviceList(const QString &text, const QString &source) {
         device.line = i + 1;
         const qsizetype colon = line.indexOf(u':');
         const QString address = colon < 0 ? line : line.left(colon);
-        if (!parseNumericIPv4(address, device.addressValue) ||
-            (colon >= 0 && !parseTcpPort(QStringView(line).mid(colon + 1), device.port))) {
-            list.problem = QStringLiteral("Error!!! %1, line %2: not ADDRESS or ADDRESS:PORT: %3")
-                               .arg(source)
-                               .arg(device.line)
-                               .arg(line);
+        const QString port = colon < 0 ? QString::number(DeviceProfiles::forLink(DeviceProfiles::Link::Ethernet).bootPort)
+                                       : line.mid(colon + 1);
+        QString why;
+        if (!ser48260::readTcpEndpoint(address, port, device.endpoint, &why)) {
+            list.problem = QStringLiteral("Error!!! %1\n(%2, line %3: %4)").arg(why, source).arg(device.line).arg(line);
             list.devices.clear();
             return list;
         }
-        const quint64 key = (quint64(device.addressValue) << 16) | device.port;
+        const quint64 key = (quint64(device.endpoint.address) << 16) | device.endpoint.tcpPort;
         if (const auto it = seen.constFind(key); it != seen.cend()) {
             // Two links to one boot loader would interleave their frames.
             list.problem = QStringLiteral("Error!!! %1, line %2: %3 is listed already on line %4")

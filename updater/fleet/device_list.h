@@ -1,21 +1,20 @@
 #pragma once
 
+#include "updater/cmdline/update_endpoint.h"
+
 #include <QList>
 #include <QString>
 
 namespace tcp48260 {
 
-inline constexpr quint16 defaultDevicePort = 2007;
-
 // One converter of a fleet: where it listens, and the line of the list that named it.
 struct FleetDevice {
-    quint32 addressValue = 0;
-    quint16 port = defaultDevicePort;
+    ser48260::UpdateEndpoint endpoint;
     int line = 0;
-    // "ADDRESS:PORT" in the plain numeric form, whatever zeros the list wrote.
-    QString name() const;
+    // "ADDRESS:PORT" in the plain numeric form.
+    QString name() const { return endpoint.name(); }
     // "ADDRESS_PORT": the name of its folder, which no system refuses.
-    QString folderName() const;
+    QString folderName() const { return endpoint.folderName(); }
 };
 
 struct DeviceList {
@@ -24,7 +23,8 @@ struct DeviceList {
 };
 
 // One device a line, ADDRESS or ADDRESS:PORT; blank lines and lines starting with '#' are skipped.
-// source names the list in the problem text.
+// An address or port that cannot be read is refused in the words of the command line's, followed
+// by a line naming source and the line.
 DeviceList parseDeviceList(const QString &text, const QString &source);
 // Reads the list from a regular file (a FIFO or a device is refused, never waited on).
 DeviceList readDeviceList(const QString &path);

@@ -19,7 +19,7 @@ FleetLogs::FleetLogs(const QString &folder, bool framesWanted, const QStringList
     : m_folder(folder), m_framesWanted(framesWanted), m_heading(heading) {}
 
 QString FleetLogs::fileFor(const FleetDevice &device) const {
-    return QDir(m_folder).filePath(device.name().replace(QLatin1Char(':'), QLatin1Char('_')) +
+    return QDir(m_folder).filePath(device.folderName() +
                                    QStringLiteral(".log"));
 }
 

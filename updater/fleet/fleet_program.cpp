@@ -6,35 +6,15 @@
 #include "updater/fleet/fleet_logs.h"
 #include "updater/fleet/fleet_report.h"
 #include "updater/fleet/fleet_run.h"
-#include "updater/sequence/update_files.h"
+#include "updater/sequence/update_request_check.h"
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QTimer>
 
 namespace tcp48260 {
 
 namespace {
-
-QString fleetUsage() {
-    return QStringLiteral(
-        "Usage: TCP_48260_Update [--unattended] --fleet FILE [--parallel N] [--report FILE] [--log DIR] "
-        "[--backup DIR] FW|NO FR|NO PW|NO PR|NO <firmware image> <parameter image>");
-}
-
-// The single run's reading of the tokens and images, with the device left to the list.
-ser48260::UpdateArgs fleetUpdateArgs(const QStringList &positional) {
-    ser48260::UpdateArgs update =
-        ser48260::parseUpdateArgs(QStringList{QStringLiteral("fleet")} + positional);
-    update.Unattended = true;
-    update.Arg_Count = int(positional.size());
-    update.projectImage = positional.value(5);
-    if (!update.projectImage.isEmpty())
-        update.Project_Folder =
-            QDir::toNativeSeparators(QFileInfo(update.projectImage).absolutePath() + QLatin1Char('/'));
-    return update;
-}
 
 // After a stop, the devices that did not end on their own, so none is taken for updated.
 void reportStopped(const QList<DeviceOutcome> &outcomes, QTextStream &err) {
@@ -50,46 +30,34 @@ void reportStopped(const QList<DeviceOutcome> &outcomes, QTextStream &err) {
 
 } // namespace
 
-int runFleet(const FleetCommand &command, QTextStream &out, QTextStream &err,
-             const ser48260::AutoSettings &settings) {
+int runFleet(const ser48260::UpdateRequest &update, const QStringList &arguments, const QString &programVersion,
+             QTextStream &out, QTextStream &err, const ser48260::AutoSettings &settings) {
     auto usageError = [&err](const QString &text) {
         err << text << '\n';
         err.flush();
         return ser48260::exit_code::nothingAsked;
     };
-    if (!command.optionsProblem.isEmpty())
-        return usageError(command.optionsProblem + QLatin1Char('\n') + fleetUsage());
-    if (command.listFile.isEmpty())
-        return usageError(QStringLiteral("Error!!! --parallel and --report need --fleet FILE\n") +
-                          fleetUsage());
-    // Every argument, always: a file left off must not be taken from the working folder.
-    if (command.positional.size() != 6 || command.parallel < 0)
-        return usageError(fleetUsage());
-    ser48260::UpdateArgs update = fleetUpdateArgs(command.positional);
-    update.backupFolder = command.backupFolder;
-    if (update.mode() != ser48260::UpdateArgs::Mode::Automatic)
-        return usageError(QStringLiteral("Error!!! No update must do into device."));
-    // Once for every device: they all get the same images.
-    const QString files = ser48260::updateFilesProblem(update);
-    if (!files.isEmpty())
-        return usageError(files);
-    const DeviceList list = readDeviceList(command.listFile);
+    const QString problem = ser48260::requestProblem(update);
+    if (!problem.isEmpty())
+        return usageError(problem);
+    const ser48260::LeadingOptions &options = update.options;
+    const DeviceList list = readDeviceList(options.fleetFile);
     if (!list.problem.isEmpty())
         return usageError(list.problem);
     FleetReport report;
     QString why;
-    if (!command.reportFile.isEmpty() && !report.open(command.reportFile, &why))
+    if (!options.reportFile.isEmpty() && !report.open(options.reportFile, &why))
         return usageError(QStringLiteral("Error!!! %1").arg(why));
 
-    if (!command.logFolder.isEmpty() && !QDir().mkpath(command.logFolder))
+    if (!options.logPath.isEmpty() && !QDir().mkpath(options.logPath))
         return usageError(QStringLiteral("Error!!! --log with --fleet names a folder; %1 cannot be one")
-                              .arg(QDir::toNativeSeparators(command.logFolder)));
-    const FleetLogs logs(command.logFolder, command.logFrames,
-                         {QStringLiteral("Command line: %1").arg(joinCommandLine(command.arguments)),
-                          QStringLiteral("Program: TCP_48260_Update %1").arg(command.programVersion)});
+                              .arg(QDir::toNativeSeparators(options.logPath)));
+    const FleetLogs logs(options.logPath, options.logFrames,
+                         {QStringLiteral("Command line: %1").arg(joinCommandLine(arguments)),
+                          QStringLiteral("Program: TCP_48260_Update %1").arg(programVersion)});
 
-    FleetRun fleet(list.devices, update, command.parallel > 0 ? command.parallel : defaultParallel, settings);
-    if (!command.logFolder.isEmpty())
+    FleetRun fleet(list.devices, update, options.parallel > 0 ? options.parallel : defaultParallel, settings);
+    if (!options.logPath.isEmpty())
         fleet.logs = &logs;
     StopSignals stop;
     QObject::connect(&stop, &StopSignals::stopRequested, &fleet, &FleetRun::cancel);
@@ -112,7 +80,7 @@ int runFleet(const FleetCommand &command, QTextStream &out, QTextStream &err,
     if (code == fleet_exit::Cancelled)
         reportStopped(fleet.outcomes(), err);
 
-    if (command.reportFile.isEmpty())
+    if (options.reportFile.isEmpty())
         return code;
     if (code == fleet_exit::Cancelled) {
         report.discard(); // a cut-off account would read as a whole one

@@ -1,9 +1,7 @@
 #include "updater/fleet/fleet_run.h"
 
-#include "common/numeric_ipv4.h"
 #include "updater/sequence/status_texts.h"
-#include "updater/sequence/tcp_link_factory.h"
-#include "updater/sequence/update_files.h"
+#include "updater/sequence/update_request_check.h"
 
 #include <QDir>
 #include <QTimer>
@@ -12,22 +10,17 @@ namespace tcp48260 {
 
 using ser48260::AutoSequence;
 
-ser48260::AutoSequence::LinkFactory deviceLinkFactory(const FleetDevice &device) {
-    return ser48260::tcpLinkFactory(numericIPv4Text(device.addressValue), device.port);
-}
-
 QString outcomeLine(const DeviceOutcome &outcome) {
     return QStringLiteral("%1  INIT : %2  FIRMWARE : %3  PROJECT : %4")
         .arg(outcome.device.name(), ser48260::initStatusText(outcome.init).text,
              ser48260::firmStatusText(outcome.firmware).text, ser48260::projStatusText(outcome.project).text);
 }
 
-FleetRun::FleetRun(const QList<FleetDevice> &devices, const ser48260::UpdateArgs &update, int parallel,
+FleetRun::FleetRun(const QList<FleetDevice> &devices, const ser48260::UpdateRequest &update, int parallel,
                    const ser48260::AutoSettings &settings, QObject *parent)
     : QObject(parent), m_update(update), m_settings(settings), m_parallel(qMax(1, parallel)),
       m_sequences(size_t(devices.size())), m_clocks(size_t(devices.size())),
       m_accounts(size_t(devices.size())) {
-    linkFor = deviceLinkFactory;
     for (const FleetDevice &device : devices) {
         DeviceOutcome outcome;
         outcome.device = device;
@@ -59,13 +52,14 @@ void FleetRun::start() {
 void FleetRun::startNext() {
     while (!m_cancelled && m_active < m_parallel && m_next < m_outcomes.size()) {
         const int index = m_next++;
-        ser48260::UpdateArgs args = m_update;
+        ser48260::UpdateRequest args = m_update;
         args.Port_Arg = m_outcomes[index].device.name();
+        args.endpoint = m_outcomes[index].device.endpoint;
         if (!m_update.backupFolder.isEmpty())
             args.backupFolder = QDir(m_update.backupFolder).filePath(m_outcomes[index].device.folderName());
         // Looked at again for each device: an image gone or grown since the start of a long fleet
         // fails the devices after it without a connection, as it failed the whole fleet then.
-        const QString files = ser48260::updateFilesProblem(args);
+        const QString files = ser48260::requestProblem(args);
         if (!files.isEmpty()) {
             m_outcomes[index].exitCode = ser48260::exit_code::nothingAsked;
             Q_EMIT problem(index, files);
@@ -73,7 +67,6 @@ void FleetRun::startNext() {
             continue;
         }
         auto sequence = std::make_unique<AutoSequence>(args, m_settings);
-        sequence->makeLink = linkFor(m_outcomes[index].device);
         if (logs) {
             m_accounts[size_t(index)] = logs->begin(m_outcomes[index].device);
             sequence->account = m_accounts[size_t(index)];

@@ -34,15 +34,11 @@ struct DeviceOutcome {
 class FleetRun : public QObject {
     Q_OBJECT
 public:
-    using LinkFor = std::function<ser48260::AutoSequence::LinkFactory(const FleetDevice &)>;
-
-    // update names the images and what to do with them; its port is set per device.
-    FleetRun(const QList<FleetDevice> &devices, const ser48260::UpdateArgs &update, int parallel,
+    // update names the images and what to do with them; its device is set per device.
+    FleetRun(const QList<FleetDevice> &devices, const ser48260::UpdateRequest &update, int parallel,
              const ser48260::AutoSettings &settings = {}, QObject *parent = nullptr);
     ~FleetRun() override;
 
-    // Seam for tests: the link to one device (TCP to its address and port by default).
-    LinkFor linkFor;
     // Where each device's account goes; none when null. Not owned; must outlive the run.
     const FleetLogs *logs = nullptr;
 
@@ -65,7 +61,7 @@ private:
     void sequenceEnded(int index);
     void endIfDone();
 
-    const ser48260::UpdateArgs m_update;
+    const ser48260::UpdateRequest m_update;
     const ser48260::AutoSettings m_settings;
     const int m_parallel;
     QList<DeviceOutcome> m_outcomes;
@@ -78,9 +74,6 @@ private:
     bool m_cancelled = false;
     bool m_ended = false;
 };
-
-// The TCP link to one device, the same as the single run's to its address and port.
-ser48260::AutoSequence::LinkFactory deviceLinkFactory(const FleetDevice &device);
 
 // "ADDRESS:PORT  INIT : ...  FIRMWARE : ...  PROJECT : ..." in the window's words.
 QString outcomeLine(const DeviceOutcome &outcome);

@@ -11,4 +11,9 @@ namespace ser48260 {
 // owns it. `port` is the name the serial port was given.
 void inspectPortNode(const QString &port, PortOpenFailure &failure);
 
+// Why `port` cannot be a serial port although something of that name is there (a folder, a
+// regular file), or empty. A name with nothing behind it is left to the open, which reports the
+// device as not found.
+QString portNodeProblem(const QString &port);
+
 } // namespace ser48260

@@ -43,13 +43,28 @@ bool sessionHasGroup(gid_t gid) {
     return false;
 }
 
-} // namespace
-
-void inspectPortNode(const QString &port, PortOpenFailure &failure) {
-    // A bare name is a device under /dev, as the serial port reads it.
+// A bare name is a device under /dev, as the serial port reads it.
+QByteArray nodePath(const QString &port) {
     const bool isPath = port.startsWith(u'/') || port.startsWith(QLatin1String("./")) ||
                         port.startsWith(QLatin1String("../"));
-    const QByteArray path = QFile::encodeName(isPath ? port : QStringLiteral("/dev/") + port);
+    return QFile::encodeName(isPath ? port : QStringLiteral("/dev/") + port);
+}
+
+} // namespace
+
+QString portNodeProblem(const QString &port) {
+    struct stat st {};
+    if (port.isEmpty() || stat(nodePath(port).constData(), &st) != 0)
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("a folder");
+    if (!S_ISCHR(st.st_mode))
+        return QStringLiteral("not a device");
+    return {};
+}
+
+void inspectPortNode(const QString &port, PortOpenFailure &failure) {
+    const QByteArray path = nodePath(port);
     struct stat st {};
     if (stat(path.constData(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)

@@ -8,4 +8,9 @@ void inspectPortNode(const QString &, PortOpenFailure &failure) {
         failure.kind = PortOpenFailure::Kind::Busy;
 }
 
+// A COM port is no file: what the name stands for is known only once it is opened.
+QString portNodeProblem(const QString &) {
+    return {};
+}
+
 } // namespace ser48260

@@ -1,7 +1,7 @@
 #include "updater/sequence/auto_sequence.h"
 
-#include "common/whole_file.h"
 #include "updater/link/port_init_wait.h"
+#include "updater/sequence/link_factory.h"
 #include "updater/sequence/status_texts.h"
 #include "updater/sequence/update_files.h"
 
@@ -14,11 +14,9 @@ namespace ser48260 {
 
 using namespace phase_status;
 
-AutoSequence::AutoSequence(const UpdateArgs &args, const AutoSettings &settings, QObject *parent)
+AutoSequence::AutoSequence(const UpdateRequest &args, const AutoSettings &settings, QObject *parent)
     : QObject(parent), m_args(args), m_settings(settings), m_tAuto(new QTimer(this)) {
-    makeLink = [](const QString &port, const LinkSettings &ls) {
-        return std::make_unique<Tarm_SER>(port, ls);
-    };
+    makeLink = linkFactoryFor(m_args.endpoint);
     now = [] { return QDateTime::currentDateTime(); };
     folderWritable = folderTakesFiles;
     tempFolder = QDir::tempPath();
@@ -90,13 +88,13 @@ void AutoSequence::Auto_Update() {
     m_firmwareStatus = m_args.Do_FW ? Waiting : notUsed;
     m_projectStatus = m_args.Do_PW ? Waiting : notUsed;
     planCopies();
-    if (m_args.mode() == UpdateArgs::Mode::ReadConfig) {
+    if (m_args.mode() == UpdateRequest::Mode::ReadConfig) {
         m_projectStatus = Waiting;
         note(QStringLiteral("Read of the configuration memory on %1 into %2")
                  .arg(m_args.Port_Arg, QDir::toNativeSeparators(m_args.options.readConfigFile)));
     }
     Show_Status();
-    if (m_args.mode() != UpdateArgs::Mode::ReadConfig)
+    if (m_args.mode() != UpdateRequest::Mode::ReadConfig)
         note(QStringLiteral("Automatic update on %1: firmware %2%3, project %4%5")
                  .arg(m_args.Port_Arg, m_args.Do_FW ? QStringLiteral("write") : QStringLiteral("no"),
                       m_args.Do_FR ? QStringLiteral(" and read back") : QString(),
@@ -123,112 +121,10 @@ void AutoSequence::afterInit(bool opened) {
     }
     m_initStatus = init_status::Ok;
     note(QStringLiteral("Port %1 opened; INIT : %2")
-             .arg(m_args.deviceName.isEmpty() ? m_args.Port_Arg : m_args.deviceName,
-                  initStatusText(m_initStatus).text));
+             .arg(m_args.deviceName(), initStatusText(m_initStatus).text));
     Show_Status();
     After(m_settings.pauseMs,
           m_copies.isEmpty() ? &AutoSequence::startFirmwarePhase : &AutoSequence::startCopy);
-}
-
-void AutoSequence::planCopies() {
-    m_copies.clear();
-    if (m_args.mode() == UpdateArgs::Mode::ReadConfig) {
-        m_copies.append({boot::projectRange, m_args.options.readConfigFile,
-                         QStringLiteral("configuration memory"), &m_projectStatus, Ok});
-        return;
-    }
-    if (m_args.backupFolder.isEmpty())
-        return;
-    const QDir folder(m_args.backupFolder);
-    m_copies.append({boot::projectRange, folder.filePath(QLatin1String(configBackupName)),
-                     QStringLiteral("configuration memory"), &m_projectStatus, m_projectStatus});
-    if (m_args.Do_FW)
-        m_copies.append({boot::firmwareRange, folder.filePath(QLatin1String(firmwareBackupName)),
-                         QStringLiteral("firmware memory"), &m_firmwareStatus, m_firmwareStatus});
-}
-
-// The link fills a temporary file; the target is written whole from it only once every block
-// came, so a read cut short leaves no file that looks like a copy.
-void AutoSequence::startCopy() {
-    if (m_copies.isEmpty()) {
-        if (m_args.mode() == UpdateArgs::Mode::ReadConfig)
-            End();
-        else
-            startFirmwarePhase();
-        return;
-    }
-    const Copy &copy = m_copies.first();
-    if (!m_args.backupFolder.isEmpty() && !QDir().mkpath(m_args.backupFolder)) {
-        copyFailed(QStringLiteral("The backup folder %1 cannot be made")
-                       .arg(QDir::toNativeSeparators(m_args.backupFolder)));
-        return;
-    }
-    m_copyFile =
-        std::make_unique<QTemporaryFile>(QDir(tempFolder).filePath(QStringLiteral("sw48260_copy_XXXXXX")));
-    if (!m_copyFile->open()) {
-        copyFailed(
-            QStringLiteral("No room to read the %1 into: %2").arg(copy.what, m_copyFile->errorString()));
-        return;
-    }
-    m_copyFile->close(); // the link opens it by name on its own thread
-    m_readback = m_copyFile->fileName();
-    Q_EMIT progressChanged(0);
-    note(QStringLiteral("Copy of the %1 %2 to %3 into %4 starts")
-             .arg(copy.what, hexAddress(copy.range.start), hexAddress(copy.range.end),
-                  QDir::toNativeSeparators(copy.target)));
-    m_link->File_Name = m_readback;
-    if (m_link->Read_Prog_Mem(copy.range, 0) != Tarm_SER::Started) {
-        copyFailed(QStringLiteral("The read of the %1 could not be started").arg(copy.what));
-        return;
-    }
-    tellBytes();
-    *copy.status = Reading;
-    Show_Status();
-    waitLink(&AutoSequence::afterCopyRead);
-}
-
-void AutoSequence::afterCopyRead() {
-    const Copy &copy = m_copies.first();
-    if (m_link->lastResult != Tarm_SER::Done) {
-        copyFailed(QStringLiteral("The device did not give back all of the %1").arg(copy.what));
-        return;
-    }
-    QFile read(m_readback);
-    const QByteArray bytes = read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
-    read.close();
-    if (bytes.size() != qint64(copy.range.bytes())) {
-        copyFailed(QStringLiteral("The %1 could not be kept (%2 of %3 bytes; is the disk full?)")
-                       .arg(copy.what)
-                       .arg(bytes.size())
-                       .arg(copy.range.bytes()));
-        return;
-    }
-    QString why;
-    if (!writeWholeFile(copy.target, bytes, &why)) {
-        copyFailed(QStringLiteral("The %1 could not be stored: %2").arg(copy.what, why));
-        return;
-    }
-    m_copyFile.reset();
-    m_readback.clear();
-    note(QStringLiteral("Copy of the %1 stored in %2 (%3 bytes)")
-             .arg(copy.what, QDir::toNativeSeparators(copy.target))
-             .arg(bytes.size()));
-    *copy.status = copy.statusAfter;
-    Show_Status();
-    m_copies.removeFirst();
-    After(m_settings.pauseMs, &AutoSequence::startCopy);
-}
-
-// Before anything is written: the device is left as it was, and no phase starts.
-void AutoSequence::copyFailed(const QString &text) {
-    m_copyFile.reset();
-    m_readback.clear();
-    m_copyFailed = true;
-    *m_copies.first().status = Error;
-    m_copies.clear();
-    tell(m_args.backupFolder.isEmpty() ? text : text + QStringLiteral("; nothing was written to the device"));
-    Show_Status();
-    End();
 }
 
 void AutoSequence::tell(const QString &text) {
@@ -483,7 +379,7 @@ void AutoSequence::resetAndEnd() {
 
 void AutoSequence::End() {
     m_running = false;
-    if (m_args.mode() == UpdateArgs::Mode::ReadConfig)
+    if (m_args.mode() == UpdateRequest::Mode::ReadConfig)
         note(QStringLiteral("Read ends: INIT : %1  PROJECT : %2  (exit code %3)")
                  .arg(initStatusText(m_initStatus).text, projStatusText(m_projectStatus).text)
                  .arg(exitCode()));

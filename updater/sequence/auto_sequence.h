@@ -1,6 +1,6 @@
 #pragma once
 
-#include "updater/cmdline/update_args.h"
+#include "updater/cmdline/update_request.h"
 #include "updater/link/tarm_ser.h"
 #include "updater/sequence/status_texts.h"
 #include "updater/sequence/update_account.h"
@@ -36,7 +36,7 @@ class AutoSequence : public QObject {
 public:
     using LinkFactory = std::function<std::unique_ptr<Tarm_SER>(const QString &port, const LinkSettings &)>;
 
-    AutoSequence(const UpdateArgs &args, const AutoSettings &settings = {}, QObject *parent = nullptr);
+    AutoSequence(const UpdateRequest &args, const AutoSettings &settings = {}, QObject *parent = nullptr);
     ~AutoSequence() override;
 
     // Seams for tests: the link, the clock, the folder check and the temporary folder.
@@ -78,7 +78,7 @@ Q_SIGNALS:
     void problem(const QString &text);
 
 private:
-    const UpdateArgs m_args;
+    const UpdateRequest m_args;
     const AutoSettings m_settings;
     std::unique_ptr<Tarm_SER> m_link;
     QTimer *m_tAuto;

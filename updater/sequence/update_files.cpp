@@ -115,51 +115,6 @@ QString imageProblem(const QString &what, const QString &path, const boot::MemRa
     return {};
 }
 
-namespace {
-
-QString imageFault(const QString &what, const QString &path, const boot::MemRange &range) {
-    qint64 size = 0;
-    const ImageCheck check = checkImage(path, range, false, &size);
-    if (check != ImageCheck::Fits)
-        return imageProblem(what, path, range, check, size);
-    QFile probe;
-    QString why;
-    if (!openRegularFile(probe, path, QIODevice::ReadOnly, &why))
-        return QStringLiteral("%1 %2 cannot be read: %3").arg(what, QDir::toNativeSeparators(path), why);
-    return {};
-}
-
-QString folderFault(const QString &folder) {
-    if (folder.isEmpty())
-        return {}; // the image check names what is missing
-    // Looked at without its closing separator, so that a file there is named as one.
-    const QFileInfo info(QDir::cleanPath(folder));
-    const QString shown = QDir::toNativeSeparators(folder);
-    if (!info.exists())
-        return QStringLiteral("Project folder %1 not found").arg(shown);
-    if (!info.isDir())
-        return QStringLiteral("Project folder %1 is not a folder").arg(shown);
-    return {};
-}
-
-} // namespace
-
-QString updateFilesProblem(const UpdateArgs &args) {
-    QStringList faults;
-    if (args.Do_FW)
-        faults << imageFault(QStringLiteral("Firmware image"), args.Firmware_File, boot::firmwareRange);
-    if (args.Do_PW) {
-        const QString folder = args.projectImage.isEmpty() ? folderFault(args.Project_Folder) : QString();
-        faults << (folder.isEmpty() ? imageFault(QStringLiteral("Configuration image"), args.projectFile(),
-                                                 boot::projectRange)
-                                    : folder);
-    }
-    faults.removeAll(QString());
-    for (QString &f : faults)
-        f.prepend(QStringLiteral("Error!!! "));
-    return faults.join(QLatin1Char('\n'));
-}
-
 bool Compare_Files(const QString &source, const QString &readback, QString *why, qint64 *firstDifference) {
     bool same = false;
     qint64 at = 0;

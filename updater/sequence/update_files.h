@@ -1,7 +1,6 @@
 #pragma once
 
 #include "boot_protocol/boot_protocol.h"
-#include "updater/cmdline/update_args.h"
 
 #include <QDateTime>
 #include <QString>
@@ -47,13 +46,6 @@ ImageCheck checkImage(const QString &path, const boot::MemRange &range, bool pas
 // The reason for a check other than Fits, naming the image as "what" (for example "Firmware image").
 QString imageProblem(const QString &what, const QString &path, const boot::MemRange &range, ImageCheck check,
                      qint64 size);
-
-// Why the files an automatic update reads cannot serve it, one line each, or empty: the firmware
-// image when FW is asked; when PW is asked, the configuration image and, for the serial updater,
-// the project folder it lies in. Each image must be a readable regular file that fits its range.
-// Looked at before any port is opened, so that a mistake on the command line leaves the device
-// untouched.
-QString updateFilesProblem(const UpdateArgs &args);
 
 // Compares the read-back with the source over the source's length; a byte missing from the
 // read-back counts as different. The read-back is deleted in every outcome. When a file cannot

@@ -16,24 +16,10 @@ int main(int argc, char **argv) {
         if (answered >= 0)
             return answered;
     }
-    const QString noUpdate = QStringLiteral("Error!!! No update must do into device.");
     UpdaterSetup setup;
     setup.arguments = args;
     setup.programName = QStringLiteral("Ser_48260_Update");
     setup.programVersion = QStringLiteral(SW_PROJECT_VERSION);
-    setup.update = parseUpdateArgs(setup.arguments);
-    // Unattended, only the automatic mode can run; the window also offers the manual buttons.
-    if (setup.update.mode() == UpdateArgs::Mode::ReadConfig) {
-        if (setup.update.Arg_Count != 1)
-            setup.unattendedProblem = serialUsage();
-    } else if (setup.update.mode() != UpdateArgs::Mode::Automatic) {
-        setup.unattendedProblem = noUpdate;
-    }
-    if (setup.update.mode() == UpdateArgs::Mode::Nothing)
-        setup.windowProblem = noUpdate;
-    if (!setup.update.options.problem.isEmpty()) {
-        setup.unattendedProblem = setup.update.options.problem + QLatin1Char('\n') + serialUsage();
-        setup.windowProblem = setup.unattendedProblem;
-    }
+    setup.update = readUpdateRequest(args, OptionSet::Serial);
     return Run_Updater(argc, argv, setup);
 }

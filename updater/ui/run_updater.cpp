@@ -6,7 +6,7 @@
 #include "updater/log/update_log.h"
 #include "updater/sequence/console_terminal.h"
 #include "updater/sequence/unattended_run.h"
-#include "updater/sequence/update_files.h"
+#include "updater/sequence/update_request_check.h"
 #include "updater/ui/tf_update.h"
 
 #include <QApplication>
@@ -47,14 +47,6 @@ struct RunLog {
     }
 };
 
-// The images are looked at before any port is opened: one that cannot serve is the caller's
-// mistake, so the device is left alone.
-QString filesProblem(const UpdaterSetup &setup, const QString &lineProblem) {
-    if (!lineProblem.isEmpty() || setup.update.mode() != UpdateArgs::Mode::Automatic)
-        return lineProblem;
-    return updateFilesProblem(setup.update);
-}
-
 } // namespace
 
 int Run_Updater(int &argc, char **argv, const UpdaterSetup &setup) {
@@ -62,15 +54,13 @@ int Run_Updater(int &argc, char **argv, const UpdaterSetup &setup) {
         StopSignals::block(); // before any thread, so that none takes a stop signal itself
         QCoreApplication app(argc, argv);
         RunLog runLog(setup);
-        const QString problem = filesProblem(setup, setup.unattendedProblem);
+        const QString problem = requestProblem(setup.update);
         if (!problem.isEmpty()) {
             QTextStream(stderr) << problem << '\n';
             runLog.problem(problem);
             return runLog.end(exit_code::nothingAsked);
         }
         AutoSequence sequence(setup.update);
-        if (setup.makeLink)
-            sequence.makeLink = setup.makeLink;
         sequence.account = runLog.account;
         QTextStream out(stdout);
         QTextStream err(stderr);
@@ -80,15 +70,13 @@ int Run_Updater(int &argc, char **argv, const UpdaterSetup &setup) {
 
     QApplication app(argc, argv);
     RunLog runLog(setup);
-    const QString problem = filesProblem(setup, setup.windowProblem);
+    const QString problem = requestProblem(setup.update);
     if (!problem.isEmpty()) {
         runLog.problem(problem);
         MessageBoxService().error(nullptr, problem);
         return runLog.end(exit_code::nothingAsked);
     }
     TFUpdate FUpdate(setup.update, AutoSettings{}, UpdateWindowServices::system());
-    if (setup.makeLink)
-        FUpdate.makeLink = setup.makeLink;
     if (!setup.windowTitle.isEmpty())
         FUpdate.setWindowTitle(setup.windowTitle);
     FUpdate.setAccount(runLog.account);

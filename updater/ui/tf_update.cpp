@@ -1,6 +1,7 @@
 #include "updater/ui/tf_update.h"
 
 #include "updater/link/port_init_wait.h"
+#include "updater/sequence/link_factory.h"
 #include "updater/sequence/status_texts.h"
 #include "updater/sequence/update_files.h"
 #include "updater/ui/port_choices.h"
@@ -70,16 +71,14 @@ UpdateWindowServices UpdateWindowServices::system() {
     return services;
 }
 
-TFUpdate::TFUpdate(const UpdateArgs &args, const AutoSettings &settings, UpdateWindowServices services,
+TFUpdate::TFUpdate(const UpdateRequest &args, const AutoSettings &settings, UpdateWindowServices services,
                    QWidget *parent)
     : QDialog(parent), m_args(args), m_settings(settings), m_services(std::move(services)) {
     setObjectName(QStringLiteral("FUpdate"));
     setWindowTitle(QStringLiteral("SW48260 Serial Update"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
                    Qt::WindowTitleHint);
-    makeLink = [](const QString &port, const LinkSettings &ls) {
-        return std::make_unique<Tarm_SER>(port, ls);
-    };
+    makeLink = linkFactoryFor(m_args.endpoint);
 
     buildManual();
     buildAuto();
@@ -178,7 +177,7 @@ void TFUpdate::buildAuto() {
 
 void TFUpdate::FormCreate() {
     Exe_Folder = QCoreApplication::applicationDirPath();
-    if (m_args.mode() == UpdateArgs::Mode::Automatic) {
+    if (m_args.mode() == UpdateRequest::Mode::Automatic) {
         P_Manual->hide();
         P_Auto->show();
         setFixedSize(402, 162);
@@ -252,7 +251,7 @@ void TFUpdate::Button2Click() {
                                            why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         m_account->flush();
     }
-    if (P_Manual->isVisible() || m_args.mode() == UpdateArgs::Mode::Manual)
+    if (P_Manual->isVisible() || m_args.mode() == UpdateRequest::Mode::Manual)
     {
         Label1->setText(opened ? QStringLiteral("Initialized") : QStringLiteral("Error in init"));
         // Why, for the user who points at it: a port they may not open says how to fix that.

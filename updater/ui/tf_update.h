@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/message_service.h"
-#include "updater/cmdline/update_args.h"
+#include "updater/cmdline/update_request.h"
 #include "updater/link/tarm_ser.h"
 #include "updater/sequence/auto_sequence.h"
 
@@ -34,7 +34,7 @@ struct UpdateWindowServices {
 class TFUpdate : public QDialog {
     Q_OBJECT
 public:
-    TFUpdate(const UpdateArgs &args, const AutoSettings &settings = {},
+    TFUpdate(const UpdateRequest &args, const AutoSettings &settings = {},
              UpdateWindowServices services = UpdateWindowServices::system(), QWidget *parent = nullptr);
     ~TFUpdate() override;
 
@@ -73,7 +73,7 @@ protected:
     void reject() override;
 
 private:
-    const UpdateArgs m_args;
+    const UpdateRequest m_args;
     const AutoSettings m_settings;
     const UpdateWindowServices m_services;
     QString Exe_Folder;

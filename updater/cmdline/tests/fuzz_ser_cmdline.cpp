@@ -1,5 +1,5 @@
 #include "common/split_command_line.h"
-#include "updater/cmdline/update_args.h"
+#include "updater/cmdline/update_request.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Whatever was split must come back the same through the joiner.
     if (splitCommandLine(joinCommandLine(args)) != args)
         std::abort();
-    const UpdateArgs u = parseUpdateArgs(args);
+    const UpdateRequest u = readUpdateRequest(args);
     if ((u.Do_FR && !u.Do_FW) || (u.Do_PR && !u.Do_PW))
         std::abort();
     return 0;

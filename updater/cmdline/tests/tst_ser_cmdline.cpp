@@ -1,5 +1,5 @@
 #include "common/split_command_line.h"
-#include "updater/cmdline/update_args.h"
+#include "updater/cmdline/update_request.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -66,9 +66,9 @@ void TestSerCmdline::parses_data() {
     QTest::addColumn<bool>("unattended");
     QTest::addColumn<int>("count");
 
-    const int manual = int(UpdateArgs::Mode::Manual);
-    const int automatic = int(UpdateArgs::Mode::Automatic);
-    const int nothing = int(UpdateArgs::Mode::Nothing);
+    const int manual = int(UpdateRequest::Mode::Manual);
+    const int automatic = int(UpdateRequest::Mode::Automatic);
+    const int nothing = int(UpdateRequest::Mode::Nothing);
 
     QTest::newRow("no arguments") << QStringList{} << manual << "0000" << false << 0;
     QTest::newRow("FR without FW dropped")
@@ -106,7 +106,7 @@ void TestSerCmdline::parses() {
     QFETCH(bool, unattended);
     QFETCH(int, count);
 
-    const UpdateArgs a = parseUpdateArgs(args);
+    const UpdateRequest a = readUpdateRequest(args);
     QCOMPARE(int(a.mode()), mode);
     const QString got = QString("%1%2%3%4").arg(a.Do_FW).arg(a.Do_FR).arg(a.Do_PW).arg(a.Do_PR);
     QCOMPARE(got, flags);
@@ -134,7 +134,7 @@ void TestSerCmdline::project_folder_names_the_folder_data() {
 void TestSerCmdline::project_folder_names_the_folder() {
     QFETCH(QString, folder);
     QFETCH(QString, image);
-    const UpdateArgs a = parseUpdateArgs({"COM3", "NO", "NO", "PW", "PR", "fw.sim", folder});
+    const UpdateRequest a = readUpdateRequest({"COM3", "NO", "NO", "PW", "PR", "fw.sim", folder});
     QCOMPARE(QDir::fromNativeSeparators(a.projectFile()), QDir::fromNativeSeparators(image));
 }
 

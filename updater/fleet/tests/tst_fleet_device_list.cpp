@@ -56,15 +56,15 @@ void TestFleetDeviceList::refuses_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("problem"); // a part of it
     QTest::newRow("a name is never resolved") << "10.0.0.1\nplc-hall2\n"
-                                              << "line 2: not ADDRESS";
+                                              << "Not an IP address: plc-hall2\n(plant.txt, line 2: plc-hall2)";
     QTest::newRow("three groups") << "10.0.0\n"
-                                  << "line 1:";
+                                  << "Not an IP address: 10.0.0\n(plant.txt, line 1:";
     QTest::newRow("group past 255") << "10.0.0.256\n"
-                                    << "line 1:";
+                                    << "Not an IP address: 10.0.0.256\n(plant.txt, line 1:";
     QTest::newRow("port zero") << "10.0.0.1:0"
-                               << "line 1:";
+                               << "Not a TCP port: 0\n(plant.txt, line 1:";
     QTest::newRow("port past 65535") << "10.0.0.1:65536"
-                                     << "line 1:";
+                                     << "Not a TCP port: 65536\n(plant.txt, line 1:";
     QTest::newRow("empty port") << "10.0.0.1:"
                                 << "line 1:";
     QTest::newRow("signed port") << "10.0.0.1:+80"
@@ -81,9 +81,9 @@ void TestFleetDeviceList::refuses_data() {
                                            << "line 4: 10.0.0.1:2007 is listed already on line 1";
     // Another tool may read 010 as eight: a list must name one device one way.
     QTest::newRow("leading zeros") << "10.0.0.1:80\n010.000.000.001:2007"
-                                   << "line 2: not ADDRESS or ADDRESS:PORT: 010.000.000.001:2007";
+                                     << "Not an IP address: 010.000.000.001\n(plant.txt, line 2: 010.000.000.001:2007)";
     QTest::newRow("port with a leading zero") << "10.0.0.1:080"
-                                              << "line 1: not ADDRESS or ADDRESS:PORT: 10.0.0.1:080";
+                                              << "Not a TCP port: 080\n(plant.txt, line 1: 10.0.0.1:080)";
     QTest::newRow("nothing") << ""
                              << "lists no device";
     QTest::newRow("only comments and blanks") << "# none yet\n\n   \n"

@@ -155,7 +155,7 @@ void TestFleetProgram::refused_lines_data() {
     QTest::addColumn<QStringList>("options"); // %L: the list, %R: a FIFO
     QTest::addColumn<QString>("reason");
     const QStringList plain{"--fleet", "%L"};
-    QTest::newRow("malformed line") << "127.0.0.1:%1\n\n127.0.0.1:x\n" << plain << "line 3: not ADDRESS";
+    QTest::newRow("malformed line") << "127.0.0.1:%1\n\n127.0.0.1:x\n" << plain << "Not a TCP port: x\n(%L, line 3: 127.0.0.1:x)";
     QTest::newRow("the same device twice") << "127.0.0.1:%1\n127.0.0.1:%1\n"
                                            << plain << "line 2: 127.0.0.1:%1 is listed already on line 1";
     QTest::newRow("no device") << "# none\n" << plain << "lists no device";
@@ -195,7 +195,7 @@ void TestFleetProgram::refused_lines() {
     QCOMPARE(p.exitCode(), 4);
     QVERIFY(p.readAllStandardOutput().isEmpty());
     const QString err = QString::fromLocal8Bit(p.readAllStandardError());
-    QVERIFY2(err.contains(reason.replace("%1", port)), qPrintable(err));
+    QVERIFY2(err.contains(reason.replace("%1", port).replace("%L", images.path("list"))), qPrintable(err));
     QCOMPARE(sim.command("stats"), QString("stats frames 0 refused 0"));
     QCOMPARE(sim.stop(), 0);
     QVERIFY(!fifo.fired());

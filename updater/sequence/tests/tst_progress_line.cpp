@@ -55,7 +55,7 @@ private Q_SLOTS:
         QVERIFY(QDir(dir.path()).mkdir("bin"));
         putFile(dir.filePath("fw.sim"), pattern(3000, 1));
         putFile(dir.filePath("bin/bank.bin"), pattern(300, 2));
-        AutoSequence seq(parseUpdateArgs({"COM3", "FW", "FR", "PW", "PR", dir.filePath("fw.sim"),
+        AutoSequence seq(readUpdateRequest({"COM3", "FW", "FR", "PW", "PR", dir.filePath("fw.sim"),
                                           dir.filePath("bin") + "/"}),
                          quickAutoSettings());
         auto device = std::make_shared<FakeDevice>();

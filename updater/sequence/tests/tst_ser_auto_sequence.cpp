@@ -42,7 +42,7 @@ struct Rig {
     }
     // Runs the sequence to its end; returns the exit code, or -1 when it did not end.
     int run(const QStringList &args, const std::function<void(AutoSequence &)> &tune = {}) {
-        AutoSequence seq(parseUpdateArgs(args), settings);
+        AutoSequence seq(readUpdateRequest(args), settings);
         auto d = dev;
         seq.makeLink = [d](const QString &port, const LinkSettings &ls) {
             return std::make_unique<Tarm_SER>(
@@ -307,7 +307,7 @@ void TestSerAutoSequence::two_sequences_share_a_folder() {
             return reply;
         };
         devs.push_back(d);
-        auto s = std::make_unique<AutoSequence>(parseUpdateArgs(args), r.settings);
+        auto s = std::make_unique<AutoSequence>(readUpdateRequest(args), r.settings);
         s->makeLink = [d](const QString &port, const LinkSettings &ls) {
             return std::make_unique<Tarm_SER>(
                 port, [d] { return std::make_unique<FakeDeviceTransport>(d); }, ls);

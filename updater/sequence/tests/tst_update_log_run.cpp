@@ -57,7 +57,7 @@ struct LogRun {
             log.setFramesWanted(frames);
             log.open(logPath);
             auto account = std::make_shared<UpdateAccount>(log);
-            AutoSequence seq(parseUpdateArgs({"COM3", "FW", "FR", "NO", "NO", fw, dir.path() + "/"}),
+            AutoSequence seq(readUpdateRequest({"COM3", "FW", "FR", "NO", "NO", fw, dir.path() + "/"}),
                              ser48260::testing::quickAutoSettings());
             auto d = dev;
             seq.makeLink = [d](const QString &port, const LinkSettings &ls) {

@@ -35,7 +35,7 @@ struct Rig {
         services.askSaveFile = pick;
         services.askOpenFile = pick;
         services.messages = &messages;
-        w = std::make_unique<TFUpdate>(parseUpdateArgs(args), quickAutoSettings(), services);
+        w = std::make_unique<TFUpdate>(readUpdateRequest(args), quickAutoSettings(), services);
         auto d = dev;
         w->makeLink = [d](const QString &port, const LinkSettings &ls) {
             return std::make_unique<Tarm_SER>(

@@ -1,0 +1,108 @@
+#include "updater/sequence/update_request_check.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ser48260;
+
+Q_DECLARE_METATYPE(ser48260::OptionSet)
+
+class tst_request_problem : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void refused_data();
+    void refused();
+    void taken_data();
+    void taken();
+};
+
+void tst_request_problem::refused_data() {
+    QTest::addColumn<OptionSet>("program");
+    QTest::addColumn<QStringList>("args"); // %T: a folder
+    QTest::addColumn<QString>("problem");  // a part of it
+    const OptionSet tcp = OptionSet::Ethernet, ser = OptionSet::Serial;
+    QTest::newRow("nothing asked") << tcp << QStringList{"10.0.0.1", "2007", "NO", "NO", "NO", "NO", "f", "p"}
+                                   << "No update must do";
+    QTest::newRow("no arguments") << tcp << QStringList{} << "Usage";
+    QTest::newRow("parameter image left off")
+        << tcp << QStringList{"10.0.0.1", "2007", "FW", "FR", "PW", "PR", "f"} << "Usage";
+    QTest::newRow("unattended, parameter image left off")
+        << tcp << QStringList{"--unattended", "10.0.0.1", "2007", "NO", "NO", "PW", "PR", "f"} << "Usage";
+    QTest::newRow("one argument too many")
+        << tcp << QStringList{"10.0.0.1", "2007", "FW", "FR", "PW", "PR", "f", "p", "q"} << "Usage";
+    QTest::newRow("a host name") << tcp << QStringList{"device.local", "2007", "FW", "FR", "PW", "PR", "f", "p"}
+                                 << "Not an IP address: device.local";
+    QTest::newRow("an address with leading zeros")
+        << tcp << QStringList{"127.000.000.001", "2007", "FW", "FR", "PW", "PR", "f", "p"}
+        << "Not an IP address: 127.000.000.001";
+    QTest::newRow("a port with a leading zero")
+        << tcp << QStringList{"10.0.0.1", "02007", "FW", "FR", "PW", "PR", "f", "p"} << "Not a TCP port: 02007";
+    QTest::newRow("port not a number")
+        << tcp << QStringList{"10.0.0.1", "http", "FW", "FR", "PW", "PR", "f", "p"} << "Not a TCP port: http";
+    QTest::newRow("port 0") << tcp << QStringList{"10.0.0.1", "0", "FW", "FR", "PW", "PR", "f", "p"}
+                            << "Not a TCP port";
+    QTest::newRow("port too big") << tcp << QStringList{"10.0.0.1", "70000", "FW", "FR", "PW", "PR", "f", "p"}
+                                  << "Not a TCP port";
+    QTest::newRow("unknown option") << tcp << QStringList{"--quiet", "10.0.0.1", "2007", "FW", "FR",
+                                                          "PW",      "PR",       "f",    "p"}
+                                    << "Unknown option: --quiet";
+    QTest::newRow("option after the address")
+        << tcp << QStringList{"10.0.0.1", "--unattended", "2007", "FW", "FR", "PW", "PR", "f", "p"} << "Usage";
+    QTest::newRow("a stray token after a NO")
+        << tcp << QStringList{"10.0.0.1", "2007", "NO", "FX", "PW", "PR", "f", "p"} << "Not an operation: FX (FR or NO)";
+    QTest::newRow("serial: a token in the wrong place")
+        << ser << QStringList{"COM3", "FR", "FW", "PW", "PR", "f", "p/"} << "Not an operation: FR (FW or NO)";
+    QTest::newRow("serial: a folder for the port")
+        << ser << QStringList{"%T", "FW", "FR", "PW", "PR", "f", "p/"} << "Not a serial port: %T (a folder)";
+    QTest::newRow("serial: a file for the port")
+        << ser << QStringList{"%T/plain", "FW", "FR", "PW", "PR", "f", "p/"} << "Not a serial port: %T/plain (not a device)";
+    QTest::newRow("serial: read-config with an update")
+        << ser << QStringList{"--read-config", "c.bin", "COM3", "FW"} << "Usage: Ser_48260_Update";
+    QTest::newRow("fleet: an image left off")
+        << tcp << QStringList{"--fleet", "l", "FW", "FR", "PW", "PR", "f"} << "Usage: TCP_48260_Update [--unattended] --fleet";
+    QTest::newRow("fleet: a report without a fleet")
+        << tcp << QStringList{"--report", "r", "FW", "FR", "PW", "PR", "f", "p"} << "need --fleet FILE";
+    QTest::newRow("fleet: a stray token")
+        << tcp << QStringList{"--fleet", "l", "FW", "FR", "PW", "pX", "f", "p"} << "Not an operation: pX (PR or NO)";
+}
+
+void tst_request_problem::refused() {
+    QFETCH(OptionSet, program);
+    QFETCH(QStringList, args);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    QFile plain(dir.filePath("plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    args.replaceInStrings("%T", dir.path());
+    const QString got = requestProblem(readUpdateRequest(args, program));
+    QVERIFY2(got.startsWith(problem.startsWith("Usage") ? "Usage" : "Error!!! "), qPrintable(got));
+    QVERIFY2(got.contains(problem.replace("%T", dir.path())), qPrintable(got));
+}
+
+void tst_request_problem::taken_data() {
+    QTest::addColumn<OptionSet>("program");
+    QTest::addColumn<QStringList>("args"); // %T: a folder holding fw.sim and bank2.bin
+    QTest::newRow("the manual panel") << OptionSet::Serial << QStringList{};
+    QTest::newRow("a port not there yet: the open says so")
+        << OptionSet::Serial << QStringList{"%T/none", "FW", "NO", "NO", "NO", "%T/fw.sim", "%T/"};
+    QTest::newRow("an Ethernet update")
+        << OptionSet::Ethernet << QStringList{"127.0.0.1", "2007", "fw", "NO", "pw", "pr", "%T/fw.sim", "%T/bank2.bin"};
+    QTest::newRow("a read of the configuration")
+        << OptionSet::Ethernet << QStringList{"--read-config", "%T/c.bin", "127.0.0.1", "2007"};
+}
+
+void tst_request_problem::taken() {
+    QFETCH(OptionSet, program);
+    QFETCH(QStringList, args);
+    QTemporaryDir dir;
+    for (const char *name : {"fw.sim", "bank2.bin"}) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(QByteArray(300, 0x5A)) == 300);
+    }
+    args.replaceInStrings("%T", dir.path());
+    const QString got = requestProblem(readUpdateRequest(args, program));
+    QVERIFY2(got.isEmpty(), qPrintable(got));
+}
+
+QTEST_GUILESS_MAIN(tst_request_problem)
+#include "tst_request_problem.moc"
