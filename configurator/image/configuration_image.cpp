@@ -33,7 +33,8 @@ private:
 };
 
 // A value bank.bin needs: its number, or false with what is wrong.
-std::optional<qint32> required(const PdoNumber &n, int row, const char *name, const QString &text, QString *what) {
+std::optional<qint32> required(const PdoNumber &n, int row, const char *name, const QString &text,
+                               QString *what) {
     if (!n.present)
         *what = QStringLiteral("row %1: attribute \"%2\" is missing").arg(row).arg(QLatin1String(name));
     else if (!n.value)
@@ -45,7 +46,8 @@ std::optional<qint32> required(const PdoNumber &n, int row, const char *name, co
 
 // Both PDO files share the row layout; only the table differs.
 template <typename File>
-bool putRows(const QString &path, const File &file, PdoTable table, QByteArray &buf, int *count, Failure &fail) {
+bool putRows(const QString &path, const File &file, PdoTable table, QByteArray &buf, int *count,
+             Failure &fail) {
     *count = 0;
     if (file.state == ProjectXml::State::Missing)
         return true;
@@ -101,7 +103,8 @@ bool Create_Bank(const ConfigurationFiles &project, QByteArray &Bank_Buf, QStrin
         buf.append(BankLayout::GeneralBlockBytes, '\0');
         for (const ImageField &f : BankLayout::GeneralBlock) {
             if (f.conversion != ImageField::Conversion::Number) {
-                ImageFields::write(buf, at, f, quint32(f.conversion == ImageField::Conversion::ReceiveRows ? nR : nT));
+                ImageFields::write(buf, at, f,
+                                   quint32(f.conversion == ImageField::Conversion::ReceiveRows ? nR : nT));
                 continue;
             }
             const auto element = ParGen::Index(f.source);

@@ -10,8 +10,7 @@ bool isOne(const ParGenValues &v, int element) {
     return !v.isMissing(ParGen::Index(element)) && v.value(ParGen::Index(element)) == QLatin1String("1");
 }
 
-template <typename Rows>
-quint32 putEntries(QByteArray &table, PdoTable which, const Rows &rows) {
+template <typename Rows> quint32 putEntries(QByteArray &table, PdoTable which, const Rows &rows) {
     quint32 count = 0;
     for (const PdoRow &r : rows) {
         if (count >= quint32(Bank2Layout::TableEntries))

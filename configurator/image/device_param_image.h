@@ -13,7 +13,7 @@ public:
     static constexpr int ImageSize = Bank2Layout::ImageSize;
     static constexpr int ChecksumOffset = Bank2Layout::ChecksumOffset;
 
-    QByteArray param = QByteArray(Bank2Layout::ParamBytes, '\0');    // Dev_Param
+    QByteArray param = QByteArray(Bank2Layout::ParamBytes, '\0');                     // Dev_Param
     QByteArray RPDO_Table = QByteArray(TableEntries * Bank2Layout::EntryBytes, '\0'); // PDO_Entry x 32
     QByteArray TPDO_Table = QByteArray(TableEntries * Bank2Layout::EntryBytes, '\0');
 

@@ -1,12 +1,12 @@
 #include "image/image_recovery.h"
 
-#include "common/whole_file.h"
 #include "common/device_profile.h"
+#include "common/whole_file.h"
 #include "image/configuration_image.h"
 #include "image/device_param_image.h"
+#include "lang/check_texts.h"
 #include "project/bank2_layout.h"
 #include "project/bank_layout.h"
-#include "lang/check_texts.h"
 #include "project/configuration_check.h"
 #include "project/configuration_files.h"
 
@@ -60,8 +60,8 @@ bool refused(QString *why, const QString &what) {
 // a field whose number no text gives, or two fields of one element that disagree, refuse the
 // image. A field switched by another element counts only while one of its kind differs from the
 // value it holds when switched off.
-bool readParGenFields(const char *image, const QByteArray &b, qsizetype at, std::span<const ImageField> fields,
-                      ParGenValues &v, QString *why) {
+bool readParGenFields(const char *image, const QByteArray &b, qsizetype at,
+                      std::span<const ImageField> fields, ParGenValues &v, QString *why) {
     QList<int> enabled;
     for (const ImageField &f : fields)
         if (f.enabledBy >= 0 && ImageFields::read(b, at, f) != f.value && !enabled.contains(f.enabledBy))
@@ -72,9 +72,9 @@ bool readParGenFields(const char *image, const QByteArray &b, qsizetype at, std:
         if (f.isConstant()) {
             if (stored != f.value)
                 return refused(why, QStringLiteral("%1: %2 holds %3; every %1 holds %4")
-                                       .arg(QLatin1String(image), ImageFields::describe(f))
-                                       .arg(stored)
-                                       .arg(f.value));
+                                        .arg(QLatin1String(image), ImageFields::describe(f))
+                                        .arg(stored)
+                                        .arg(f.value));
             continue;
         }
         if (f.source < 0 || (f.enabledBy >= 0 && !enabled.contains(f.enabledBy)))
@@ -82,22 +82,23 @@ bool readParGenFields(const char *image, const QByteArray &b, qsizetype at, std:
         const std::optional<qint32> n = ImageFields::number(f, stored);
         if (!n)
             return refused(why, QStringLiteral("%1: %2 holds %3, which no %4 gives")
-                                   .arg(QLatin1String(image), ImageFields::describe(f))
-                                   .arg(stored)
-                                   .arg(ParGen::names()[f.source]));
+                                    .arg(QLatin1String(image), ImageFields::describe(f))
+                                    .arg(stored)
+                                    .arg(ParGen::names()[f.source]));
         const auto element = ParGen::Index(f.source);
         const QString text = number(*n);
         if (read.contains(f.source) && v.value(element) != text)
             return refused(why, QStringLiteral("%1: %2 holds %3, another field of %4 holds %5")
-                                   .arg(QLatin1String(image), ImageFields::describe(f))
-                                   .arg(stored)
-                                   .arg(ParGen::names()[f.source], v.value(element)));
+                                    .arg(QLatin1String(image), ImageFields::describe(f))
+                                    .arg(stored)
+                                    .arg(ParGen::names()[f.source], v.value(element)));
         v.set(element, text);
         read << f.source;
     }
     for (const ImageField &f : fields)
         if (f.enabledBy >= 0)
-            v.set(ParGen::Index(f.enabledBy), enabled.contains(f.enabledBy) ? QStringLiteral("1") : QStringLiteral("0"));
+            v.set(ParGen::Index(f.enabledBy),
+                  enabled.contains(f.enabledBy) ? QStringLiteral("1") : QStringLiteral("0"));
     return true;
 }
 
@@ -114,9 +115,9 @@ bool uncoveredAreZero(const QByteArray &b, qsizetype at, std::span<const ImageFi
     for (int i : ImageFields::uncovered(fields, bytes))
         if (b.at(at + i) != 0)
             return refused(why, QStringLiteral("bank2.bin: %1, byte %2, holds %3; every bank2.bin holds 0")
-                                   .arg(what)
-                                   .arg(i)
-                                   .arg(quint8(b.at(at + i))));
+                                    .arg(what)
+                                    .arg(i)
+                                    .arg(quint8(b.at(at + i))));
     return true;
 }
 
@@ -128,15 +129,16 @@ bool readEntries(const QByteArray &b, PdoTable table, quint32 count, QList<PdoRo
         const qsizetype at = Bank2Layout::tableAt(table) + i * Bank2Layout::EntryBytes;
         if (quint32(i) >= count) {
             if (b.mid(at, Bank2Layout::EntryBytes) != QByteArray(Bank2Layout::EntryBytes, '\0'))
-                return refused(why, QStringLiteral("bank2.bin: %1 entry %2 lies past the %3 its count gives and is "
-                                                  "not empty")
-                                       .arg(name)
-                                       .arg(i + 1)
-                                       .arg(count));
+                return refused(
+                    why, QStringLiteral("bank2.bin: %1 entry %2 lies past the %3 its count gives and is "
+                                        "not empty")
+                             .arg(name)
+                             .arg(i + 1)
+                             .arg(count));
             continue;
         }
-        if (!uncoveredAreZero(b, at, fields, Bank2Layout::EntryBytes, QStringLiteral("%1 entry %2").arg(name).arg(i + 1),
-                              why))
+        if (!uncoveredAreZero(b, at, fields, Bank2Layout::EntryBytes,
+                              QStringLiteral("%1 entry %2").arg(name).arg(i + 1), why))
             return false;
         std::array<QString, PdoValue::Count> text;
         for (const ImageField &f : fields)
@@ -145,7 +147,8 @@ bool readEntries(const QByteArray &b, PdoTable table, quint32 count, QList<PdoRo
         rows << (table == PdoTable::Receive
                      ? PdoRow{text[PdoValue::CobId], text[PdoValue::Dimension], time, QString()}
                      : PdoRow{text[PdoValue::CobId], text[PdoValue::Dimension],
-                              time != QLatin1String("0") ? QStringLiteral("Y") : QStringLiteral("N"), time, QString()});
+                              time != QLatin1String("0") ? QStringLiteral("Y") : QStringLiteral("N"), time,
+                              QString()});
     }
     return true;
 }
@@ -153,7 +156,9 @@ bool readEntries(const QByteArray &b, PdoTable table, quint32 count, QList<PdoRo
 std::optional<Decoded> decodeBank2(const QByteArray &b, QString *why) {
     using namespace Bank2Layout;
     if (ImageFields::read(b, 0, Checksum) != byteSum(b, ChecksumOffset))
-        return refuse(why, QStringLiteral("a 2560-byte image whose checksum does not match (not a bank2.bin, or damaged)"));
+        return refuse(
+            why,
+            QStringLiteral("a 2560-byte image whose checksum does not match (not a bank2.bin, or damaged)"));
     Decoded d{Kind::Bank2, b.left(ImageSize), {}};
     RecoveredConfiguration &c = d.configuration;
     const DeviceProfiles::Profile &device = DeviceProfiles::forImage(DeviceProfiles::Image::DeviceParameter);
@@ -171,10 +176,11 @@ std::optional<Decoded> decodeBank2(const QByteArray &b, QString *why) {
     const quint32 transmit = countOf(b, 0, Dev_Param, C::TransmitRows);
     const int capacity = device.pdoRows;
     if (receive > quint32(capacity) || transmit > quint32(capacity))
-        return refuse(why, QStringLiteral("bank2.bin holds %1 receive and %2 transmit rows; the device holds %3 each")
-                               .arg(receive)
-                               .arg(transmit)
-                               .arg(capacity));
+        return refuse(
+            why, QStringLiteral("bank2.bin holds %1 receive and %2 transmit rows; the device holds %3 each")
+                     .arg(receive)
+                     .arg(transmit)
+                     .arg(capacity));
     if (!readEntries(b, PdoTable::Receive, receive, c.rpdo, why) ||
         !readEntries(b, PdoTable::Transmit, transmit, c.tpdo, why))
         return std::nullopt;
@@ -189,7 +195,8 @@ std::optional<Decoded> decodeBank(const QByteArray &b, QString *why) {
     const quint32 transmitAt = ImageFields::read(b, 0, TransmitTableAt);
     const quint32 generalAt = ImageFields::read(b, 0, GeneralBlockAt);
     if (receiveAt != HeaderBytes || transmitAt < receiveAt || generalAt < transmitAt ||
-        (transmitAt - receiveAt) % RowBytes || (generalAt - transmitAt) % RowBytes || generalAt > quint32(b.size()))
+        (transmitAt - receiveAt) % RowBytes || (generalAt - transmitAt) % RowBytes ||
+        generalAt > quint32(b.size()))
         return refuse(why, QStringLiteral("its three offsets (%1, %2, %3) do not fit a bank.bin of %4 bytes")
                                .arg(receiveAt)
                                .arg(transmitAt)
@@ -199,41 +206,47 @@ std::optional<Decoded> decodeBank(const QByteArray &b, QString *why) {
     const int transmit = int(generalAt - transmitAt) / RowBytes;
     Decoded d{Kind::Bank, {}, {}};
     RecoveredConfiguration &c = d.configuration;
-    const bool general =
-        b.size() - qsizetype(generalAt) >= GeneralBlockBytes && !erasedFrom(b.left(generalAt + GeneralBlockBytes), generalAt);
+    const bool general = b.size() - qsizetype(generalAt) >= GeneralBlockBytes &&
+                         !erasedFrom(b.left(generalAt + GeneralBlockBytes), generalAt);
     if (general) {
         const qsizetype g = generalAt;
         const quint32 countedReceive = countOf(b, g, GeneralBlock, C::ReceiveRows);
         const quint32 countedTransmit = countOf(b, g, GeneralBlock, C::TransmitRows);
         if (countedReceive != quint32(receive) || countedTransmit != quint32(transmit))
-            return refuse(why, QStringLiteral("its general block counts %1 receive and %2 transmit rows, its tables "
-                                              "hold %3 and %4")
-                                   .arg(countedReceive)
-                                   .arg(countedTransmit)
-                                   .arg(receive)
-                                   .arg(transmit));
+            return refuse(
+                why, QStringLiteral("its general block counts %1 receive and %2 transmit rows, its tables "
+                                    "hold %3 and %4")
+                         .arg(countedReceive)
+                         .arg(countedTransmit)
+                         .arg(receive)
+                         .arg(transmit));
         if (!erasedFrom(b, g + GeneralBlockBytes))
-            return refuse(why, QStringLiteral("bytes after the general block at %1 are not erased").arg(g + GeneralBlockBytes));
+            return refuse(why, QStringLiteral("bytes after the general block at %1 are not erased")
+                                   .arg(g + GeneralBlockBytes));
         d.image = b.left(g + GeneralBlockBytes);
         if (!readParGenFields("bank.bin", b, g, GeneralBlock, c.parGen, why))
             return std::nullopt;
-        c.assumed << QStringLiteral("ParGen.xml: ETH_GAT1 to ETH_GAT4, EN_GAT: not in bank.bin; no gateway, the "
-                                    "editors' defaults");
+        c.assumed << QStringLiteral(
+            "ParGen.xml: ETH_GAT1 to ETH_GAT4, EN_GAT: not in bank.bin; no gateway, the "
+            "editors' defaults");
     } else {
         if (!erasedFrom(b, generalAt))
-            return refuse(why, QStringLiteral("bytes after its tables at %1 are neither a general block nor erased")
-                                   .arg(generalAt));
+            return refuse(
+                why, QStringLiteral("bytes after its tables at %1 are neither a general block nor erased")
+                         .arg(generalAt));
         d.image = b.left(generalAt);
         c.hasParGen = false;
-        c.assumed << QStringLiteral("ParGen.xml: not in bank.bin (it was built without one); none is written");
+        c.assumed << QStringLiteral(
+            "ParGen.xml: not in bank.bin (it was built without one); none is written");
     }
     const int rows = qMax(receive, transmit);
     if (rows > DeviceProfiles::mostPdoRows())
-        return refuse(why, QStringLiteral("bank.bin holds %1 receive and %2 transmit rows; the device holds at most %3 "
-                                          "each")
-                               .arg(receive)
-                               .arg(transmit)
-                               .arg(DeviceProfiles::mostPdoRows()));
+        return refuse(
+            why, QStringLiteral("bank.bin holds %1 receive and %2 transmit rows; the device holds at most %3 "
+                                "each")
+                     .arg(receive)
+                     .arg(transmit)
+                     .arg(DeviceProfiles::mostPdoRows()));
     // bank.bin does not say which device it is for: the one that receives it, unless its tables
     // are longer than that device holds.
     const DeviceProfiles::Profile *device = &DeviceProfiles::forImage(DeviceProfiles::Image::Configuration);
@@ -254,14 +267,16 @@ std::optional<Decoded> decodeBank(const QByteArray &b, QString *why) {
         for (const ImageField &f : Row)
             text[f.source] = number(*ImageFields::number(f, ImageFields::read(b, at, f)));
         if (i < receive)
-            c.rpdo << PdoRow{text[PdoValue::CobId], text[PdoValue::Dimension], QStringLiteral("0"), QString()};
-        else
-            c.tpdo << PdoRow{text[PdoValue::CobId], text[PdoValue::Dimension], QStringLiteral("N"), QStringLiteral("0"),
+            c.rpdo << PdoRow{text[PdoValue::CobId], text[PdoValue::Dimension], QStringLiteral("0"),
                              QString()};
+        else
+            c.tpdo << PdoRow{text[PdoValue::CobId], text[PdoValue::Dimension], QStringLiteral("N"),
+                             QStringLiteral("0"), QString()};
     }
     if (receive + transmit > 0)
-        c.assumed << QStringLiteral("rpdodef.xml, Transmit_Pdo.xml: timing not in bank.bin; TimeOut 0, On Timer "
-                                    "off");
+        c.assumed << QStringLiteral(
+            "rpdodef.xml, Transmit_Pdo.xml: timing not in bank.bin; TimeOut 0, On Timer "
+            "off");
     return d;
 }
 
@@ -295,7 +310,8 @@ ConfigurationFiles filesOf(const RecoveredConfiguration &c) {
 } // namespace
 
 std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images,
-                                                           const ConfigurationCheckTexts &texts, QStringList *errors) {
+                                                           const ConfigurationCheckTexts &texts,
+                                                           QStringList *errors) {
     QList<Decoded> decoded;
     for (int i = 0; i < images.size(); ++i) {
         QString why;
@@ -323,7 +339,8 @@ std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArra
             result.parGen.set(ParGen::CAN_BR, bank->configuration.parGen.value(ParGen::CAN_BR));
     }
     if (!result.rpdo.isEmpty() || !result.tpdo.isEmpty())
-        result.assumed << QStringLiteral("rpdodef.xml, Transmit_Pdo.xml: Mnemonic: not in the images; left empty");
+        result.assumed << QStringLiteral(
+            "rpdodef.xml, Transmit_Pdo.xml: Mnemonic: not in the images; left empty");
 
     // What the check rejects is never built, so it is not made back either.
     const ConfigurationFiles files = filesOf(result);
@@ -345,19 +362,22 @@ std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArra
         if (built != d.image) {
             *errors << (decoded.size() == 2
                             ? QStringLiteral("bank.bin and bank2.bin do not hold one configuration")
-                            : QStringLiteral("the image does not follow the layout this configurator builds"));
+                            : QStringLiteral(
+                                  "the image does not follow the layout this configurator builds"));
             return std::nullopt;
         }
     }
     return result;
 }
 
-std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images, QStringList *errors) {
+std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images,
+                                                           QStringList *errors) {
     return recoverConfiguration(images, builtInCheckTexts(), errors);
 }
 
 std::optional<RecoveredConfiguration> recoverIntoFolder(const QString &dir, const QList<QByteArray> &images,
-                                                        const ConfigurationCheckTexts &texts, QStringList *problems) {
+                                                        const ConfigurationCheckTexts &texts,
+                                                        QStringList *problems) {
     auto configuration = recoverConfiguration(images, texts, problems);
     QString error;
     if (configuration && !writeRecoveredConfiguration(dir, *configuration, &error)) {
@@ -386,7 +406,8 @@ std::optional<QByteArray> readImageFile(const QString &path, QString *why) {
     return file.read(maxSize);
 }
 
-bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguration &configuration, QString *error) {
+bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguration &configuration,
+                                 QString *error) {
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;
@@ -394,11 +415,13 @@ bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguratio
     };
     const QFileInfo target(dir);
     if (target.exists() && (!target.isDir() || !QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                                   QDir::Hidden | QDir::System)))
-        return fail(QStringLiteral("%1: exists and is not an empty folder").arg(QDir::toNativeSeparators(dir)));
+                                                                  QDir::Hidden | QDir::System)))
+        return fail(
+            QStringLiteral("%1: exists and is not an empty folder").arg(QDir::toNativeSeparators(dir)));
     // Made whole beside the target, then given its name: a failure leaves no half configuration.
     const QDir parent = target.absoluteDir();
-    const QString building = parent.filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".sw-new"));
+    const QString building =
+        parent.filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".sw-new"));
     QDir(building).removeRecursively();
     if (!parent.mkpath(QStringLiteral(".")) || !QDir().mkdir(building) ||
         !QDir(building).mkdir(QStringLiteral("bin")))
@@ -410,7 +433,8 @@ bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguratio
     bool ok = writeWholeFile(QDir(building).filePath(names.rpdoName), rpdo, &why) &&
               writeWholeFile(QDir(building).filePath(names.tpdoName), tpdo, &why);
     if (ok && configuration.hasParGen)
-        ok = writeWholeFile(QDir(building).filePath(names.parGenName), composeParGen(configuration.parGen), &why);
+        ok = writeWholeFile(QDir(building).filePath(names.parGenName), composeParGen(configuration.parGen),
+                            &why);
     if (ok && target.exists() && !QDir().rmdir(dir)) {
         why = QStringLiteral("Cannot replace the empty folder %1").arg(QDir::toNativeSeparators(dir));
         ok = false;

@@ -23,12 +23,12 @@ struct ImageField {
         TransmitRows, // how many transmit rows
     };
 
-    int offset;        // from the start of the record
-    int width;         // bytes, little-endian
-    const char *name;  // as the device's documents name it; nullptr for a constant without a name
-    int source = -1;   // a ParGen::Index, or in a PDO row's record a PdoValue; -1 for none
+    int offset;       // from the start of the record
+    int width;        // bytes, little-endian
+    const char *name; // as the device's documents name it; nullptr for a constant without a name
+    int source = -1;  // a ParGen::Index, or in a PDO row's record a PdoValue; -1 for none
     Conversion conversion = Conversion::Constant;
-    quint32 value = 0; // a constant's value, else what the field holds before ParGen.xml is read
+    quint32 value = 0;  // a constant's value, else what the field holds before ParGen.xml is read
     qint32 invalid = 0; // the number taken for text that is not integer text
     qint32 missing = 0; // the number taken when the element or attribute is missing
     int bit = 0;        // a Flag's bit

@@ -5,7 +5,6 @@
 #include "project/int_text.h"
 #include "project/pargen_file.h"
 
-
 namespace {
 
 struct RangeCheck {
@@ -39,7 +38,8 @@ static_assert(std::size(kRanges) == ParGenImageFitFirst);
 // device receives says how large a number its field holds (bank.bin stores each number as it is,
 // bank2.bin maps the bit-rate code and the flags, so every number has a meaning there).
 constexpr ParGen::Index kFits[] = {
-    ParGen::CAN_NS_Delay, ParGen::CAN_TO, ParGen::CAN_BR, ParGen::ETH_Proto, ParGen::CAN_Start, ParGen::CAN_NetStart,
+    ParGen::CAN_NS_Delay, ParGen::CAN_TO,    ParGen::CAN_BR,
+    ParGen::ETH_Proto,    ParGen::CAN_Start, ParGen::CAN_NetStart,
 };
 static_assert(std::size(kFits) == ParGenCheckCount - ParGenImageFitFirst);
 

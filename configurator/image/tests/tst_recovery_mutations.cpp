@@ -93,11 +93,12 @@ void TestRecoveryMutations::refused_or_checked_and_rebuilt_data() {
     const QByteArray bank = sample("bank_sample.bin");
     const QByteArray bank2 = sample("bank2_sample.bin");
     const Images dipSwitch = builtDipSwitch();
-    const QList<std::pair<const char *, QByteArray>> sound{{"bank_sample.bin", bank},
-                                                          {"bank2_sample.bin", bank2},
-                                                          {"bank2_defaults.bin", sample("bank2_defaults.bin")},
-                                                          {"built bank.bin", dipSwitch.bank},
-                                                          {"built bank2.bin", dipSwitch.bank2}};
+    const QList<std::pair<const char *, QByteArray>> sound{
+        {"bank_sample.bin", bank},
+        {"bank2_sample.bin", bank2},
+        {"bank2_defaults.bin", sample("bank2_defaults.bin")},
+        {"built bank.bin", dipSwitch.bank},
+        {"built bank2.bin", dipSwitch.bank2}};
     for (const auto &[name, image] : sound) {
         QTest::addRow("%s as it is", name) << QList<QByteArray>{image} << int(Accepted) << QString();
         for (quint8 value : {0x00, 0x01, 0x09, 0x80, 0xFF})
@@ -115,49 +116,58 @@ void TestRecoveryMutations::refused_or_checked_and_rebuilt_data() {
     using BankLayout::GeneralBlock;
     const qsizetype general = ImageFields::read(bank, 0, BankLayout::GeneralBlockAt);
     const auto bankRow = [&](int row, int field, quint32 value) {
-        return withField(bank, BankLayout::HeaderBytes + row * BankLayout::RowBytes, BankLayout::Row[field], value);
+        return withField(bank, BankLayout::HeaderBytes + row * BankLayout::RowBytes, BankLayout::Row[field],
+                         value);
     };
     const auto bankGeneral = [&](const char *name, quint32 value) {
         return withField(bank, general, *ImageFields::named(GeneralBlock, name), value);
     };
     const auto bank2Entry = [&](PdoTable table, int i, const char *name, quint32 value) {
-        return withField(bank2, Bank2Layout::tableAt(table) + i * Bank2Layout::EntryBytes, entry(table, name), value);
+        return withField(bank2, Bank2Layout::tableAt(table) + i * Bank2Layout::EntryBytes, entry(table, name),
+                         value);
     };
-    const auto bank2Field = [&](const char *name, quint32 value) { return withField(bank2, 0, dev(name), value); };
+    const auto bank2Field = [&](const char *name, quint32 value) {
+        return withField(bank2, 0, dev(name), value);
+    };
 
-    QTest::newRow("bank.bin Dimension 9") << QList{bankRow(0, 1, 9)} << int(Refused) << "rpdodef.xml:1: error:";
-    QTest::newRow("bank.bin Dimension 0") << QList{bankRow(1, 1, 0)} << int(Refused) << "rpdodef.xml:2: error:";
-    QTest::newRow("bank.bin Cob-ID 0x180") << QList{bankRow(0, 0, 0x180)} << int(Refused) << "rpdodef.xml:1: error:";
-    QTest::newRow("bank.bin Cob-ID 0x580") << QList{bankRow(2, 0, 0x580)} << int(Refused)
-                                           << "Transmit_Pdo.xml:1: error:";
-    QTest::newRow("bank.bin node ID 0") << QList{bankGeneral("CAN_ID", 0)} << int(Refused)
-                                        << "ParGen.xml: CAN_ID: error:";
-    QTest::newRow("bank.bin counts too large") << QList{bankGeneral("nR", 3)} << int(Refused)
-                                               << "general block counts 3 receive";
+    QTest::newRow("bank.bin Dimension 9")
+        << QList{bankRow(0, 1, 9)} << int(Refused) << "rpdodef.xml:1: error:";
+    QTest::newRow("bank.bin Dimension 0")
+        << QList{bankRow(1, 1, 0)} << int(Refused) << "rpdodef.xml:2: error:";
+    QTest::newRow("bank.bin Cob-ID 0x180")
+        << QList{bankRow(0, 0, 0x180)} << int(Refused) << "rpdodef.xml:1: error:";
+    QTest::newRow("bank.bin Cob-ID 0x580")
+        << QList{bankRow(2, 0, 0x580)} << int(Refused) << "Transmit_Pdo.xml:1: error:";
+    QTest::newRow("bank.bin node ID 0")
+        << QList{bankGeneral("CAN_ID", 0)} << int(Refused) << "ParGen.xml: CAN_ID: error:";
+    QTest::newRow("bank.bin counts too large")
+        << QList{bankGeneral("nR", 3)} << int(Refused) << "general block counts 3 receive";
     QTest::newRow("bank2.bin Dimension 9") << QList{bank2Entry(PdoTable::Receive, 0, "Data_Length", 9)}
                                            << int(Refused) << "rpdodef.xml:1: error:";
     QTest::newRow("bank2.bin Cob-ID 0x180") << QList{bank2Entry(PdoTable::Receive, 1, "Cob_Id", 0x180)}
                                             << int(Refused) << "rpdodef.xml:2: error:";
     QTest::newRow("bank2.bin Cob-ID 0x580") << QList{bank2Entry(PdoTable::Transmit, 0, "Cob_Id", 0x580)}
                                             << int(Refused) << "Transmit_Pdo.xml:1: error:";
-    QTest::newRow("bank2.bin timer too long") << QList{bank2Entry(PdoTable::Transmit, 0, "Time_Value", 100000001)}
-                                              << int(Refused) << "Transmit_Pdo.xml:1: error:";
-    QTest::newRow("bank2.bin counts too large") << QList{bank2Field("Rpdo_Count", 17)} << int(Refused)
-                                                << "holds 17 receive";
-    QTest::newRow("bank2.bin count past its rows") << QList{bank2Field("Tpdo_Count", 2)} << int(Refused)
-                                                   << "Transmit_Pdo.xml:2: error:";
-    QTest::newRow("bank2.bin rows past the count") << QList{bank2Field("Rpdo_Count", 1)} << int(Refused)
-                                                   << "receive entry 2 lies past the 1";
-    QTest::newRow("bank2.bin bit rate of no code") << QList{bank2Field("Can_Bit_Rate", 123456)} << int(Refused)
-                                                   << "Can_Bit_Rate at 0 holds 123456, which no CAN_BR gives";
+    QTest::newRow("bank2.bin timer too long")
+        << QList{bank2Entry(PdoTable::Transmit, 0, "Time_Value", 100000001)} << int(Refused)
+        << "Transmit_Pdo.xml:1: error:";
+    QTest::newRow("bank2.bin counts too large")
+        << QList{bank2Field("Rpdo_Count", 17)} << int(Refused) << "holds 17 receive";
+    QTest::newRow("bank2.bin count past its rows")
+        << QList{bank2Field("Tpdo_Count", 2)} << int(Refused) << "Transmit_Pdo.xml:2: error:";
+    QTest::newRow("bank2.bin rows past the count")
+        << QList{bank2Field("Rpdo_Count", 1)} << int(Refused) << "receive entry 2 lies past the 1";
+    QTest::newRow("bank2.bin bit rate of no code")
+        << QList{bank2Field("Can_Bit_Rate", 123456)} << int(Refused)
+        << "Can_Bit_Rate at 0 holds 123456, which no CAN_BR gives";
     QTest::newRow("bank2.bin delay not in seconds") << QList{bank2Field("Net_Start_Delay_Ms", 1500)}
                                                     << int(Refused) << "Net_Start_Delay_Ms at 164 holds 1500";
-    QTest::newRow("bank2.bin port copy differs") << QList{bank2Field("Data_Port_Copy", 7)} << int(Refused)
-                                                 << "another field of ETH_Port";
-    QTest::newRow("bank2.bin node ID 200") << QList{bank2Field("Node_Id", 200)} << int(Refused)
-                                           << "ParGen.xml: CAN_ID: error:";
-    QTest::newRow("bank2.bin a reserved byte set") << QList{withField(bank2, 0, ImageField{300, 1, "x"}, 1)}
-                                                   << int(Refused) << "byte 300, holds 1";
+    QTest::newRow("bank2.bin port copy differs")
+        << QList{bank2Field("Data_Port_Copy", 7)} << int(Refused) << "another field of ETH_Port";
+    QTest::newRow("bank2.bin node ID 200")
+        << QList{bank2Field("Node_Id", 200)} << int(Refused) << "ParGen.xml: CAN_ID: error:";
+    QTest::newRow("bank2.bin a reserved byte set")
+        << QList{withField(bank2, 0, ImageField{300, 1, "x"}, 1)} << int(Refused) << "byte 300, holds 1";
 }
 
 void TestRecoveryMutations::refused_or_checked_and_rebuilt() {
@@ -174,7 +184,8 @@ void TestRecoveryMutations::refused_or_checked_and_rebuilt() {
         if (!recovered) {
             QVERIFY2(outcome != Accepted, qPrintable(which + ": " + errors.join('\n')));
             QVERIFY2(!errors.isEmpty() && !errors.first().isEmpty(), qPrintable(which));
-            QVERIFY2(says.isEmpty() || errors.join('\n').contains(says), qPrintable(which + ": " + errors.join('\n')));
+            QVERIFY2(says.isEmpty() || errors.join('\n').contains(says),
+                     qPrintable(which + ": " + errors.join('\n')));
             continue;
         }
         QVERIFY2(outcome != Refused, qPrintable(which + " was accepted"));
@@ -182,7 +193,8 @@ void TestRecoveryMutations::refused_or_checked_and_rebuilt() {
         const ConfigurationReport report = checkConfiguration(files, texts);
         QVERIFY2(!report.hasErrors(), qPrintable(which + ": " + report.lines().join('\n')));
         const Images again = build(files);
-        const QByteArray &rebuilt = isBank2(image) && !image.startsWith(again.bank) ? again.bank2 : again.bank;
+        const QByteArray &rebuilt =
+            isBank2(image) && !image.startsWith(again.bank) ? again.bank2 : again.bank;
         QVERIFY2(image.startsWith(rebuilt), qPrintable(which));
         QVERIFY2(image.mid(rebuilt.size()) == QByteArray(image.size() - rebuilt.size(), char(0xFF)),
                  qPrintable(which + ": bytes after the image are not erased"));

@@ -47,8 +47,8 @@ void TestRecoverCommand::refuses_what_the_check_rejects_data() {
     QTest::newRow("Cob-ID 0x180") << header + QByteArray::fromHex("800108") << 1
                                   << "SW48260: rpdodef.xml:1: error: Cob-ID";
     QTest::newRow("sound bank2.bin") << sample("bank2_sample.bin") << 0 << "made from 1 image";
-    QTest::newRow("bit rate of no code") << withBitRate(sample("bank2_sample.bin"), 123456) << 1
-                                         << "Can_Bit_Rate at 0 holds 123456";
+    QTest::newRow("bit rate of no code")
+        << withBitRate(sample("bank2_sample.bin"), 123456) << 1 << "Can_Bit_Rate at 0 holds 123456";
     QByteArray damaged = sample("bank2_sample.bin");
     damaged[156] = char(damaged[156] + 1);
     QTest::newRow("bad checksum") << damaged << 1 << "checksum does not match";
