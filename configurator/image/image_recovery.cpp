@@ -157,8 +157,8 @@ std::optional<Decoded> decodeBank2(const QByteArray &b, QString *why) {
     using namespace Bank2Layout;
     if (ImageFields::read(b, 0, Checksum) != byteSum(b, ChecksumOffset))
         return refuse(
-            why,
-            QStringLiteral("a 2560-byte image whose checksum does not match (not a bank2.bin, or damaged)"));
+            why, QStringLiteral("a %1-byte image whose checksum does not match (not a bank2.bin, or damaged)")
+                     .arg(ImageSize));
     Decoded d{Kind::Bank2, b.left(ImageSize), {}};
     RecoveredConfiguration &c = d.configuration;
     const DeviceProfiles::Profile &device = DeviceProfiles::forImage(DeviceProfiles::Image::DeviceParameter);
