@@ -4,7 +4,6 @@
 #include "image/configuration_build.h"
 #include "image/image_builder.h"
 #include "lang/check_texts.h"
-#include "lang/default_lang.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,11 +21,7 @@ int buildImagesCommand(const QString &dir, QTextStream &out, QTextStream &err) {
     AppState state;
     state.Project_Dir = QDir::cleanPath(info.absoluteFilePath());
     Set_Files(state);
-    QStringList english;
-    int count = 0;
-    Fill_Default_Lang(english, count);
-
-    ConfigurationBuild build(state, configurationCheckTexts(english, defaultOwnTexts()));
+    ConfigurationBuild build(state, builtInCheckTexts());
     for (const QString &line : build.report().lines())
         err << line << '\n';
     if (build.report().hasErrors())

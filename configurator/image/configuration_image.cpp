@@ -1,6 +1,6 @@
 #include "image/configuration_image.h"
 
-#include "image/le_writer.h"
+#include "project/bank_layout.h"
 #include "project/int_text.h"
 
 #include <optional>
@@ -32,42 +32,44 @@ private:
     QString *m_error;
 };
 
-std::optional<qint32> rowNumber(int row, const char *name, bool present, const QString &text, QString *what) {
-    if (!present) {
+// A value bank.bin needs: its number, or false with what is wrong.
+std::optional<qint32> required(const PdoNumber &n, int row, const char *name, const QString &text,
+                               QString *what) {
+    if (!n.present)
         *what = QStringLiteral("row %1: attribute \"%2\" is missing").arg(row).arg(QLatin1String(name));
-        return std::nullopt;
-    }
-    const auto v = parseIntText(text);
-    if (!v)
+    else if (!n.value)
         *what = QStringLiteral("row %1: attribute \"%2\" is not an integer: %3")
                     .arg(row)
                     .arg(QLatin1String(name), quoted(text));
-    return v;
+    return n.present ? n.value : std::nullopt;
 }
 
-// Both PDO files share the row layout; only the row type differs.
+// Both PDO files share the row layout; only the table differs.
 template <typename File>
-bool putRows(const QString &path, const File &file, LeWriter &w, int *count, Failure &fail) {
+bool putRows(const QString &path, const File &file, PdoTable table, QByteArray &buf, int *count,
+             Failure &fail) {
     *count = 0;
     if (file.state == ProjectXml::State::Missing)
         return true;
     if (file.state == ProjectXml::State::Failed)
         return fail(file.error);
-    if (file.rows.size() > ConfigurationImage::MaxRows)
+    if (file.rows.size() > BankLayout::MaxRows)
         return fail(path, QStringLiteral("%1 rows; the configuration image holds at most %2")
                               .arg(file.rows.size())
-                              .arg(ConfigurationImage::MaxRows));
+                              .arg(BankLayout::MaxRows));
     for (qsizetype i = 0; i < file.rows.size(); ++i) {
-        const auto &r = file.rows[i];
-        QString what;
-        const auto cob = rowNumber(int(i + 1), "COB-ID", r.hasCobId, r.cobId, &what);
-        if (!cob)
-            return fail(path, what);
-        const auto dim = rowNumber(int(i + 1), "Dimension", r.hasDimension, r.dimension, &what);
-        if (!dim)
-            return fail(path, what);
-        w.u16(quint32(*cob));
-        w.u8(quint32(*dim));
+        const PdoRow &r = file.rows[i];
+        const PdoRowNumbers numbers = pdoRowNumbers(r, table);
+        const qsizetype at = buf.size();
+        buf.append(BankLayout::RowBytes, '\0');
+        for (const ImageField &f : BankLayout::Row) {
+            QString what;
+            const QString &text = f.source == PdoValue::CobId ? r.cobId : r.dimension;
+            const auto v = required(numbers[f.source], int(i + 1), f.name, text, &what);
+            if (!v)
+                return fail(path, what);
+            ImageFields::write(buf, at, f, quint32(*v));
+        }
     }
     *count = int(file.rows.size());
     return true;
@@ -77,19 +79,17 @@ bool putRows(const QString &path, const File &file, LeWriter &w, int *count, Fai
 
 bool Create_Bank(const ConfigurationFiles &project, QByteArray &Bank_Buf, QString *error) {
     Failure fail(error);
-    QByteArray buf;
-    LeWriter w(&buf);
-    w.zeros(12);
-    LeWriter::putU32At(&buf, 0, 12);
+    QByteArray buf(BankLayout::HeaderBytes, '\0');
+    ImageFields::write(buf, 0, BankLayout::ReceiveTableAt, quint32(buf.size()));
 
     int nR = 0;
-    if (!putRows(project.rpdoPath, project.rpdo, w, &nR, fail))
+    if (!putRows(project.rpdoPath, project.rpdo, PdoTable::Receive, buf, &nR, fail))
         return false;
-    LeWriter::putU32At(&buf, 4, quint32(w.pos()));
+    ImageFields::write(buf, 0, BankLayout::TransmitTableAt, quint32(buf.size()));
     int nT = 0;
-    if (!putRows(project.tpdoPath, project.tpdo, w, &nT, fail))
+    if (!putRows(project.tpdoPath, project.tpdo, PdoTable::Transmit, buf, &nT, fail))
         return false;
-    LeWriter::putU32At(&buf, 8, quint32(w.pos()));
+    ImageFields::write(buf, 0, BankLayout::GeneralBlockAt, quint32(buf.size()));
 
     const ParGenFile &p = project.parGen;
     if (p.state == ProjectXml::State::Failed)
@@ -99,22 +99,25 @@ bool Create_Bank(const ConfigurationFiles &project, QByteArray &Bank_Buf, QStrin
             return fail(
                 project.parGenPath,
                 QStringLiteral("the root element is \"%1\", not \"GeneralParameter\"").arg(p.rootName));
-        for (const ParGen::BankField &f : ParGen::bankGeneralBlock) {
-            const QString &name = ParGen::names()[f.element];
-            if (p.values.isMissing(f.element))
+        const qsizetype at = buf.size();
+        buf.append(BankLayout::GeneralBlockBytes, '\0');
+        for (const ImageField &f : BankLayout::GeneralBlock) {
+            if (f.conversion != ImageField::Conversion::Number) {
+                ImageFields::write(buf, at, f,
+                                   quint32(f.conversion == ImageField::Conversion::ReceiveRows ? nR : nT));
+                continue;
+            }
+            const auto element = ParGen::Index(f.source);
+            const QString &name = ParGen::names()[element];
+            if (p.values.isMissing(element))
                 return fail(project.parGenPath, QStringLiteral("element \"%1\" is missing").arg(name));
-            const QString text = p.values.value(f.element);
+            const QString text = p.values.value(element);
             const auto v = parseIntText(text);
             if (!v)
                 return fail(project.parGenPath,
                             QStringLiteral("element \"%1\" is not an integer: %2").arg(name, quoted(text)));
-            if (f.width == 1)
-                w.u8(quint32(*v));
-            else
-                w.u16(quint32(*v));
+            ImageFields::write(buf, at, f, ImageFields::stored(f, *v));
         }
-        w.u8(quint32(nR));
-        w.u8(quint32(nT));
     }
     Bank_Buf = buf;
     return true;

@@ -1,10 +1,14 @@
 #include "image/image_recovery.h"
 
+#include "common/device_profile.h"
 #include "common/whole_file.h"
 #include "image/configuration_image.h"
 #include "image/device_param_image.h"
+#include "lang/check_texts.h"
+#include "project/bank2_layout.h"
+#include "project/bank_layout.h"
+#include "project/configuration_check.h"
 #include "project/configuration_files.h"
-#include "common/device_profile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,24 +18,7 @@
 
 namespace {
 
-constexpr int kBankHeader = 12;
-constexpr int kRowBytes = 3;
-// The general block's fields, then the row counts of the two tables.
-constexpr int kCountsAt = ParGen::bankFieldBytes();
-constexpr int kGeneralBlock = kCountsAt + 2;
-constexpr int kEntryBytes = 8;
-constexpr int kReceiveTable = 2048;
-constexpr int kTransmitTable = 2304;
-
-quint32 u8At(const QByteArray &b, qsizetype at) {
-    return quint8(b.at(at));
-}
-quint32 u16At(const QByteArray &b, qsizetype at) {
-    return u8At(b, at) | u8At(b, at + 1) << 8;
-}
-quint32 u32At(const QByteArray &b, qsizetype at) {
-    return u16At(b, at) | u16At(b, at + 2) << 16;
-}
+using C = ImageField::Conversion;
 
 bool erasedFrom(const QByteArray &b, qsizetype from) {
     for (qsizetype i = from; i < b.size(); ++i)
@@ -40,7 +27,7 @@ bool erasedFrom(const QByteArray &b, qsizetype from) {
     return true;
 }
 
-QString number(quint32 v) {
+QString number(qint64 v) {
     return QString::number(v);
 }
 
@@ -59,121 +46,207 @@ quint32 byteSum(const QByteArray &b, qsizetype end) {
     return sum;
 }
 
+std::nullopt_t refuse(QString *why, const QString &what) {
+    *why = what;
+    return std::nullopt;
+}
+
+bool refused(QString *why, const QString &what) {
+    *why = what;
+    return false;
+}
+
+// The texts of ParGen.xml from a record of the image's fields. A constant must hold its value;
+// a field whose number no text gives, or two fields of one element that disagree, refuse the
+// image. A field switched by another element counts only while one of its kind differs from the
+// value it holds when switched off.
+bool readParGenFields(const char *image, const QByteArray &b, qsizetype at,
+                      std::span<const ImageField> fields, ParGenValues &v, QString *why) {
+    QList<int> enabled;
+    for (const ImageField &f : fields)
+        if (f.enabledBy >= 0 && ImageFields::read(b, at, f) != f.value && !enabled.contains(f.enabledBy))
+            enabled << f.enabledBy;
+    QList<int> read;
+    for (const ImageField &f : fields) {
+        const quint32 stored = ImageFields::read(b, at, f);
+        if (f.isConstant()) {
+            if (stored != f.value)
+                return refused(why, QStringLiteral("%1: %2 holds %3; every %1 holds %4")
+                                        .arg(QLatin1String(image), ImageFields::describe(f))
+                                        .arg(stored)
+                                        .arg(f.value));
+            continue;
+        }
+        if (f.source < 0 || (f.enabledBy >= 0 && !enabled.contains(f.enabledBy)))
+            continue;
+        const std::optional<qint32> n = ImageFields::number(f, stored);
+        if (!n)
+            return refused(why, QStringLiteral("%1: %2 holds %3, which no %4 gives")
+                                    .arg(QLatin1String(image), ImageFields::describe(f))
+                                    .arg(stored)
+                                    .arg(ParGen::names()[f.source]));
+        const auto element = ParGen::Index(f.source);
+        const QString text = number(*n);
+        if (read.contains(f.source) && v.value(element) != text)
+            return refused(why, QStringLiteral("%1: %2 holds %3, another field of %4 holds %5")
+                                    .arg(QLatin1String(image), ImageFields::describe(f))
+                                    .arg(stored)
+                                    .arg(ParGen::names()[f.source], v.value(element)));
+        v.set(element, text);
+        read << f.source;
+    }
+    for (const ImageField &f : fields)
+        if (f.enabledBy >= 0)
+            v.set(ParGen::Index(f.enabledBy),
+                  enabled.contains(f.enabledBy) ? QStringLiteral("1") : QStringLiteral("0"));
+    return true;
+}
+
+quint32 countOf(const QByteArray &b, qsizetype at, std::span<const ImageField> fields, C which) {
+    for (const ImageField &f : fields)
+        if (f.conversion == which)
+            return ImageFields::read(b, at, f);
+    return 0;
+}
+
+// Bytes of a record that no field covers are zero in every image.
+bool uncoveredAreZero(const QByteArray &b, qsizetype at, std::span<const ImageField> fields, int bytes,
+                      const QString &what, QString *why) {
+    for (int i : ImageFields::uncovered(fields, bytes))
+        if (b.at(at + i) != 0)
+            return refused(why, QStringLiteral("bank2.bin: %1, byte %2, holds %3; every bank2.bin holds 0")
+                                    .arg(what)
+                                    .arg(i)
+                                    .arg(quint8(b.at(at + i))));
+    return true;
+}
+
+// A table's entries as rows; past the count, entries are empty.
+bool readEntries(const QByteArray &b, PdoTable table, quint32 count, QList<PdoRow> &rows, QString *why) {
+    const std::span<const ImageField> fields = Bank2Layout::entry(table);
+    const QString name = table == PdoTable::Receive ? QStringLiteral("receive") : QStringLiteral("transmit");
+    for (int i = 0; i < Bank2Layout::TableEntries; ++i) {
+        const qsizetype at = Bank2Layout::tableAt(table) + i * Bank2Layout::EntryBytes;
+        if (quint32(i) >= count) {
+            if (b.mid(at, Bank2Layout::EntryBytes) != QByteArray(Bank2Layout::EntryBytes, '\0'))
+                return refused(
+                    why, QStringLiteral("bank2.bin: %1 entry %2 lies past the %3 its count gives and is "
+                                        "not empty")
+                             .arg(name)
+                             .arg(i + 1)
+                             .arg(count));
+            continue;
+        }
+        if (!uncoveredAreZero(b, at, fields, Bank2Layout::EntryBytes,
+                              QStringLiteral("%1 entry %2").arg(name).arg(i + 1), why))
+            return false;
+        std::array<QString, PdoValue::Count> text;
+        for (const ImageField &f : fields)
+            text[f.source] = number(*ImageFields::number(f, ImageFields::read(b, at, f)));
+        const QString &time = text[PdoValue::Time];
+        rows << (table == PdoTable::Receive
+                     ? PdoRow{text[PdoValue::CobId], text[PdoValue::Dimension], time, QString()}
+                     : PdoRow{text[PdoValue::CobId], text[PdoValue::Dimension],
+                              time != QLatin1String("0") ? QStringLiteral("Y") : QStringLiteral("N"), time,
+                              QString()});
+    }
+    return true;
+}
+
 std::optional<Decoded> decodeBank2(const QByteArray &b, QString *why) {
-    if (u32At(b, DeviceParamImage::ChecksumOffset) != byteSum(b, DeviceParamImage::ChecksumOffset)) {
-        *why = QStringLiteral("a 2560-byte image whose checksum does not match (not a bank2.bin, or damaged)");
-        return std::nullopt;
-    }
-    Decoded d{Kind::Bank2, b.left(DeviceParamImage::ImageSize), {}};
+    using namespace Bank2Layout;
+    if (ImageFields::read(b, 0, Checksum) != byteSum(b, ChecksumOffset))
+        return refuse(
+            why, QStringLiteral("a %1-byte image whose checksum does not match (not a bank2.bin, or damaged)")
+                     .arg(ImageSize));
+    Decoded d{Kind::Bank2, b.left(ImageSize), {}};
     RecoveredConfiguration &c = d.configuration;
-    ParGenValues &v = c.parGen;
     const DeviceProfiles::Profile &device = DeviceProfiles::forImage(DeviceProfiles::Image::DeviceParameter);
-    v.set(ParGen::Device_Type, number(device.deviceType));
-    const quint32 rate = u32At(b, 0);
-    for (int code = 1; code <= 8; ++code)
-        if (canBitRate(code) == rate)
-            v.set(ParGen::CAN_BR, number(code));
-    for (int k = 0; k < 4; ++k) {
-        v.set(ParGen::Index(ParGen::ETH_IP1 + k), number(u8At(b, 40 + k)));
-        v.set(ParGen::Index(ParGen::ETH_SM1 + k), number(u8At(b, 44 + k)));
-    }
-    bool gatewayOn = false;
-    for (int k = 0; k < 4; ++k)
-        gatewayOn = gatewayOn || u8At(b, 48 + k) != 0xFF;
-    if (gatewayOn) {
-        v.set(ParGen::EN_GAT, QStringLiteral("1"));
+    c.parGen.set(ParGen::Device_Type, number(device.deviceType));
+    if (!uncoveredAreZero(b, 0, Dev_Param, ChecksumOffset, QStringLiteral("parameter block"), why) ||
+        !readParGenFields("bank2.bin", b, 0, Dev_Param, c.parGen, why))
+        return std::nullopt;
+    if (c.parGen.value(ParGen::EN_GAT) != QLatin1String("1")) {
         for (int k = 0; k < 4; ++k)
-            v.set(ParGen::Index(ParGen::ETH_GAT1 + k), number(u8At(b, 48 + k)));
-    } else {
+            c.parGen.set(ParGen::Index(ParGen::ETH_GAT1 + k), ParGen::editorDefaults()[ParGen::ETH_GAT1 + k]);
         c.assumed << QStringLiteral("ParGen.xml: ETH_GAT1 to ETH_GAT4: no gateway is used; the addresses are "
                                     "the editors' defaults");
     }
-    v.set(ParGen::ETH_Port, number(u16At(b, 54)));
-    v.set(ParGen::CAN_ID, number(u32At(b, 156)));
-    const quint32 flags = u32At(b, 160);
-    v.set(ParGen::CAN_Start, (flags & 1u) ? QStringLiteral("1") : QStringLiteral("0"));
-    v.set(ParGen::CAN_NetStart, (flags & 2u) ? QStringLiteral("1") : QStringLiteral("0"));
-    v.set(ParGen::CAN_NS_Delay, number(u32At(b, 164) / 1000));
-    v.set(ParGen::CAN_TO, number(u32At(b, 168)));
-    v.set(ParGen::ETH_Proto, number(u32At(b, 264)));
-
-    const quint32 receive = u32At(b, 196);
-    const quint32 transmit = u32At(b, 204);
+    const quint32 receive = countOf(b, 0, Dev_Param, C::ReceiveRows);
+    const quint32 transmit = countOf(b, 0, Dev_Param, C::TransmitRows);
     const int capacity = device.pdoRows;
-    if (receive > quint32(capacity) || transmit > quint32(capacity)) {
-        *why = QStringLiteral("bank2.bin holds %1 receive and %2 transmit rows; the device holds %3 each")
-                   .arg(receive)
-                   .arg(transmit)
-                   .arg(capacity);
+    if (receive > quint32(capacity) || transmit > quint32(capacity))
+        return refuse(
+            why, QStringLiteral("bank2.bin holds %1 receive and %2 transmit rows; the device holds %3 each")
+                     .arg(receive)
+                     .arg(transmit)
+                     .arg(capacity));
+    if (!readEntries(b, PdoTable::Receive, receive, c.rpdo, why) ||
+        !readEntries(b, PdoTable::Transmit, transmit, c.tpdo, why))
         return std::nullopt;
-    }
-    for (quint32 i = 0; i < receive; ++i) {
-        const qsizetype at = kReceiveTable + i * kEntryBytes;
-        c.rpdo << RpdoRow{number(u16At(b, at + 4)), number(u8At(b, at + 6)), number(u32At(b, at)), QString()};
-    }
-    for (quint32 i = 0; i < transmit; ++i) {
-        const qsizetype at = kTransmitTable + i * kEntryBytes;
-        const quint32 timer = u32At(b, at);
-        c.tpdo << TpdoRow{number(u16At(b, at + 4)), number(u8At(b, at + 6)),
-                          timer ? QStringLiteral("Y") : QStringLiteral("N"), number(timer), QString()};
-    }
     return d;
 }
 
 std::optional<Decoded> decodeBank(const QByteArray &b, QString *why) {
-    auto refuse = [&](const QString &what) {
-        *why = what;
-        return std::nullopt;
-    };
-    if (b.size() < kBankHeader)
-        return refuse(QStringLiteral("%1 bytes: too short for any image").arg(b.size()));
-    const quint32 receiveAt = u32At(b, 0), transmitAt = u32At(b, 4), generalAt = u32At(b, 8);
-    if (receiveAt != kBankHeader || transmitAt < receiveAt || generalAt < transmitAt ||
-        (transmitAt - receiveAt) % kRowBytes || (generalAt - transmitAt) % kRowBytes || generalAt > quint32(b.size()))
-        return refuse(QStringLiteral("its three offsets (%1, %2, %3) do not fit a bank.bin of %4 bytes")
-                          .arg(receiveAt)
-                          .arg(transmitAt)
-                          .arg(generalAt)
-                          .arg(b.size()));
-    const int receive = int(transmitAt - receiveAt) / kRowBytes;
-    const int transmit = int(generalAt - transmitAt) / kRowBytes;
+    using namespace BankLayout;
+    if (b.size() < HeaderBytes)
+        return refuse(why, QStringLiteral("%1 bytes: too short for any image").arg(b.size()));
+    const quint32 receiveAt = ImageFields::read(b, 0, ReceiveTableAt);
+    const quint32 transmitAt = ImageFields::read(b, 0, TransmitTableAt);
+    const quint32 generalAt = ImageFields::read(b, 0, GeneralBlockAt);
+    if (receiveAt != HeaderBytes || transmitAt < receiveAt || generalAt < transmitAt ||
+        (transmitAt - receiveAt) % RowBytes || (generalAt - transmitAt) % RowBytes ||
+        generalAt > quint32(b.size()))
+        return refuse(why, QStringLiteral("its three offsets (%1, %2, %3) do not fit a bank.bin of %4 bytes")
+                               .arg(receiveAt)
+                               .arg(transmitAt)
+                               .arg(generalAt)
+                               .arg(b.size()));
+    const int receive = int(transmitAt - receiveAt) / RowBytes;
+    const int transmit = int(generalAt - transmitAt) / RowBytes;
     Decoded d{Kind::Bank, {}, {}};
     RecoveredConfiguration &c = d.configuration;
-    const bool general = b.size() - qsizetype(generalAt) >= kGeneralBlock && !erasedFrom(b.left(generalAt + kGeneralBlock), generalAt);
+    const bool general = b.size() - qsizetype(generalAt) >= GeneralBlockBytes &&
+                         !erasedFrom(b.left(generalAt + GeneralBlockBytes), generalAt);
     if (general) {
         const qsizetype g = generalAt;
-        if (int(u8At(b, g + kCountsAt)) != receive || int(u8At(b, g + kCountsAt + 1)) != transmit)
-            return refuse(QStringLiteral("its general block counts %1 receive and %2 transmit rows, its tables "
-                                         "hold %3 and %4")
-                              .arg(u8At(b, g + kCountsAt))
-                              .arg(u8At(b, g + kCountsAt + 1))
-                              .arg(receive)
-                              .arg(transmit));
-        if (!erasedFrom(b, g + kGeneralBlock))
-            return refuse(QStringLiteral("bytes after the general block at %1 are not erased").arg(g + kGeneralBlock));
-        d.image = b.left(g + kGeneralBlock);
-        qsizetype at = g;
-        for (const ParGen::BankField &f : ParGen::bankGeneralBlock) {
-            c.parGen.set(f.element, number(f.width == 1 ? u8At(b, at) : u16At(b, at)));
-            at += f.width;
-        }
-        c.assumed << QStringLiteral("ParGen.xml: ETH_GAT1 to ETH_GAT4, EN_GAT: not in bank.bin; no gateway, the "
-                                    "editors' defaults");
+        const quint32 countedReceive = countOf(b, g, GeneralBlock, C::ReceiveRows);
+        const quint32 countedTransmit = countOf(b, g, GeneralBlock, C::TransmitRows);
+        if (countedReceive != quint32(receive) || countedTransmit != quint32(transmit))
+            return refuse(
+                why, QStringLiteral("its general block counts %1 receive and %2 transmit rows, its tables "
+                                    "hold %3 and %4")
+                         .arg(countedReceive)
+                         .arg(countedTransmit)
+                         .arg(receive)
+                         .arg(transmit));
+        if (!erasedFrom(b, g + GeneralBlockBytes))
+            return refuse(why, QStringLiteral("bytes after the general block at %1 are not erased")
+                                   .arg(g + GeneralBlockBytes));
+        d.image = b.left(g + GeneralBlockBytes);
+        if (!readParGenFields("bank.bin", b, g, GeneralBlock, c.parGen, why))
+            return std::nullopt;
+        c.assumed << QStringLiteral(
+            "ParGen.xml: ETH_GAT1 to ETH_GAT4, EN_GAT: not in bank.bin; no gateway, the "
+            "editors' defaults");
     } else {
         if (!erasedFrom(b, generalAt))
-            return refuse(QStringLiteral("bytes after its tables at %1 are neither a general block nor erased")
-                              .arg(generalAt));
+            return refuse(
+                why, QStringLiteral("bytes after its tables at %1 are neither a general block nor erased")
+                         .arg(generalAt));
         d.image = b.left(generalAt);
         c.hasParGen = false;
-        c.assumed << QStringLiteral("ParGen.xml: not in bank.bin (it was built without one); none is written");
+        c.assumed << QStringLiteral(
+            "ParGen.xml: not in bank.bin (it was built without one); none is written");
     }
     const int rows = qMax(receive, transmit);
     if (rows > DeviceProfiles::mostPdoRows())
-        return refuse(QStringLiteral("bank.bin holds %1 receive and %2 transmit rows; the device holds at most %3 "
-                                     "each")
-                          .arg(receive)
-                          .arg(transmit)
-                          .arg(DeviceProfiles::mostPdoRows()));
+        return refuse(
+            why, QStringLiteral("bank.bin holds %1 receive and %2 transmit rows; the device holds at most %3 "
+                                "each")
+                     .arg(receive)
+                     .arg(transmit)
+                     .arg(DeviceProfiles::mostPdoRows()));
     // bank.bin does not say which device it is for: the one that receives it, unless its tables
     // are longer than that device holds.
     const DeviceProfiles::Profile *device = &DeviceProfiles::forImage(DeviceProfiles::Image::Configuration);
@@ -188,18 +261,22 @@ std::optional<Decoded> decodeBank(const QByteArray &b, QString *why) {
                                 .arg(QLatin1String(device->name))
                           : QStringLiteral("ParGen.xml: Device_Type: not in bank.bin; \"%1\" is assumed")
                                 .arg(QLatin1String(device->name)));
-    for (int i = 0; i < receive; ++i) {
-        const qsizetype at = receiveAt + i * kRowBytes;
-        c.rpdo << RpdoRow{number(u16At(b, at)), number(u8At(b, at + 2)), QStringLiteral("0"), QString()};
-    }
-    for (int i = 0; i < transmit; ++i) {
-        const qsizetype at = transmitAt + i * kRowBytes;
-        c.tpdo << TpdoRow{number(u16At(b, at)), number(u8At(b, at + 2)), QStringLiteral("N"), QStringLiteral("0"),
-                          QString()};
+    for (int i = 0; i < receive + transmit; ++i) {
+        const qsizetype at = receiveAt + i * RowBytes;
+        std::array<QString, PdoValue::Count> text;
+        for (const ImageField &f : Row)
+            text[f.source] = number(*ImageFields::number(f, ImageFields::read(b, at, f)));
+        if (i < receive)
+            c.rpdo << PdoRow{text[PdoValue::CobId], text[PdoValue::Dimension], QStringLiteral("0"),
+                             QString()};
+        else
+            c.tpdo << PdoRow{text[PdoValue::CobId], text[PdoValue::Dimension], QStringLiteral("N"),
+                             QStringLiteral("0"), QString()};
     }
     if (receive + transmit > 0)
-        c.assumed << QStringLiteral("rpdodef.xml, Transmit_Pdo.xml: timing not in bank.bin; TimeOut 0, On Timer "
-                                    "off");
+        c.assumed << QStringLiteral(
+            "rpdodef.xml, Transmit_Pdo.xml: timing not in bank.bin; TimeOut 0, On Timer "
+            "off");
     return d;
 }
 
@@ -208,7 +285,7 @@ std::optional<Decoded> decode(const QByteArray &b, QString *why) {
         return *why = QStringLiteral("empty"), std::nullopt;
     if (erasedFrom(b, 0))
         return *why = QStringLiteral("erased memory (every byte 0xFF): no configuration"), std::nullopt;
-    if (b.size() >= DeviceParamImage::ImageSize && erasedFrom(b, DeviceParamImage::ImageSize)) {
+    if (b.size() >= Bank2Layout::ImageSize && erasedFrom(b, Bank2Layout::ImageSize)) {
         // A short bank.bin read back with the rest of its memory erased looks the same from outside;
         // the bank2.bin checksum tells them apart.
         if (std::optional<Decoded> d = decodeBank2(b, why))
@@ -232,7 +309,9 @@ ConfigurationFiles filesOf(const RecoveredConfiguration &c) {
 
 } // namespace
 
-std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images, QStringList *errors) {
+std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images,
+                                                           const ConfigurationCheckTexts &texts,
+                                                           QStringList *errors) {
     QList<Decoded> decoded;
     for (int i = 0; i < images.size(); ++i) {
         QString why;
@@ -260,10 +339,19 @@ std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArra
             result.parGen.set(ParGen::CAN_BR, bank->configuration.parGen.value(ParGen::CAN_BR));
     }
     if (!result.rpdo.isEmpty() || !result.tpdo.isEmpty())
-        result.assumed << QStringLiteral("rpdodef.xml, Transmit_Pdo.xml: Mnemonic: not in the images; left empty");
+        result.assumed << QStringLiteral(
+            "rpdodef.xml, Transmit_Pdo.xml: Mnemonic: not in the images; left empty");
+
+    // What the check rejects is never built, so it is not made back either.
+    const ConfigurationFiles files = filesOf(result);
+    const ConfigurationReport report = checkConfiguration(files, texts);
+    if (report.hasErrors()) {
+        *errors << report.lines(ConfigurationProblem::Severity::Error);
+        return std::nullopt;
+    }
+    result.warnings = report.lines(ConfigurationProblem::Severity::Warning);
 
     // The proof: built again, the configuration gives every image it came from.
-    const ConfigurationFiles files = filesOf(result);
     for (const Decoded &d : decoded) {
         QByteArray built;
         QString why;
@@ -274,16 +362,23 @@ std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArra
         if (built != d.image) {
             *errors << (decoded.size() == 2
                             ? QStringLiteral("bank.bin and bank2.bin do not hold one configuration")
-                            : QStringLiteral("the image does not follow the layout this configurator builds"));
+                            : QStringLiteral(
+                                  "the image does not follow the layout this configurator builds"));
             return std::nullopt;
         }
     }
     return result;
 }
 
+std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images,
+                                                           QStringList *errors) {
+    return recoverConfiguration(images, builtInCheckTexts(), errors);
+}
+
 std::optional<RecoveredConfiguration> recoverIntoFolder(const QString &dir, const QList<QByteArray> &images,
+                                                        const ConfigurationCheckTexts &texts,
                                                         QStringList *problems) {
-    auto configuration = recoverConfiguration(images, problems);
+    auto configuration = recoverConfiguration(images, texts, problems);
     QString error;
     if (configuration && !writeRecoveredConfiguration(dir, *configuration, &error)) {
         *problems << error;
@@ -311,7 +406,8 @@ std::optional<QByteArray> readImageFile(const QString &path, QString *why) {
     return file.read(maxSize);
 }
 
-bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguration &configuration, QString *error) {
+bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguration &configuration,
+                                 QString *error) {
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;
@@ -319,11 +415,13 @@ bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguratio
     };
     const QFileInfo target(dir);
     if (target.exists() && (!target.isDir() || !QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                                   QDir::Hidden | QDir::System)))
-        return fail(QStringLiteral("%1: exists and is not an empty folder").arg(QDir::toNativeSeparators(dir)));
+                                                                  QDir::Hidden | QDir::System)))
+        return fail(
+            QStringLiteral("%1: exists and is not an empty folder").arg(QDir::toNativeSeparators(dir)));
     // Made whole beside the target, then given its name: a failure leaves no half configuration.
     const QDir parent = target.absoluteDir();
-    const QString building = parent.filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".sw-new"));
+    const QString building =
+        parent.filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".sw-new"));
     QDir(building).removeRecursively();
     if (!parent.mkpath(QStringLiteral(".")) || !QDir().mkdir(building) ||
         !QDir(building).mkdir(QStringLiteral("bin")))
@@ -335,7 +433,8 @@ bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguratio
     bool ok = writeWholeFile(QDir(building).filePath(names.rpdoName), rpdo, &why) &&
               writeWholeFile(QDir(building).filePath(names.tpdoName), tpdo, &why);
     if (ok && configuration.hasParGen)
-        ok = writeWholeFile(QDir(building).filePath(names.parGenName), composeParGen(configuration.parGen), &why);
+        ok = writeWholeFile(QDir(building).filePath(names.parGenName), composeParGen(configuration.parGen),
+                            &why);
     if (ok && target.exists() && !QDir().rmdir(dir)) {
         why = QStringLiteral("Cannot replace the empty folder %1").arg(QDir::toNativeSeparators(dir));
         ok = false;

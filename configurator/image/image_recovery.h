@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/configuration_check.h"
 #include "project/pargen_file.h"
 #include "project/pdo_files.h"
 
@@ -10,25 +11,31 @@
 #include <optional>
 
 // A configuration made back from what a device holds: bank.bin, bank2.bin or both, told apart by
-// their content. Building it again gives the same images byte for byte; what the images do not
-// hold takes the editors' defaults, and `assumed` says so, one line a field.
+// their content. The check finds no error in it and building it again gives the same images byte
+// for byte; what the images do not hold takes the editors' defaults, and `assumed` says so, one
+// line a field.
 struct RecoveredConfiguration {
     bool hasParGen = true; // a bank.bin without its general block was built without ParGen.xml
     ParGenValues parGen = ParGenValues::defaults();
     QList<RpdoRow> rpdo;
     QList<TpdoRow> tpdo;
     QStringList assumed;
+    QStringList warnings; // the check's warnings, one line each
 };
 
 // The images as read from files or from a device (erased bytes, 0xFF, may follow an image).
-// Anything that is not an image, or two images of different configurations, gives nothing and
-// one line each in errors.
+// Anything that is not an image, two images of different configurations, or images whose
+// configuration the check rejects give nothing and one line each in errors (the check's own
+// lines, in the language of texts).
+std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images,
+                                                           const ConfigurationCheckTexts &texts, QStringList *errors);
+// The same with the check's built-in English texts.
 std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images, QStringList *errors);
 
 // Both steps for the command line and the New Configuration dialog: the configuration made back
 // from the images and written as the folder dir, or nothing, with a line each in problems.
 std::optional<RecoveredConfiguration> recoverIntoFolder(const QString &dir, const QList<QByteArray> &images,
-                                                        QStringList *problems);
+                                                        const ConfigurationCheckTexts &texts, QStringList *problems);
 
 // The bytes of an image file; a FIFO, a folder or a file too large for any device memory is
 // refused with the reason in why.

@@ -1,5 +1,6 @@
 #include "lang/check_texts.h"
 
+#include "lang/default_lang.h"
 #include "lang/lang_ids.h"
 
 #include <iterator>
@@ -27,4 +28,11 @@ ConfigurationCheckTexts configurationCheckTexts(const QStringList &table, const 
     texts.transmit = {table.value(L::tPdoErrCobID), table.value(L::tPdoErrDimension),
                       table.value(L::tPdoErrTimer), same, sentAndReceived};
     return texts;
+}
+
+ConfigurationCheckTexts builtInCheckTexts() {
+    QStringList english;
+    int count = 0;
+    Fill_Default_Lang(english, count);
+    return configurationCheckTexts(english, defaultOwnTexts());
 }

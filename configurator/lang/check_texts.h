@@ -8,3 +8,5 @@
 // texts where they have one, so the check says what the editor would say, and the program's own
 // texts for the checks the table has no entry for.
 ConfigurationCheckTexts configurationCheckTexts(const QStringList &table, const QStringList &ownTexts);
+// The same from the built-in English texts.
+ConfigurationCheckTexts builtInCheckTexts();

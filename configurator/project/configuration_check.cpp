@@ -1,5 +1,6 @@
 #include "project/configuration_check.h"
 
+#include "project/bank_layout.h"
 #include "project/configuration_limits.h"
 #include "project/int_text.h"
 #include "project/line_text.h"
@@ -38,7 +39,7 @@ private:
 
 // bank.bin cannot be built without each element of its general block as integer text.
 bool isBankField(int e) {
-    return ParGen::bankField(e) != nullptr;
+    return BankLayout::generalField(e) != nullptr;
 }
 
 // A value outside its list: the images are built, but the two read it differently or the device
@@ -136,12 +137,11 @@ struct Table {
     PdoRuleTexts texts;
 };
 
-template <typename Row>
-Table tableOf(const QString &name, ProjectXml::State state, const QString &error, const QList<Row> &rows,
+Table tableOf(const QString &name, ProjectXml::State state, const QString &error, const QList<PdoRow> &rows,
               PdoTable kind, bool timingShown, const PdoRuleTexts &texts) {
     Table t{name, state, error, {}, {}, {}, texts};
-    for (const Row &r : rows) {
-        t.rows << pdoRowOfCells(kind, pdoCells(r), timingShown);
+    for (const PdoRow &r : rows) {
+        t.rows << pdoRowOfCells(kind, pdoCells(r, kind), timingShown);
         t.hasCobId << r.hasCobId;
         t.hasDimension << r.hasDimension;
     }

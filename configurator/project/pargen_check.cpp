@@ -1,10 +1,9 @@
 #include "project/pargen_check.h"
 
 #include "project/configuration_limits.h"
+#include "project/image_layouts.h"
 #include "project/int_text.h"
 #include "project/pargen_file.h"
-
-#include <limits>
 
 namespace {
 
@@ -35,33 +34,22 @@ constexpr RangeCheck kRanges[] = {
 };
 static_assert(std::size(kRanges) == ParGenImageFitFirst);
 
-constexpr qint64 kAny = std::numeric_limits<qint64>::max();
-
-// The elements whose field may be too narrow for what the editor lets through, and the largest
-// value bank2.bin holds for each: 32 bits, the delay in milliseconds; the bit-rate code and the
-// start flags are mapped there, so every number has a meaning. bank.bin stores each number as it
-// is, in the width its general block gives.
-struct FitCheck {
-    ParGen::Index element;
-    qint64 maxBank2;
-    qint64 maxBank() const { return ParGen::bankField(element)->max(); }
-};
-
-constexpr FitCheck kFits[] = {
-    {ParGen::CAN_NS_Delay, 0xFFFFFFFF / 1000},
-    {ParGen::CAN_TO, kAny},
-    {ParGen::CAN_BR, kAny},
-    {ParGen::ETH_Proto, kAny},
-    {ParGen::CAN_Start, kAny},
-    {ParGen::CAN_NetStart, kAny},
+// The elements whose field may be too narrow for what the editor lets through. The image the
+// device receives says how large a number its field holds (bank.bin stores each number as it is,
+// bank2.bin maps the bit-rate code and the flags, so every number has a meaning there).
+constexpr ParGen::Index kFits[] = {
+    ParGen::CAN_NS_Delay, ParGen::CAN_TO,    ParGen::CAN_BR,
+    ParGen::ETH_Proto,    ParGen::CAN_Start, ParGen::CAN_NetStart,
 };
 static_assert(std::size(kFits) == ParGenCheckCount - ParGenImageFitFirst);
 
-bool fits(const QString &text, qint64 max) {
+bool fits(const QString &text, DeviceProfiles::Image image, ParGen::Index element) {
     const auto v = parseIntText(text);
     if (!v)
         return false;
-    return max == kAny || (*v >= 0 && *v <= max);
+    const ImageField *field = ImageLayouts::carrying(image, element);
+    const std::optional<qint64> max = field ? ImageFields::largest(*field) : std::nullopt;
+    return !max || (*v >= 0 && *v <= *max);
 }
 
 } // namespace
@@ -81,11 +69,9 @@ QList<int> parGenFaults(const QStringList &elements) {
         }
         ++n;
     }
-    const bool receivesBank2 =
-        profileOfDeviceType(elements.value(ParGen::Device_Type)).image == DeviceProfiles::Image::DeviceParameter;
-    for (const FitCheck &c : kFits) {
-        if (!failedElements.contains(c.element) &&
-            !fits(elements.value(c.element), receivesBank2 ? c.maxBank2 : c.maxBank()))
+    const DeviceProfiles::Image image = profileOfDeviceType(elements.value(ParGen::Device_Type)).image;
+    for (ParGen::Index element : kFits) {
+        if (!failedElements.contains(element) && !fits(elements.value(element), image, element))
             faults << n;
         ++n;
     }
@@ -103,6 +89,6 @@ int parGenCheckElement(int check) {
     if (check >= 0 && check < ParGenImageFitFirst)
         return kRanges[check].element;
     if (check >= ParGenImageFitFirst && check < ParGenCheckCount)
-        return kFits[check - ParGenImageFitFirst].element;
+        return kFits[check - ParGenImageFitFirst];
     return -1;
 }

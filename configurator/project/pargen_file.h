@@ -41,33 +41,6 @@ const std::array<QString, Count> &editorDefaults();
 // The index of an element name, or -1.
 int indexOf(QStringView name);
 
-// The general block of bank.bin: the elements it holds, in its order, with the width of each
-// field in bytes. The image builder writes it, the check asks that each element is there as a
-// number that fits, and the recovery reads it back, all from this table.
-struct BankField {
-    Index element;
-    int width;
-    // The largest number the field holds.
-    constexpr qint64 max() const { return (qint64(1) << (8 * width)) - 1; }
-};
-inline constexpr BankField bankGeneralBlock[] = {
-    {CAN_ID, 1},  {CAN_BR, 1},  {CAN_Start, 1}, {CAN_NetStart, 1}, {CAN_NS_Delay, 2}, {CAN_TO, 2},
-    {ETH_IP1, 1}, {ETH_IP2, 1}, {ETH_IP3, 1},   {ETH_IP4, 1},      {ETH_SM1, 1},      {ETH_SM2, 1},
-    {ETH_SM3, 1}, {ETH_SM4, 1}, {ETH_Port, 2},  {ETH_Proto, 1}};
-// The bytes of those fields; the block then ends with the two tables' row counts, a byte each.
-constexpr int bankFieldBytes() {
-    int bytes = 0;
-    for (const BankField &f : bankGeneralBlock)
-        bytes += f.width;
-    return bytes;
-}
-// The field of bank.bin's general block that holds the element, or nullptr.
-constexpr const BankField *bankField(int element) {
-    for (const BankField &f : bankGeneralBlock)
-        if (f.element == element)
-            return &f;
-    return nullptr;
-}
 } // namespace ParGen
 
 // The texts of ParGen.xml exactly as stored; a missing element has missing[i] set and empty text.

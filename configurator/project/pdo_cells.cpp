@@ -3,12 +3,17 @@
 #include "project/grid_cells.h"
 #include "project/pdo_check.h"
 
-QStringList pdoCells(const RpdoRow &r) {
-    return {r.cobId, r.dimension, r.timeOut, r.mnemonic};
+QStringList pdoCells(const PdoRow &r, PdoTable table) {
+    if (table == PdoTable::Receive)
+        return {r.cobId, r.dimension, r.timeOut, r.mnemonic};
+    return {r.cobId, r.dimension, r.onTimer, r.timer, r.mnemonic};
 }
 
-QStringList pdoCells(const TpdoRow &r) {
-    return {r.cobId, r.dimension, r.onTimer, r.timer, r.mnemonic};
+QList<QStringList> pdoCellRows(const QList<PdoRow> &rows, PdoTable table) {
+    QList<QStringList> out;
+    for (const PdoRow &r : rows)
+        out << pdoCells(r, table);
+    return out;
 }
 
 RpdoRow rpdoRowOfCells(const QStringList &c) {

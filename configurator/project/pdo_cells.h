@@ -8,8 +8,7 @@
 // A PDO row as the texts of its table's cells from column 1 on, the way the editors, the import
 // and the command line pass rows around: the receive table's Cob-ID, Dimension, TimeOut,
 // Mnemonic; the transmit table's Cob-ID, Dimension, On Timer, Timer, Mnemonic.
-QStringList pdoCells(const RpdoRow &row);
-QStringList pdoCells(const TpdoRow &row);
+QStringList pdoCells(const PdoRow &row, PdoTable table);
 // A cell missing from the list is empty text.
 RpdoRow rpdoRowOfCells(const QStringList &cells);
 TpdoRow tpdoRowOfCells(const QStringList &cells);
@@ -20,9 +19,4 @@ class GridCells;
 QList<QStringList> pdoCellRowsInUse(const GridCells &grid);
 
 // Every row of a file as its cells.
-template <typename Row> QList<QStringList> pdoCellRows(const QList<Row> &rows) {
-    QList<QStringList> out;
-    for (const Row &r : rows)
-        out << pdoCells(r);
-    return out;
-}
+QList<QStringList> pdoCellRows(const QList<PdoRow> &rows, PdoTable table);

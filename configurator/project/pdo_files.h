@@ -1,39 +1,10 @@
 #pragma once
 
+#include "project/pdo_row.h"
 #include "project/project_xml.h"
 
 #include <QList>
 #include <QString>
-
-// One row of rpdodef.xml. Texts exactly as stored; a missing attribute reads as empty text and
-// clears its has* flag (the image builders tell the two apart).
-struct RpdoRow {
-    QString cobId;
-    QString dimension;
-    QString timeOut;
-    QString mnemonic;
-    bool hasCobId = true;
-    bool hasDimension = true;
-    bool hasTimeOut = true;
-    bool hasMnemonic = true;
-};
-
-// One row of Transmit_Pdo.xml. onTimer is "Y", "N" or empty as the editor stores it.
-struct TpdoRow {
-    QString cobId;
-    QString dimension;
-    QString onTimer;
-    QString timer;
-    QString mnemonic;
-    bool hasCobId = true;
-    bool hasDimension = true;
-    bool hasOnTimer = true;
-    bool hasTimer = true;
-    bool hasMnemonic = true;
-};
-
-// The converter's two tables: the PDOs it receives on CANopen and those it sends.
-enum class PdoTable { Receive, Transmit };
 
 struct RpdoFile {
     ProjectXml::State state = ProjectXml::State::Missing;

@@ -169,8 +169,8 @@ int checkFolder(const QStringList &params, QTextStream &out, QTextStream &err) {
 }
 
 // A table as its cells; rows from the first blank Cob-ID down would be lost on writing.
-template <typename Row>
-bool tableCells(const QString &name, const QList<Row> &rows, QList<QStringList> &cells, QStringList &errors) {
+bool tableCells(const QString &name, const QList<PdoRow> &rows, PdoTable table, QList<QStringList> &cells,
+                QStringList &errors) {
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (PdoFiles::isBlankCobId(rows[i].cobId)) {
             if (i + 1 < rows.size()) {
@@ -183,7 +183,7 @@ bool tableCells(const QString &name, const QList<Row> &rows, QList<QStringList> 
             }
             break;
         }
-        cells << pdoCells(rows[i]);
+        cells << pdoCells(rows[i], table);
     }
     return true;
 }
@@ -239,8 +239,8 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
             errors << message;
     QList<QStringList> receive;
     QList<QStringList> transmit;
-    tableCells(files.rpdoName, files.rpdo.rows, receive, errors);
-    tableCells(files.tpdoName, files.tpdo.rows, transmit, errors);
+    tableCells(files.rpdoName, files.rpdo.rows, PdoTable::Receive, receive, errors);
+    tableCells(files.tpdoName, files.tpdo.rows, PdoTable::Transmit, transmit, errors);
     if (!errors.isEmpty())
         return failed(errors);
 
@@ -322,7 +322,7 @@ int recover(const QStringList &params, QTextStream &out, QTextStream &err) {
         images << *image;
     }
     QStringList problems;
-    const auto configuration = recoverIntoFolder(dir, images, &problems);
+    const auto configuration = recoverIntoFolder(dir, images, builtInCheckTexts(), &problems);
     if (!configuration) {
         for (const QString &line : problems)
             err << "SW48260: " << escapeForLine(line) << '\n';
@@ -330,8 +330,8 @@ int recover(const QStringList &params, QTextStream &out, QTextStream &err) {
         err.flush();
         return exitFailed;
     }
-    for (const QString &line : configuration->assumed)
-        out << line << '\n';
+    for (const QString &line : configuration->assumed + configuration->warnings)
+        out << escapeForLine(line) << '\n';
     out << QDir::toNativeSeparators(dir) << ": configuration made from " << images.size()
         << (images.size() == 1 ? " image\n" : " images\n");
     out.flush();

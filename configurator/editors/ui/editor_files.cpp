@@ -45,12 +45,12 @@ PdoLoad loadPdoRows(const QString &path, PdoTable kind) {
         const RpdoFile file = readRpdoFile(path);
         load.exists = file.state != ProjectXml::State::Missing;
         load.error = file.error;
-        load.rows = pdoCellRows(file.rows);
+        load.rows = pdoCellRows(file.rows, kind);
     } else {
         const TpdoFile file = readTpdoFile(path);
         load.exists = file.state != ProjectXml::State::Missing;
         load.error = file.error;
-        load.rows = pdoCellRows(file.rows);
+        load.rows = pdoCellRows(file.rows, kind);
     }
     if (load.exists && !load.error.isEmpty())
         load.rows.clear();

@@ -193,11 +193,13 @@ void TestDeviceParamImage::checksum_covers_the_block_only() {
     image.Set_Default_Param();
     image.Clear_PDO_Tables();
     const QByteArray before = image.Put_Bank2();
-    image.param.Node_Id += 7;
-    image.RPDO_Table[0].Cob_Id = 0x181;
+    const ImageField &node = *ImageFields::named(Bank2Layout::Dev_Param, "Node_Id");
+    const quint32 nodeId = ImageFields::read(image.param, 0, node);
+    ImageFields::write(image.param, 0, node, nodeId + 7);
+    ImageFields::write(image.RPDO_Table, 0, *ImageFields::named(Bank2Layout::ReceiveEntry, "Cob_Id"), 0x181);
     const QByteArray after = image.Put_Bank2();
     QCOMPARE(u32At(after, 2044), u32At(before, 2044) + 7);
-    image.param.Node_Id -= 7;
+    ImageFields::write(image.param, 0, node, nodeId);
     QCOMPARE(u32At(image.Put_Bank2(), 2044), u32At(before, 2044));
 }
 

@@ -1,10 +1,7 @@
 // From a device's images back to a configuration: building what was recovered gives the images
 // it came from, byte for byte; anything that is not an image is refused with a reason.
 #include "common/testing/full_disk.h"
-#include "image/configuration_image.h"
-#include "image/device_param_image.h"
-#include "image/image_recovery.h"
-#include "project/configuration_files.h"
+#include "image/tests/recovery_fixture.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -12,34 +9,6 @@
 #include <QTest>
 
 namespace {
-
-struct Images {
-    QByteArray bank;
-    QByteArray bank2;
-};
-
-ConfigurationFiles filesOf(bool hasParGen, const ParGenValues &parGen, const QList<RpdoRow> &rpdo,
-                           const QList<TpdoRow> &tpdo) {
-    ConfigurationFiles f;
-    if (hasParGen)
-        f.parGen = parseParGen(composeParGen(parGen));
-    f.rpdo = parseRpdoFile(composeRpdoFile(rpdo));
-    f.tpdo = parseTpdoFile(composeTpdoFile(tpdo));
-    return f;
-}
-
-Images build(const ConfigurationFiles &f) {
-    Images i;
-    QString error;
-    if (!Create_Bank(f, i.bank, &error))
-        qFatal("bank.bin not built: %s", qPrintable(error));
-    i.bank2 = DeviceParamImage().Create_Bank2(f);
-    return i;
-}
-
-Images build(const RecoveredConfiguration &c) {
-    return build(filesOf(c.hasParGen, c.parGen, c.rpdo, c.tpdo));
-}
 
 // A configuration within every rule, its values drawn from their whole ranges.
 ConfigurationFiles randomConfiguration(QRandomGenerator &random) {
@@ -68,7 +37,8 @@ ConfigurationFiles randomConfiguration(QRandomGenerator &random) {
         rpdo << RpdoRow{pick(0x181, 0x57F), pick(1, 8), pick(0, 100000000), "m"};
     for (int i = random.bounded(limit + 1); i > 0; --i)
         tpdo << TpdoRow{pick(0x181, 0x57F), pick(1, 8), random.bounded(2) ? "Y" : "N", pick(0, 100000000), ""};
-    return filesOf(random.bounded(8) != 0, v, rpdo, tpdo);
+    // Without ParGen.xml the tables are the older device's.
+    return filesOf(random.bounded(8) != 0 || rpdo.size() > 10 || tpdo.size() > 10, v, rpdo, tpdo);
 }
 
 QStringList recoverErrors(const QList<QByteArray> &images) {
@@ -202,7 +172,7 @@ void TestImageRecovery::what_is_not_an_image_is_refused_data() {
     QTest::newRow("erased memory") << QList<QByteArray>{QByteArray(4096, char(0xFF))} << "erased";
     QTest::newRow("too short") << QList<QByteArray>{QByteArray(7, 1)} << "too short";
     QTest::newRow("bad checksum") << QList<QByteArray>{checksum} << "checksum";
-    QTest::newRow("a constant changed") << QList<QByteArray>{constant} << "layout";
+    QTest::newRow("a constant changed") << QList<QByteArray>{constant} << "offset 12 holds 9472; every bank2.bin holds 9600";
     QTest::newRow("counts disagree with the tables") << QList<QByteArray>{counts} << "general block counts";
     QTest::newRow("offsets do not fit") << QList<QByteArray>{offsets} << "offsets";
     QTest::newRow("bytes after the image") << QList<QByteArray>{tail} << "not erased";

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "image/image_recovery.h"
+#include "lang/check_texts.h"
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
 #include "shell/config_names.h"
@@ -118,7 +119,8 @@ void TFNew_Project::Btn_FromImageClick() {
     }
     std::optional<RecoveredConfiguration> configuration;
     if (problems.isEmpty())
-        configuration = recoverIntoFolder(QDir(m_state.Projects_Dir).filePath(N), images, &problems);
+        configuration = recoverIntoFolder(QDir(m_state.Projects_Dir).filePath(N), images,
+                                          configurationCheckTexts(m_state.SL_Lang, m_state.ownTexts), &problems);
     if (!configuration) {
         m_services.messages.error(
             this, m_state.ownTexts.value(T::newConfFromImageFailed) + QStringLiteral("\n\n") + problems.join(u'\n'));
@@ -127,7 +129,8 @@ void TFNew_Project::Btn_FromImageClick() {
     const QStringList &own = m_state.ownTexts;
     m_services.messages.information(
         this, own.value(T::newConfFromImageMade).arg(N) + QStringLiteral("\n\n") +
-                  (configuration->assumed.isEmpty() ? own.value(T::newConfNothingAssumed)
-                                                    : configuration->assumed.join(u'\n')));
+                  (configuration->assumed.isEmpty() && configuration->warnings.isEmpty()
+                       ? own.value(T::newConfNothingAssumed)
+                       : (configuration->assumed + configuration->warnings).join(u'\n')));
     becomeActive(N);
 }
