@@ -167,19 +167,19 @@ void checkTable(const Table &t, int limit, const Table &other, bool sayOtherTabl
         if (!t.hasCobId[i])
             say(Severity::Error,
                 QStringLiteral("the attribute \"COB-ID\" is missing; the device image cannot be built"));
-        else if (!parseIntText(r.cobId))
+        else if (!r.cobIdValue)
             say(Severity::Error,
                 QStringLiteral("\"COB-ID\" %1 is not an integer; the device image cannot be built").arg(quoted(r.cobId)));
         if (!t.hasDimension[i])
             say(Severity::Error,
                 QStringLiteral("the attribute \"Dimension\" is missing; the device image cannot be built"));
-        else if (!parseIntText(r.dimension))
+        else if (!r.dimensionValue)
             say(Severity::Error, QStringLiteral("\"Dimension\" %1 is not an integer; the device image cannot be built")
                                      .arg(quoted(r.dimension)));
         // A value the builder cannot read at all is said once, above.
         for (PdoRowFault::Field f : v.faults) {
-            const bool unreadable = (f == PdoRowFault::CobId && !parseIntText(r.cobId)) ||
-                                    (f == PdoRowFault::Dimension && !parseIntText(r.dimension));
+            const bool unreadable = (f == PdoRowFault::CobId && !r.cobIdValue) ||
+                                    (f == PdoRowFault::Dimension && !r.dimensionValue);
             if (!unreadable)
                 say(Severity::Error, t.texts.message(f));
         }

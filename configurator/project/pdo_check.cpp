@@ -13,8 +13,7 @@ namespace {
 
 namespace limits = ConfigurationLimits;
 
-bool inRange(const QString &text, qint32 min, qint32 max) {
-    const auto v = parseIntText(text);
+bool inRange(std::optional<qint32> v, qint32 min, qint32 max) {
     return v && *v >= min && *v <= max;
 }
 
@@ -32,7 +31,7 @@ std::optional<PdoRowFault> checkRows(const GridCells &grid, PdoTable table, bool
 QHash<qint32, QList<int>> rowsByCobId(const QList<PdoRowTexts> &rows) {
     QHash<qint32, QList<int>> by;
     for (int i = 0; i < rows.size(); ++i)
-        if (const auto v = parseIntText(rows[i].cobId))
+        if (const auto v = rows[i].cobIdValue)
             by[*v] << i + 1;
     return by;
 }
@@ -47,8 +46,12 @@ PdoRowTexts pdoRowOfCells(PdoTable table, const QStringList &cells, bool timingS
     const bool receive = table == PdoTable::Receive;
     const int timing = (receive ? int(rpdo_col::TimeOut) : int(tpdo_col::Timer)) - 1;
     const QString onTimer = receive ? QString() : cells.value(tpdo_col::OnTimer - 1);
-    return PdoRowTexts{cells.value(rpdo_col::CobId - 1), cells.value(rpdo_col::Dimension - 1),
-                       cells.value(timing), pdoTimingChecked(table, timingShown, onTimer)};
+    PdoRowTexts row{cells.value(rpdo_col::CobId - 1), cells.value(rpdo_col::Dimension - 1), cells.value(timing),
+                    pdoTimingChecked(table, timingShown, onTimer)};
+    row.cobIdValue = parseIntText(row.cobId);
+    row.dimensionValue = parseIntText(row.dimension);
+    row.timingValue = parseIntText(row.timing);
+    return row;
 }
 
 QList<PdoRowTexts> pdoRowsInUse(const GridCells &grid, PdoTable table, bool timingShown) {
@@ -60,11 +63,11 @@ QList<PdoRowTexts> pdoRowsInUse(const GridCells &grid, PdoTable table, bool timi
 
 QList<PdoRowFault::Field> pdoRowFaults(const PdoRowTexts &row) {
     QList<PdoRowFault::Field> faults;
-    if (!inRange(row.cobId, limits::CobIdMin, limits::CobIdMax))
+    if (!inRange(row.cobIdValue, limits::CobIdMin, limits::CobIdMax))
         faults << PdoRowFault::CobId;
-    if (!inRange(row.dimension, limits::DimensionMin, limits::DimensionMax))
+    if (!inRange(row.dimensionValue, limits::DimensionMin, limits::DimensionMax))
         faults << PdoRowFault::Dimension;
-    if (row.timingChecked && !inRange(row.timing, limits::TimeMin, limits::TimeMax))
+    if (row.timingChecked && !inRange(row.timingValue, limits::TimeMin, limits::TimeMax))
         faults << PdoRowFault::Timing;
     return faults;
 }
@@ -100,7 +103,7 @@ QList<PdoRowVerdict> judgePdoRows(const QList<PdoRowTexts> &rows, const QList<Pd
     for (int i = 0; i < rows.size(); ++i) {
         PdoRowVerdict v;
         v.faults = pdoRowFaults(rows[i]);
-        if (const auto cob = parseIntText(rows[i].cobId)) {
+        if (const auto cob = rows[i].cobIdValue) {
             v.sameCobIdRows = mine.value(*cob);
             v.sameCobIdRows.removeAll(i + 1);
             v.otherTableRows = other.value(*cob);

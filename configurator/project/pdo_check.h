@@ -24,14 +24,16 @@ struct PdoRowFault {
     Field field = CobId;
 };
 
-// One row as the rules see it, whether it comes from a file or from an editor's cells. The
-// timing text is checked only where the editor offers it: the device with the timing columns,
-// and in the transmit table only while the row's "On Timer" is "Y" in any case.
+// One row as the rules see it, whether it comes from a file or from an editor's cells: the texts
+// as typed and their values, read once (pdoRowOfCells), empty where the text is no integer text.
+// The timing text is checked only where the editor offers it: the device with the timing
+// columns, and in the transmit table only while the row's "On Timer" is "Y" in any case.
 struct PdoRowTexts {
     QString cobId;
     QString dimension;
     QString timing;
     bool timingChecked = false;
+    std::optional<qint32> cobIdValue, dimensionValue, timingValue;
 };
 
 // The words the rules speak, in the user's language: the editor's texts for the range rules
