@@ -50,8 +50,10 @@ LinkExchange::LinkExchange(LinkTransport &transport, const LinkSettings &setting
 QByteArray LinkExchange::Take(int timeoutMs, int expected) {
     QByteArray got =
         expected > 0 ? m_transport.receiveExpecting(expected, timeoutMs) : m_transport.receive(timeoutMs);
-    if (!got.isEmpty())
+    if (!got.isEmpty()) {
         m_quiet.restart();
+        m_heardDevice = true;
+    }
     return got;
 }
 
