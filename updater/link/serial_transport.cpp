@@ -4,6 +4,7 @@
 #include "updater/link/port_open_error.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 namespace ser48260 {
 
@@ -111,6 +112,29 @@ QByteArray SerialTransport::receive(int timeoutMs) {
         return {};
     if (m_port->bytesAvailable() == 0 && timeoutMs > 0)
         m_port->waitForReadyRead(timeoutMs);
+    const QByteArray got = m_port->read(inputBufferBytes);
+    checkError();
+    return got;
+}
+
+// A serial line brings the rest of a begun reply at its own pace, in pieces as small as a USB
+// adapter's latency timer makes them: rather than wake for each, sleep for the wire time of what
+// is missing once the reply has begun, then take what came.
+QByteArray SerialTransport::receiveExpecting(int expected, int timeoutMs) {
+    if (!m_port || m_failed)
+        return {};
+    QElapsedTimer t;
+    t.start();
+    if (m_port->bytesAvailable() == 0 && timeoutMs > 0)
+        m_port->waitForReadyRead(timeoutMs);
+    const qint64 missing = expected - m_port->bytesAvailable();
+    const qint64 baud = qMax<qint64>(1200, m_port->baudRate());
+    const qint64 wireUs = missing * 10 * 1000000 / baud; // a start bit, 8 data bits, a stop bit
+    const qint64 leftUs = (timeoutMs - t.elapsed()) * 1000;
+    if (missing > 1 && m_port->bytesAvailable() > 0 && leftUs > 0) {
+        QThread::usleep(quint64(qMin(wireUs, leftUs)));
+        m_port->waitForReadyRead(0);
+    }
     const QByteArray got = m_port->read(inputBufferBytes);
     checkError();
     return got;

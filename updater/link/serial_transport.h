@@ -18,6 +18,7 @@ public:
     void discard() override;
     bool send(const QByteArray &bytes, int timeoutMs) override;
     QByteArray receive(int timeoutMs) override;
+    QByteArray receiveExpecting(int expected, int timeoutMs) override;
     bool failed() const override;
 
 private:

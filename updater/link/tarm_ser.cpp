@@ -239,6 +239,8 @@ LinkExchange::Outcome Tarm_SER::send(LinkExchange &x, const QByteArray &frame) {
     const quint32 earlier = m_lastFrameAddress;
     const auto sent = x.sendFrame(frame);
     const QByteArray late = x.takeDiscarded();
+    if (x.heardDevice())
+        deviceAnswered = true;
     if (m_watching && !late.trimmed().isEmpty())
         m_watching->lateReplyDiscarded(earlier, late);
     if (sent == LinkExchange::Outcome::Good) {
@@ -252,6 +254,8 @@ LinkExchange::Outcome Tarm_SER::send(LinkExchange &x, const QByteArray &frame) {
 }
 
 void Tarm_SER::tookReply(LinkExchange &x) {
+    if (x.heardDevice())
+        deviceAnswered = true;
     if (m_watching && m_watching->framesWanted())
         m_watching->replyTaken(Cur_Addr, x.lastReply());
 }

@@ -70,6 +70,8 @@ public:
     std::atomic<quint32> End_Addr{0};
     std::atomic<quint32> Cur_Addr{0};
     std::atomic<int> lastResult{None};
+    // Set once the device sent anything at all, good or not: a port that opens may lead nowhere.
+    std::atomic<bool> deviceAnswered{false};
     // Blocks sent or asked for again after a failed exchange, over the link's whole life.
     std::atomic<qint32> retries{0};
 

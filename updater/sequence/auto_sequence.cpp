@@ -46,7 +46,7 @@ int AutoSequence::exitCode() const {
 }
 
 void AutoSequence::Show_Status() {
-    Q_EMIT statusChanged(m_initStatus, m_firmwareStatus, m_projectStatus);
+    Q_EMIT statusChanged(Init_Status(), Firm_Status(), Proj_Status());
 }
 
 void AutoSequence::tellBytes() {
@@ -64,12 +64,15 @@ void AutoSequence::After(int ms, void (AutoSequence::*step)()) {
 // T_Auto follows the transfer until the link is idle, then the sequence goes on.
 void AutoSequence::waitLink(void (AutoSequence::*step)()) {
     m_afterLink = [this, step] { (this->*step)(); };
+    if (!m_listening.isValid())
+        m_listening.start();
     m_tAuto->start();
 }
 
 void AutoSequence::T_AutoTimer() {
     Q_EMIT progressChanged(progressPercent(m_link->Start_Addr, m_link->End_Addr, m_link->Cur_Addr));
     tellBytes();
+    checkFirstAnswer();
     if (m_link->State != 0 || m_link->lastResult == Tarm_SER::Running)
         return;
     m_tAuto->stop();
@@ -90,9 +93,13 @@ void AutoSequence::Auto_Update() {
     planCopies();
     if (m_args.mode() == UpdateRequest::Mode::ReadConfig) {
         m_projectStatus = Waiting;
+        m_projectAtStart = Waiting;
         note(QStringLiteral("Read of the configuration memory on %1 into %2")
                  .arg(m_args.Port_Arg, QDir::toNativeSeparators(m_args.options.readConfigFile)));
     }
+    if (m_args.mode() != UpdateRequest::Mode::ReadConfig)
+        m_projectAtStart = m_projectStatus;
+    m_firmwareAtStart = m_firmwareStatus;
     Show_Status();
     if (m_args.mode() != UpdateRequest::Mode::ReadConfig)
         note(QStringLiteral("Automatic update on %1: firmware %2%3, project %4%5")
@@ -119,10 +126,7 @@ void AutoSequence::afterInit(bool opened) {
         End();
         return;
     }
-    m_initStatus = init_status::Ok;
-    note(QStringLiteral("Port %1 opened; INIT : %2")
-             .arg(m_args.deviceName(), initStatusText(m_initStatus).text));
-    Show_Status();
+    note(QStringLiteral("Port %1 opened; INIT waits for the device's first answer").arg(m_args.deviceName()));
     After(m_settings.pauseMs,
           m_copies.isEmpty() ? &AutoSequence::startFirmwarePhase : &AutoSequence::startCopy);
 }
@@ -379,6 +383,12 @@ void AutoSequence::resetAndEnd() {
 
 void AutoSequence::End() {
     m_running = false;
+    // Nothing was asked of the device (an image refused before its first block): the port is all
+    // there was to find.
+    if (m_initStatus == init_status::Waiting && !m_listening.isValid()) {
+        m_initStatus = init_status::Ok;
+        Show_Status();
+    }
     if (m_args.mode() == UpdateRequest::Mode::ReadConfig)
         note(QStringLiteral("Read ends: INIT : %1  PROJECT : %2  (exit code %3)")
                  .arg(initStatusText(m_initStatus).text, projStatusText(m_projectStatus).text)
