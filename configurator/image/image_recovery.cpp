@@ -1,6 +1,7 @@
 #include "image/image_recovery.h"
 
 #include "common/device_profile.h"
+#include "common/file_sync.h"
 #include "common/whole_file.h"
 #include "image/configuration_image.h"
 #include "image/device_param_image.h"
@@ -406,6 +407,23 @@ std::optional<QByteArray> readImageFile(const QString &path, QString *why) {
     return file.read(maxSize);
 }
 
+namespace {
+
+// Gives the made folder the target's name. An empty folder of that name is replaced in the same
+// step where the system can (POSIX); elsewhere it is removed first.
+bool putFolderInPlace(const QString &made, const QString &target, QString *why) {
+    QString first;
+    if (!replaceName(made, target, &first) &&
+        !(QFileInfo(target).isDir() && QDir().rmdir(target) && replaceName(made, target, &first))) {
+        *why = QStringLiteral("Cannot rename %1 to %2: %3")
+                   .arg(QDir::toNativeSeparators(made), QDir::toNativeSeparators(target), first);
+        return false;
+    }
+    return syncFolder(QFileInfo(target).absolutePath(), why);
+}
+
+} // namespace
+
 bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguration &configuration,
                                  QString *error) {
     auto fail = [&](const QString &why) {
@@ -435,15 +453,8 @@ bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguratio
     if (ok && configuration.hasParGen)
         ok = writeWholeFile(QDir(building).filePath(names.parGenName), composeParGen(configuration.parGen),
                             &why);
-    if (ok && target.exists() && !QDir().rmdir(dir)) {
-        why = QStringLiteral("Cannot replace the empty folder %1").arg(QDir::toNativeSeparators(dir));
+    if (ok && !putFolderInPlace(building, target.absoluteFilePath(), &why))
         ok = false;
-    }
-    if (ok && !QDir().rename(building, target.absoluteFilePath())) {
-        why = QStringLiteral("Cannot rename %1 to %2")
-                  .arg(QDir::toNativeSeparators(building), QDir::toNativeSeparators(dir));
-        ok = false;
-    }
     if (!ok) {
         QDir(building).removeRecursively();
         return fail(why);

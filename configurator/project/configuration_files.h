@@ -19,8 +19,12 @@ struct ConfigurationFiles {
     // The images are written into the configuration's bin folder; false only when read from a
     // folder that lacks it.
     bool hasBinFolder = true;
+    // Why a change of the images that an earlier run left half made could not be completed; the
+    // images then must not be taken as they are.
+    QString unfinishedImages;
 
-    // The files of the configuration folder dir.
+    // The files of the configuration folder dir, after the changes an earlier run left half made
+    // (of the tables, of the images, of the folder by a recovery) are completed or dropped.
     static ConfigurationFiles read(const QString &dir);
     // The files at these paths, wherever they are.
     static ConfigurationFiles read(const QString &parGenPath, const QString &rpdoPath, const QString &tpdoPath);

@@ -12,6 +12,7 @@
 #include "project/pdo_cells.h"
 #include "project/pdo_import.h"
 #include "project/pdo_import_check.h"
+#include "shell/held_change.h"
 #include "shell/version_check.h"
 
 #include <QDir>
@@ -38,8 +39,9 @@ void printHelp(QTextStream &out) {
            "                          DIR/bin/bank.bin and DIR/bin/bank2.bin\n"
            "  --check DIR [--lang FILE]\n"
            "                          report every problem of the configuration folder DIR,\n"
-           "                          one line each, changing nothing; the editors' messages\n"
-           "                          in the language of FILE\n"
+           "                          one line each; changes nothing but completes a change\n"
+           "                          that a stopped run left half made; the editors'\n"
+           "                          messages in the language of FILE\n"
            "  --import-pdos DIR FILE [--node-id N]\n"
            "                          fill the PDO tables of DIR from the CANopen data sheet\n"
            "                          FILE (EDS, DCF, XDD or XPD): the node's transmit\n"
@@ -228,9 +230,6 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     const auto sheet = DataSheet::read(sheetPath, &error);
     if (!sheet)
         return failed({error});
-    // An import cut off by a kill is carried through before the tables are read.
-    if (!FileSetWriter::finishInterrupted(dir, &error))
-        return failed({error});
     const ConfigurationFiles files = ConfigurationFiles::read(dir);
     QStringList errors;
     for (const auto &[state, message] :
@@ -403,14 +402,19 @@ int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,
         int code = exitUsage;
         if (!usableFolder(folder.first(), err, &code))
             return code;
-        return buildImages(folder.first(), out, err);
+        HeldChange held;
+        return held.end(buildImages(folder.first(), out, err), err);
     }
     if (option == QLatin1String("--check"))
         return checkFolder(params, out, err);
-    if (option == QLatin1String("--recover"))
-        return recover(params, out, err);
-    if (option == QLatin1String("--import-pdos"))
-        return importPdos(params, out, err);
+    if (option == QLatin1String("--recover")) {
+        HeldChange held;
+        return held.end(recover(params, out, err), err);
+    }
+    if (option == QLatin1String("--import-pdos")) {
+        HeldChange held;
+        return held.end(importPdos(params, out, err), err);
+    }
     if (option.startsWith(u'-'))
         return usageError(err, QStringLiteral("unknown option '%1'").arg(option));
     return usageError(err, QStringLiteral("unexpected argument '%1'").arg(option));
