@@ -57,9 +57,6 @@ public:
     int Firm_Status() const { return m_firmwareStatus; }
     int Proj_Status() const { return m_projectStatus; }
     int exitCode() const;
-    // Backup files, in the folder the update names.
-    static constexpr const char *configBackupName = "config.bin";
-    static constexpr const char *firmwareBackupName = "firmware.bin";
     // Why the sequence did not end well, in words; empty while nothing went wrong.
     QString problemText() const { return m_problem; }
     Tarm_SER *link() const { return m_link.get(); }
