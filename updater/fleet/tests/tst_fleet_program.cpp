@@ -169,7 +169,7 @@ void TestFleetProgram::refused_lines_data() {
                                             << QStringList{"--report", "%L"} << "need --fleet FILE";
     QTest::newRow("a log folder that is a file")
         << "127.0.0.1:%1\n"
-        << QStringList{"--log", "%L", "--fleet", "%L"} << "cannot be one";
+        << QStringList{"--log", "%P", "--fleet", "%L"} << "cannot be one";
     QTest::newRow("an image left off") << "127.0.0.1:%1\n" << QStringList{"--fleet", "%L", "FW"} << "Usage";
 }
 
@@ -186,7 +186,10 @@ void TestFleetProgram::refused_lines() {
     QVERIFY(putFile(images.path("list"), QString(list).replace("%1", port).toUtf8()));
     FifoGuard fifo(images.path("report.csv"));
     QVERIFY(fifo.made());
-    options.replaceInStrings("%L", images.path("list")).replaceInStrings("%R", images.path("report.csv"));
+    QVERIFY(putFile(images.path("plain"), "a file\n"));
+    options.replaceInStrings("%L", images.path("list"))
+        .replaceInStrings("%R", images.path("report.csv"))
+        .replaceInStrings("%P", images.path("plain"));
 
     QProcess p;
     p.start(updater(), options + QStringList{"FW", "FR", "PW", "PR", images.firmware, images.parameters});
