@@ -58,6 +58,9 @@ struct UpdateRequest {
     }
     // How the log and the reasons name the device once it is open.
     QString deviceName() const;
+    // The device in a sentence, in the words the command line's help uses: "port /dev/ttyUSB0",
+    // "IP address 10.0.4.21 (TCP port 2007)".
+    QString deviceWords() const;
 
     // The configuration image in the project folder (which the parser ends with a separator),
     // unless projectImage names it. Empty when neither is given: a bare "bank.bin" would be a file

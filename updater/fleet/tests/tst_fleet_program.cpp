@@ -121,7 +121,9 @@ void TestFleetProgram::mixed_fleet() {
     QCOMPARE(QSet<QString>(lines.begin(), lines.end()), QSet<QString>(expected.begin(), expected.end()));
     QCOMPARE(lines.size(), 5);
     QVERIFY2(err.contains(names[1] + "  The device did not finish the read-back"), qPrintable(err));
-    QVERIFY2(err.contains(names[3] + "  The port " + names[3] + " could not be opened"), qPrintable(err));
+    QVERIFY2(err.contains(names[3] + "  The IP address 127.0.0.1 (TCP port " + names[3].section(':', 1) +
+                          ") could not be opened"),
+             qPrintable(err));
 
     // One row per device in the list's order; the seconds are whatever they were.
     QStringList rows = QString::fromUtf8(fileBytes(report)).split("\r\n", Qt::SkipEmptyParts);
