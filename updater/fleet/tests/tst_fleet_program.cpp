@@ -72,6 +72,7 @@ private Q_SLOTS:
     void unfit_images();
     void image_gone_midway_spares_the_devices_after_it();
     void cancelled_fleet();
+    void killed_fleet_leaves_only_the_older_report();
     void one_log_per_device();
     void report_on_a_full_disk();
 };
@@ -329,6 +330,31 @@ void TestFleetProgram::cancelled_fleet() {
 }
 
 // Each device's account in a file of its own, every line time-stamped, ending with its exit code.
+// A fleet killed outright, with no chance to clean up, leaves the older report and nothing beside it.
+void TestFleetProgram::killed_fleet_leaves_only_the_older_report() {
+    Images images;
+    QVERIFY(images.make(16 * 1024));
+    DevsimProcess sim;
+    QVERIFY2(sim.start({"--tcp", "0", "--wire"}), qPrintable(sim.errorText()));
+    QVERIFY(putFile(images.path("list"), QString("127.0.0.1:%1\n").arg(sim.tcpPort()).toUtf8()));
+    QVERIFY(QDir().mkpath(images.path("reports")));
+    const QString report = images.path("reports/plant.csv");
+    QVERIFY(putFile(report, "an older report\n"));
+
+    QProcess p;
+    p.start(updater(), {"--fleet", images.path("list"), "--report", report, "FW", "FR", "NO", "NO", images.firmware,
+                        images.parameters});
+    QVERIFY(p.waitForStarted());
+    QDeadlineTimer deadline(30000);
+    while (readbacks(images.folder).isEmpty() && !deadline.hasExpired() && p.state() == QProcess::Running)
+        QThread::msleep(20);
+    QCOMPARE(readbacks(images.folder).size(), 1); // the fleet is busy with its device
+    p.kill();
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(QDir(images.path("reports")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"plant.csv"});
+    QCOMPARE(fileBytes(report), QByteArray("an older report\n"));
+}
+
 void TestFleetProgram::one_log_per_device() {
     Images images;
     QVERIFY(images.make(300));
