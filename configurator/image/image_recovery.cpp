@@ -2,6 +2,7 @@
 
 #include "common/device_profile.h"
 #include "common/file_sync.h"
+#include "common/image_shape.h"
 #include "common/whole_file.h"
 #include "image/configuration_image.h"
 #include "image/device_param_image.h"
@@ -20,13 +21,7 @@
 namespace {
 
 using C = ImageField::Conversion;
-
-bool erasedFrom(const QByteArray &b, qsizetype from) {
-    for (qsizetype i = from; i < b.size(); ++i)
-        if (quint8(b.at(i)) != 0xFF)
-            return false;
-    return true;
-}
+using ImageShape::erasedFrom;
 
 QString number(qint64 v) {
     return QString::number(v);
@@ -39,13 +34,6 @@ struct Decoded {
     QByteArray image; // without the erased bytes after it
     RecoveredConfiguration configuration;
 };
-
-quint32 byteSum(const QByteArray &b, qsizetype end) {
-    quint32 sum = 0;
-    for (qsizetype i = 0; i < end; ++i)
-        sum += quint8(b.at(i));
-    return sum;
-}
 
 std::nullopt_t refuse(QString *why, const QString &what) {
     *why = what;
@@ -156,7 +144,7 @@ bool readEntries(const QByteArray &b, PdoTable table, quint32 count, QList<PdoRo
 
 std::optional<Decoded> decodeBank2(const QByteArray &b, QString *why) {
     using namespace Bank2Layout;
-    if (ImageFields::read(b, 0, Checksum) != byteSum(b, ChecksumOffset))
+    if (!ImageShape::bank2ChecksumHolds(b))
         return refuse(
             why, QStringLiteral("a %1-byte image whose checksum does not match (not a bank2.bin, or damaged)")
                      .arg(ImageSize));
@@ -192,24 +180,21 @@ std::optional<Decoded> decodeBank(const QByteArray &b, QString *why) {
     using namespace BankLayout;
     if (b.size() < HeaderBytes)
         return refuse(why, QStringLiteral("%1 bytes: too short for any image").arg(b.size()));
-    const quint32 receiveAt = ImageFields::read(b, 0, ReceiveTableAt);
-    const quint32 transmitAt = ImageFields::read(b, 0, TransmitTableAt);
-    const quint32 generalAt = ImageFields::read(b, 0, GeneralBlockAt);
-    if (receiveAt != HeaderBytes || transmitAt < receiveAt || generalAt < transmitAt ||
-        (transmitAt - receiveAt) % RowBytes || (generalAt - transmitAt) % RowBytes ||
-        generalAt > quint32(b.size()))
+    const std::optional<ImageShape::BankOffsets> offsets = ImageShape::bankOffsets(b);
+    if (!offsets)
         return refuse(why, QStringLiteral("its three offsets (%1, %2, %3) do not fit a bank.bin of %4 bytes")
-                               .arg(receiveAt)
-                               .arg(transmitAt)
-                               .arg(generalAt)
+                               .arg(ImageFields::read(b, 0, ReceiveTableAt))
+                               .arg(ImageFields::read(b, 0, TransmitTableAt))
+                               .arg(ImageFields::read(b, 0, GeneralBlockAt))
                                .arg(b.size()));
-    const int receive = int(transmitAt - receiveAt) / RowBytes;
-    const int transmit = int(generalAt - transmitAt) / RowBytes;
+    const quint32 receiveAt = offsets->receive;
+    const quint32 generalAt = offsets->general;
+    const int receive = offsets->receiveRows();
+    const int transmit = offsets->transmitRows();
     Decoded d{Kind::Bank, {}, {}};
     RecoveredConfiguration &c = d.configuration;
-    const bool general = b.size() - qsizetype(generalAt) >= GeneralBlockBytes &&
-                         !erasedFrom(b.left(generalAt + GeneralBlockBytes), generalAt);
-    if (general) {
+    const ImageShape::GeneralBlock general = ImageShape::bankGeneralBlock(b, *offsets);
+    if (general == ImageShape::GeneralBlock::Present) {
         const qsizetype g = generalAt;
         const quint32 countedReceive = countOf(b, g, GeneralBlock, C::ReceiveRows);
         const quint32 countedTransmit = countOf(b, g, GeneralBlock, C::TransmitRows);
@@ -231,7 +216,7 @@ std::optional<Decoded> decodeBank(const QByteArray &b, QString *why) {
             "ParGen.xml: ETH_GAT1 to ETH_GAT4, EN_GAT: not in bank.bin; no gateway, the "
             "editors' defaults");
     } else {
-        if (!erasedFrom(b, generalAt))
+        if (general == ImageShape::GeneralBlock::Neither)
             return refuse(
                 why, QStringLiteral("bytes after its tables at %1 are neither a general block nor erased")
                          .arg(generalAt));

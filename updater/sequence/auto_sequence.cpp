@@ -120,13 +120,15 @@ void AutoSequence::afterInit(bool opened) {
     if (!opened) {
         m_initStatus = init_status::NotFound;
         const QString why = m_link->openError();
-        tell(QStringLiteral("The port %1 could not be opened%2")
-                 .arg(m_args.Port_Arg, why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+        tell(QStringLiteral("The %1 could not be opened%2")
+                 .arg(m_args.deviceWords(), why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         Show_Status();
         End();
         return;
     }
-    note(QStringLiteral("Port %1 opened; INIT waits for the device's first answer").arg(m_args.deviceName()));
+    QString device = m_args.deviceWords();
+    device[0] = device[0].toUpper();
+    note(QStringLiteral("%1 opened; INIT waits for the device's first answer").arg(device));
     After(m_settings.pauseMs,
           m_copies.isEmpty() ? &AutoSequence::startFirmwarePhase : &AutoSequence::startCopy);
 }
@@ -215,20 +217,27 @@ bool AutoSequence::startReadback(const std::function<QString(const QString &)> &
 // "Error After Read" only for a complete read-back that differs: one that could not be stored, or
 // that the device did not finish, says nothing about the device's memory.
 int AutoSequence::judgeReadback(const QString &source) {
+    // After a backup, a failed read-back says where what the device held before is kept.
+    auto withBackup = [this](const QString &text) {
+        return m_args.backupFolder.isEmpty()
+                   ? text
+                   : text + QStringLiteral("; the backup taken before the update is in %1")
+                                .arg(QDir::toNativeSeparators(m_args.backupFolder));
+    };
     const QString readback = std::exchange(m_readback, QString());
     const qint64 stored = QFileInfo(readback).size();
     const qint64 read = qint64(m_link->Block_Count.load()) * boot::blockSize;
     if (stored < read) {
         QFile::remove(readback);
-        tell(QStringLiteral("The read-back could not be stored in %1 (%2 of %3 bytes; is the disk full?)")
-                 .arg(QDir::toNativeSeparators(readback))
-                 .arg(stored)
-                 .arg(read));
+        tell(withBackup(QStringLiteral("The read-back could not be stored in %1 (%2 of %3 bytes; is the disk full?)")
+                            .arg(QDir::toNativeSeparators(readback))
+                            .arg(stored)
+                            .arg(read)));
         return Error;
     }
     if (m_link->lastResult != Tarm_SER::Done) {
         QFile::remove(readback);
-        tell(QStringLiteral("The device did not finish the read-back"));
+        tell(withBackup(QStringLiteral("The device did not finish the read-back")));
         return Error;
     }
     QString why;
@@ -240,13 +249,13 @@ int AutoSequence::judgeReadback(const QString &source) {
         return Ok;
     }
     if (!why.isEmpty()) {
-        tell(QStringLiteral("The read-back could not be compared: %1").arg(why));
+        tell(withBackup(QStringLiteral("The read-back could not be compared: %1").arg(why)));
         return Error;
     }
     note(QStringLiteral("Comparison: %1 differs from the read-back first at offset %2 (%3)")
              .arg(QDir::toNativeSeparators(source), hexAddress(quint32(differs)))
              .arg(differs));
-    tell(QStringLiteral("The device's memory differs from %1").arg(QDir::toNativeSeparators(source)));
+    tell(withBackup(QStringLiteral("The device's memory differs from %1").arg(QDir::toNativeSeparators(source))));
     return errorAfterRead;
 }
 

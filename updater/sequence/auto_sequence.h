@@ -64,9 +64,6 @@ public:
     int Firm_Status() const { return shownStatus(m_firmwareStatus, m_firmwareAtStart); }
     int Proj_Status() const { return shownStatus(m_projectStatus, m_projectAtStart); }
     int exitCode() const;
-    // Backup files, in the folder the update names.
-    static constexpr const char *configBackupName = "config.bin";
-    static constexpr const char *firmwareBackupName = "firmware.bin";
     // Why the sequence did not end well, in words; empty while nothing went wrong.
     QString problemText() const { return m_problem; }
     Tarm_SER *link() const { return m_link.get(); }
