@@ -47,10 +47,12 @@ void AutoSequence::deviceNotFound() {
     m_initStatus = init_status::NotFound;
     m_firmwareStatus = m_firmwareAtStart;
     m_projectStatus = m_projectAtStart;
-    tell(QStringLiteral("No answer from the device on %1: the port opened, but nothing came back in %2 s; "
-                        "is the device on, in boot mode and on this port?")
-             .arg(m_args.deviceName())
-             .arg(qMax(1, m_settings.firstAnswerMs / 1000)));
+    const bool tcp = m_args.endpoint.kind == UpdateEndpoint::Kind::Tcp;
+    tell(QStringLiteral("No answer from the device on %1: %2 opened, but nothing came back in %3 s; "
+                        "is the device on, in boot mode and %4?")
+             .arg(m_args.deviceWords(), tcp ? QStringLiteral("the connection") : QStringLiteral("the port"))
+             .arg(qMax(1, m_settings.firstAnswerMs / 1000))
+             .arg(tcp ? QStringLiteral("at this IP address") : QStringLiteral("on this port")));
     Show_Status();
     End();
 }
