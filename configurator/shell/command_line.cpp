@@ -276,6 +276,10 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     if (!problems.isEmpty())
         return failed(ConfigurationReport{problems}.lines(), true);
 
+    // Without its bin folder a configuration made here would not build.
+    const QString bin = QDir(dir).filePath(QStringLiteral("bin"));
+    if (!QDir().mkpath(bin))
+        return failed({QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(bin))});
     // Both tables change together or not at all.
     FileSetWriter tables(dir);
     error.clear();

@@ -33,6 +33,7 @@ void TestCommandLineImport::all_or_nothing_and_again() {
     QCOMPARE(noNode.code, 1);
     QVERIFY2(noNode.err.contains("$NODEID"), qPrintable(noNode.err));
     QVERIFY(!QFile::exists(rpdo) && !QFile::exists(tpdo));
+    QVERIFY(!QFile::exists(dir.filePath("bin")));
 
     const Outcome first = runInProcess({"--import-pdos", dir.path(), sheet, "--node-id", "3"});
     QCOMPARE(first.code, 0);
@@ -44,6 +45,8 @@ void TestCommandLineImport::all_or_nothing_and_again() {
     QCOMPARE(written.rows[0].cobId, QStringLiteral("0x183"));
     QCOMPARE(written.rows[0].mnemonic, QStringLiteral("Drive TPDO1"));
     QCOMPARE(readTpdoFile(tpdo).rows.value(0).onTimer, QStringLiteral("N"));
+    // The folder was new: it now builds.
+    QVERIFY(QFileInfo(dir.filePath("bin")).isDir());
 
     QFile before(rpdo);
     QVERIFY(before.open(QIODevice::ReadOnly));
