@@ -387,6 +387,16 @@ std::optional<RecoveredConfiguration> recoverIntoFolder(const QString &dir, cons
     return configuration;
 }
 
+bool mayBeDeviceImage(const QByteArray &b) {
+    if (b.isEmpty())
+        return false;
+    // Erased memory, or a bank2.bin read back with the rest of its memory.
+    if (erasedFrom(b, 0) || (b.size() >= Bank2Layout::ImageSize && erasedFrom(b, Bank2Layout::ImageSize)))
+        return true;
+    return b.size() >= BankLayout::HeaderBytes &&
+           ImageFields::read(b, 0, BankLayout::ReceiveTableAt) == quint32(BankLayout::HeaderBytes);
+}
+
 std::optional<QByteArray> readImageFile(const QString &path, QString *why) {
     // Image files are a few kilobytes; a device's whole configuration memory is far below this.
     constexpr qint64 maxSize = 16 * 1024 * 1024;

@@ -12,6 +12,7 @@
 #include "project/pdo_cells.h"
 #include "project/pdo_import.h"
 #include "project/pdo_import_check.h"
+#include "shell/command_texts.h"
 #include "shell/version_check.h"
 
 #include <QDir>
@@ -128,21 +129,14 @@ bool usableFolder(const QString &dir, QTextStream &err, int *code) {
     return true;
 }
 
-// The string table and the own texts in English, or in the language of FILE.
-bool stringTable(const QString &langFile, QStringList &table, QStringList &ownTexts, QTextStream &err,
-                 int *code) {
-    int count = 0;
-    Fill_Default_Lang(table, count);
-    ownTexts = defaultOwnTexts();
-    if (langFile.isEmpty())
-        return true;
+// The texts of FILE, or of the language chosen in the windows.
+std::optional<StringTables> stringTables(const QString &langFile, QTextStream &err, int *code) {
     QString error;
-    if (!Load_Lang_File(table, count, ownTexts, langFile, nullptr, &error)) {
+    std::optional<StringTables> texts = commandTexts(langFile, &error);
+    if (!texts)
         *code = usageError(
             err, QStringLiteral("cannot read %1: %2").arg(QDir::toNativeSeparators(langFile), error));
-        return false;
-    }
-    return true;
+    return texts;
 }
 
 int checkFolder(const QStringList &params, QTextStream &out, QTextStream &err) {
@@ -154,14 +148,25 @@ int checkFolder(const QStringList &params, QTextStream &out, QTextStream &err) {
     if (operands->positional.size() != 1)
         return usageError(err, QStringLiteral("--check needs exactly one folder"));
     const QString dir = operands->positional.first();
-    QStringList table;
-    QStringList ownTexts;
-    if (!usableFolder(dir, err, &code) ||
-        !stringTable(operands->options.value(QStringLiteral("--lang")), table, ownTexts, err, &code))
+    if (!usableFolder(dir, err, &code))
         return code;
+    const auto texts = stringTables(operands->options.value(QStringLiteral("--lang")), err, &code);
+    if (!texts)
+        return code;
+    if (!ConfigurationFiles::isConfigurationFolder(dir)) {
+        const QStringList inside = ConfigurationFiles::configurationsIn(dir);
+        if (!inside.isEmpty()) {
+            err << "SW48260: "
+                << escapeForLine(texts->own(T::checkHoldsConfigurations)
+                                     .arg(QDir::toNativeSeparators(dir), inside.join(QStringLiteral(", "))))
+                << '\n';
+            err.flush();
+            return exitFailed;
+        }
+    }
 
-    const ConfigurationReport report =
-        checkConfiguration(ConfigurationFiles::read(dir), configurationCheckTexts(table, ownTexts));
+    const ConfigurationReport report = checkConfiguration(
+        ConfigurationFiles::read(dir), configurationCheckTexts(texts->SL_Lang, texts->ownTexts));
     for (const QString &line : report.lines())
         out << line << '\n';
     out.flush();
@@ -268,11 +273,9 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     if (!errors.isEmpty())
         return failed(errors);
     // The rows are judged as the editors and --check judge them, in their words.
-    QStringList table;
-    QStringList ownTexts;
-    stringTable(QString(), table, ownTexts, err, &code);
-    const QList<ConfigurationProblem> problems =
-        importProblems(files, &intoReceive, &intoTransmit, configurationCheckTexts(table, ownTexts));
+    const StringTables texts = commandTexts(QString(), nullptr).value_or(StringTables::english());
+    const QList<ConfigurationProblem> problems = importProblems(
+        files, &intoReceive, &intoTransmit, configurationCheckTexts(texts.SL_Lang, texts.ownTexts));
     if (!problems.isEmpty())
         return failed(ConfigurationReport{problems}.lines(), true);
 
@@ -317,27 +320,37 @@ int recover(const QStringList &params, QTextStream &out, QTextStream &err) {
     if (operands->positional.size() < 2 || operands->positional.size() > 3)
         return usageError(err, QStringLiteral("--recover needs a folder and one or two images"));
     const QString dir = operands->positional.first();
+    const auto texts = stringTables(QString(), err, &code);
+    if (!texts)
+        return code;
+    auto notMade = [&](const QStringList &problems) {
+        for (const QString &line : problems)
+            err << "SW48260: " << escapeForLine(line) << '\n';
+        err << "SW48260: " << escapeForLine(texts->own(T::recoverNotMade).arg(QDir::toNativeSeparators(dir)))
+            << '\n';
+        err.flush();
+        return exitFailed;
+    };
     QList<QByteArray> images;
     for (const QString &path : operands->positional.mid(1)) {
         QString why;
         const auto image = readImageFile(path, &why);
         if (!image)
             return usageError(err, why);
+        if (!mayBeDeviceImage(*image))
+            return notMade({texts->own(T::recoverNoDeviceImage).arg(QDir::toNativeSeparators(path))});
         images << *image;
     }
     QStringList problems;
-    const auto configuration = recoverIntoFolder(dir, images, builtInCheckTexts(), &problems);
-    if (!configuration) {
-        for (const QString &line : problems)
-            err << "SW48260: " << escapeForLine(line) << '\n';
-        err << "SW48260: " << QDir::toNativeSeparators(dir) << " not made\n";
-        err.flush();
-        return exitFailed;
-    }
+    const auto configuration =
+        recoverIntoFolder(dir, images, configurationCheckTexts(texts->SL_Lang, texts->ownTexts), &problems);
+    if (!configuration)
+        return notMade(problems);
     for (const QString &line : configuration->assumed + configuration->warnings)
         out << escapeForLine(line) << '\n';
-    out << QDir::toNativeSeparators(dir) << ": configuration made from " << images.size()
-        << (images.size() == 1 ? " image\n" : " images\n");
+    out << escapeForLine(texts->own(images.size() == 1 ? T::recoverMadeFromOne : T::recoverMadeFromTwo)
+                             .arg(QDir::toNativeSeparators(dir)))
+        << '\n';
     out.flush();
     return exitOk;
 }
@@ -407,7 +420,10 @@ int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,
         int code = exitUsage;
         if (!usableFolder(folder.first(), err, &code))
             return code;
-        return buildImages(folder.first(), out, err);
+        const auto texts = stringTables(QString(), err, &code);
+        if (!texts)
+            return code;
+        return buildImages(folder.first(), out, err, *texts);
     }
     if (option == QLatin1String("--check"))
         return checkFolder(params, out, err);

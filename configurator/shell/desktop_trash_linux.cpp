@@ -14,7 +14,8 @@ QString homeTrash() {
     if (dataHome.isEmpty())
         return {};
     const QString trash = QDir(dataHome).filePath(QStringLiteral("Trash"));
-    if (!QFileInfo(trash + QStringLiteral("/files")).isDir() || !QFileInfo(trash + QStringLiteral("/info")).isDir())
+    if (!QFileInfo(trash + QStringLiteral("/files")).isDir() ||
+        !QFileInfo(trash + QStringLiteral("/info")).isDir())
         return {};
     return QFileInfo(trash).canonicalFilePath();
 }
