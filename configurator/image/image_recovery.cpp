@@ -190,7 +190,9 @@ std::optional<Decoded> decodeBank2(const QByteArray &b, QString *why) {
 std::optional<Decoded> decodeBank(const QByteArray &b, QString *why) {
     using namespace BankLayout;
     if (b.size() < HeaderBytes)
-        return refuse(why, QStringLiteral("%1 bytes: too short for any image").arg(b.size()));
+        return refuse(why,
+                      (b.size() == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(b.size())) +
+                          QStringLiteral(": too short for any image"));
     const quint32 receiveAt = ImageFields::read(b, 0, ReceiveTableAt);
     const quint32 transmitAt = ImageFields::read(b, 0, TransmitTableAt);
     const quint32 generalAt = ImageFields::read(b, 0, GeneralBlockAt);

@@ -41,12 +41,14 @@ void printHelp(QTextStream &out) {
            "                          report every problem of the configuration folder DIR,\n"
            "                          one line each, changing nothing; the editors' messages\n"
            "                          in the language of FILE\n"
-           "  --import-pdos DIR FILE [--node-id N]\n"
+           "  --import-pdos DIR FILE [--node-id N] [--partial]\n"
            "                          fill the PDO tables of DIR from the CANopen data sheet\n"
            "                          FILE (EDS, DCF, XDD or XPD): the node's transmit\n"
            "                          PDOs into rpdodef.xml, its receive PDOs into\n"
            "                          Transmit_Pdo.xml;\n"
-           "                          N replaces the node ID for $NODEID\n"
+           "                          N replaces the node ID for $NODEID; with --partial\n"
+           "                          the PDOs that can be imported are, and each other one\n"
+           "                          is named\n"
            "  --recover DIR IMAGE [IMAGE]\n"
            "                          make the configuration folder DIR (new or empty) from a\n"
            "                          bank.bin, a bank2.bin or both, as read from a device;\n"
@@ -195,8 +197,16 @@ bool tableCells(const QString &name, const QList<PdoRow> &rows, PdoTable table, 
 
 int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     int code = exitUsage;
+    // The one option without a value.
+    QStringList rest = params;
+    const qsizetype optionsEnd =
+        rest.contains(QStringLiteral("--")) ? rest.indexOf(QStringLiteral("--")) : rest.size();
+    const bool partial = rest.indexOf(QStringLiteral("--partial")) >= 0 &&
+                         rest.indexOf(QStringLiteral("--partial")) < optionsEnd;
+    if (partial)
+        rest.removeAt(rest.indexOf(QStringLiteral("--partial")));
     const auto operands =
-        splitOperands(QStringLiteral("--import-pdos"), params, {QStringLiteral("--node-id")}, err, &code);
+        splitOperands(QStringLiteral("--import-pdos"), rest, {QStringLiteral("--node-id")}, err, &code);
     if (!operands)
         return code;
     if (operands->positional.size() != 2)
@@ -265,9 +275,10 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
         out.flush();
         return exitOk;
     }
-    const PdoImport intoReceive = importNodePdos(receive, PdoTable::Receive, sent, limit, files.rpdoName);
+    const PdoImport intoReceive =
+        importNodePdos(receive, PdoTable::Receive, sent, limit, files.rpdoName, partial);
     const PdoImport intoTransmit =
-        importNodePdos(transmit, PdoTable::Transmit, received, limit, files.tpdoName);
+        importNodePdos(transmit, PdoTable::Transmit, received, limit, files.tpdoName, partial);
     errors = intoReceive.errors + intoTransmit.errors;
     errors.removeDuplicates(); // a sheet-wide fault (its node ID) is found for both directions
     if (!errors.isEmpty())
@@ -286,7 +297,8 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     // Both tables change together or not at all.
     FileSetWriter tables(dir);
     error.clear();
-    if (intoReceive.rows != receive) {
+    // A table the folder lacks is written even empty, so that the import leaves both.
+    if (intoReceive.rows != receive || files.rpdo.state == ProjectXml::State::Missing) {
         QList<RpdoRow> rows;
         for (const QStringList &c : intoReceive.rows)
             rows << rpdoRowOfCells(c);
@@ -295,7 +307,7 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
             return failed({error});
         tables.add(files.rpdoName, bytes);
     }
-    if (intoTransmit.rows != transmit) {
+    if (intoTransmit.rows != transmit || files.tpdo.state == ProjectXml::State::Missing) {
         QList<TpdoRow> rows;
         for (const QStringList &c : intoTransmit.rows)
             rows << tpdoRowOfCells(c);
@@ -306,7 +318,9 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     }
     if (!tables.commit())
         return failed({tables.error()});
-    for (const QString &line : intoReceive.summary + intoTransmit.summary)
+    QStringList summary = intoReceive.summary + intoTransmit.summary;
+    summary.removeDuplicates(); // a sheet-wide warning is found for both directions
+    for (const QString &line : summary)
         out << escapeForLine(line) << '\n';
     out.flush();
     return exitOk;

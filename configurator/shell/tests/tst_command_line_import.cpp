@@ -96,7 +96,7 @@ void TestCommandLineImport::says_what_it_leaves_out_data() {
            "imported\n";
     QTest::newRow("a fixed Cob-ID is said on its row")
         << QByteArray("[1800sub1]\nDefaultValue=0x181\n") + mapsOneByte << "5" << 0
-        << "rpdodef.xml: TPDO1 Cob-ID 0x181, 1 bytes: row 1 added; a fixed Cob-ID: node ID 5 not applied\n"
+        << "rpdodef.xml: TPDO1 Cob-ID 0x181, 1 byte: row 1 added; a fixed Cob-ID: node ID 5 not applied\n"
         << "";
     QTest::newRow("a key twice") << QByteArray("[1800sub1]\nDefaultValue=0x181\nDefaultValue=0x182\n") +
                                         mapsOneByte
