@@ -179,7 +179,9 @@ std::optional<Decoded> decodeBank2(const QByteArray &b, QString *why) {
 std::optional<Decoded> decodeBank(const QByteArray &b, QString *why) {
     using namespace BankLayout;
     if (b.size() < HeaderBytes)
-        return refuse(why, QStringLiteral("%1 bytes: too short for any image").arg(b.size()));
+        return refuse(why,
+                      (b.size() == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(b.size())) +
+                          QStringLiteral(": too short for any image"));
     const std::optional<ImageShape::BankOffsets> offsets = ImageShape::bankOffsets(b);
     if (!offsets)
         return refuse(why, QStringLiteral("its three offsets (%1, %2, %3) do not fit a bank.bin of %4 bytes")
@@ -371,6 +373,16 @@ std::optional<RecoveredConfiguration> recoverIntoFolder(const QString &dir, cons
         return std::nullopt;
     }
     return configuration;
+}
+
+bool mayBeDeviceImage(const QByteArray &b) {
+    if (b.isEmpty())
+        return false;
+    // Erased memory, or a bank2.bin read back with the rest of its memory.
+    if (erasedFrom(b, 0) || (b.size() >= Bank2Layout::ImageSize && erasedFrom(b, Bank2Layout::ImageSize)))
+        return true;
+    return b.size() >= BankLayout::HeaderBytes &&
+           ImageFields::read(b, 0, BankLayout::ReceiveTableAt) == quint32(BankLayout::HeaderBytes);
 }
 
 std::optional<QByteArray> readImageFile(const QString &path, QString *why) {

@@ -206,7 +206,8 @@ constexpr OwnDefault ownDefaults[] = {
     {T::newConfFromImageTitle, u"New configuration from device image\u2026"},
     {T::newConfImageFiles, u"Device images"},
     {T::newConfFromImageFailed, u"No configuration was made:"},
-    {T::newConfFromImageMade, u"The configuration %1 was made from the device's image. What the image does not hold:"},
+    {T::newConfFromImageMade,
+     u"The configuration %1 was made from the device's image. What the image does not hold:"},
     {T::newConfNothingAssumed, u"(nothing)"},
     {T::editorSaveChanges, u"The changes are not saved. Save them before closing?"},
     {T::openConfRename, u"Rename\u2026"},
@@ -219,6 +220,19 @@ constexpr OwnDefault ownDefaults[] = {
     {T::updateFirmwareFile, u"Firmware image sent: %1"},
     {T::updateNoFirmware, u"The firmware image %1 was not found. Looked in: %2"},
     {T::pdoSentAndReceived, u"Cob-ID %1 is also in %2 row %3: the converter would both send and receive it"},
+    {T::pdoRowsNotSaved,
+     u"The table ends at row %1, whose Cob-ID is empty; these rows are not saved: %2. Save without them?"},
+    {T::checkHoldsConfigurations, u"%1 holds configurations, not one: %2. Check one of them."},
+    {T::byteCountOne, u"%1 byte"},
+    {T::byteCountMany, u"%1 bytes"},
+    {T::buildNothingBuilt, u"%1: nothing built: the configuration has errors"},
+    {T::buildFolderNotFound, u"%1: configuration folder not found"},
+    {T::recoverNotMade, u"%1 not made"},
+    {T::recoverMadeFromOne, u"%1: configuration made from 1 image"},
+    {T::recoverMadeFromTwo, u"%1: configuration made from 2 images"},
+    {T::recoverNoDeviceImage, u"%1: no device image: neither a bank.bin nor a bank2.bin"},
+    // The language of Qt's own texts (standard buttons, file dialogs), as Qt names it.
+    {T::qtLanguageCode, u"en"},
 };
 
 // Each text sits at its own number, so a list out of order fails to compile.

@@ -215,9 +215,20 @@ enum OwnText : int {
     updateFirmwareFile = 34,
     updateNoFirmware = 35,
     pdoSentAndReceived = 36,
+    pdoRowsNotSaved = 37,
+    checkHoldsConfigurations = 38,
+    byteCountOne = 39,
+    byteCountMany = 40,
+    buildNothingBuilt = 41,
+    buildFolderNotFound = 42,
+    recoverNotMade = 43,
+    recoverMadeFromOne = 44,
+    recoverMadeFromTwo = 45,
+    recoverNoDeviceImage = 46,
+    qtLanguageCode = 47,
 };
 
 // Number of own texts; numbers from a language file must be below it.
-inline constexpr int ownTextCount = pdoSentAndReceived + 1;
+inline constexpr int ownTextCount = qtLanguageCode + 1;
 
 } // namespace T

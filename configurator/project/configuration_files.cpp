@@ -32,3 +32,20 @@ ConfigurationFiles ConfigurationFiles::read(const QString &parGenPath, const QSt
     return f;
 }
 
+bool ConfigurationFiles::isConfigurationFolder(const QString &dir) {
+    const QDir d(dir);
+    const ConfigurationFiles names;
+    for (const QString &name : {names.parGenName, names.rpdoName, names.tpdoName, QStringLiteral("bin")})
+        if (QFileInfo::exists(d.filePath(name)))
+            return true;
+    return false;
+}
+
+QStringList ConfigurationFiles::configurationsIn(const QString &dir) {
+    QStringList found;
+    const QDir d(dir);
+    for (const QString &name : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (isConfigurationFolder(d.filePath(name)))
+            found << name;
+    return found;
+}
