@@ -122,6 +122,8 @@ void AutoSequence::afterInit(bool opened) {
         return;
     }
     m_initStatus = init_status::Ok;
+    if (const QString remark = m_link->openRemark(); !remark.isEmpty())
+        note(QStringLiteral("Port %1: %2").arg(m_args.Port_Arg, remark));
     note(QStringLiteral("Port %1 opened; INIT : %2")
              .arg(m_args.deviceName.isEmpty() ? m_args.Port_Arg : m_args.deviceName,
                   initStatusText(m_initStatus).text));
