@@ -20,7 +20,9 @@ BaseFolders chooseBaseFolders(const QString &exeDir, const WritableCheck &writab
                               const QString &userDataDir, const QString &installedDir) {
     BaseFolders f;
     f.Exe_Dir = QDir::cleanPath(exeDir);
-    f.perUser = !writable(f.Exe_Dir);
+    // An installed copy keeps out of its own folder even where that can be written: Windows lets
+    // an administrator, and Wine every user, write into Program Files.
+    f.perUser = QFileInfo(installedDir).isDir() || !writable(f.Exe_Dir);
     const QDir base(f.perUser ? QDir::cleanPath(userDataDir) : f.Exe_Dir);
     f.Master_Dir = f.perUser ? QDir(QDir::cleanPath(installedDir)).filePath(QStringLiteral("MASTER"))
                              : base.filePath(QStringLiteral("MASTER"));

@@ -13,7 +13,7 @@ struct BaseFolders {
     QString Projects_Dir; // configurations
     QString Language_Dir; // language files and flags
     QString settingsDir;  // Fabrikor.xml
-    bool perUser = false; // true when the program's folder is not writable
+    bool perUser = false; // true for an installed copy or an unwritable program folder
     // The language files an installed copy ships (per-user mode only), copied into Language_Dir
     // on first start.
     QString shippedLanguageDir;
@@ -27,8 +27,8 @@ bool isDirWritable(const QString &dir);
 // Data folder of an installed program: <prefix>/share/SW48260 beside <prefix>/bin.
 QString installedDataDir(const QString &exeDir);
 
-// Beside the program when its folder is writable; otherwise PROJECTS, LANGUAGE and the settings
-// under userDataDir, and MASTER from the installed data folder.
+// Beside the program when its folder is writable and no installed data folder is there; otherwise
+// PROJECTS, LANGUAGE and the settings under userDataDir, and MASTER from the installed data folder.
 BaseFolders chooseBaseFolders(const QString &exeDir, const WritableCheck &writable,
                               const QString &userDataDir, const QString &installedDir);
 
