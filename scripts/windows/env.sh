@@ -2,6 +2,8 @@
 # ROOT must be set to the repository's folder before sourcing.
 QT_VERSION_WIN=6.4.2
 SW_WINDOWS_QT=${SW48260_WINDOWS_QT:-${XDG_CACHE_HOME:-$HOME/.cache}/sw48260/windows-qt-$QT_VERSION_WIN}
+# Written last by scripts/windows-qt: the folder holds a whole build of this recipe.
+QT_STAMP=$SW_WINDOWS_QT/sw48260-windows-qt.stamp
 TOOLCHAIN=$ROOT/cmake/mingw_w64_toolchain.cmake
 # Where MinGW's own DLLs are: the C++ runtime, the unwinder and the threads library.
 MINGW_RUNTIME_DIRS=(/usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib)
