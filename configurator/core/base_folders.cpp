@@ -26,6 +26,8 @@ BaseFolders chooseBaseFolders(const QString &exeDir, const WritableCheck &writab
                               const QString &userDataDir, const QString &installedDir) {
     BaseFolders f;
     f.Exe_Dir = QDir::cleanPath(exeDir);
+    // An installed copy keeps out of its own folder even where that can be written: root may write
+    // into /usr/bin, an administrator on Windows (and every user under Wine) into Program Files.
     f.perUser = isInstalledCopy(f.Exe_Dir, installedDir) || !writable(f.Exe_Dir);
     const QDir base(f.perUser ? QDir::cleanPath(userDataDir) : f.Exe_Dir);
     f.Master_Dir = f.perUser ? QDir(QDir::cleanPath(installedDir)).filePath(QStringLiteral("MASTER"))

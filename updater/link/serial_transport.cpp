@@ -4,6 +4,7 @@
 #include "updater/link/port_open_error.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QThread>
 
 namespace ser48260 {
@@ -57,20 +58,29 @@ bool SerialTransport::open(QString *error) {
         m_port.reset();
         return false;
     }
+    // The device needs neither line to talk. A pseudo-terminal has no modem lines, and Wine's COM
+    // ports and some USB adapter drivers refuse the change with an unknown error: the data lines
+    // still work, so only the refusal is noted.
+    m_remark.clear();
+    QStringList refused;
     if (!m_port->setDataTerminalReady(true)) {
-        // A pseudo-terminal has no modem lines; the port itself works.
-        if (m_port->error() != QSerialPort::UnsupportedOperationError) {
-            if (error)
-                *error = m_port->errorString();
-            m_port->close();
-            m_port.reset();
-            return false;
-        }
+        if (m_port->error() != QSerialPort::UnsupportedOperationError)
+            refused << QStringLiteral("raise DTR (%1)").arg(m_port->errorString());
         m_port->clearError();
     }
-    m_port->setRequestToSend(false);
+    if (!m_port->setRequestToSend(false)) {
+        if (m_port->error() != QSerialPort::UnsupportedOperationError)
+            refused << QStringLiteral("lower RTS (%1)").arg(m_port->errorString());
+    }
     m_port->clearError();
+    if (!refused.isEmpty())
+        m_remark = QStringLiteral("the adapter refused to %1; going on without it")
+                       .arg(refused.join(QStringLiteral(" and to ")));
     return true;
+}
+
+QString SerialTransport::openRemark() const {
+    return m_remark;
 }
 
 void SerialTransport::close() {

@@ -128,6 +128,8 @@ void AutoSequence::afterInit(bool opened) {
     }
     QString device = m_args.deviceWords();
     device[0] = device[0].toUpper();
+    if (const QString remark = m_link->openRemark(); !remark.isEmpty())
+        note(QStringLiteral("%1: %2").arg(device, remark));
     note(QStringLiteral("%1 opened; INIT waits for the device's first answer").arg(device));
     After(m_settings.pauseMs,
           m_copies.isEmpty() ? &AutoSequence::startFirmwarePhase : &AutoSequence::startCopy);

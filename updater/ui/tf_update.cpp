@@ -249,6 +249,9 @@ void TFUpdate::Button2Click() {
                                 : QStringLiteral("Port %1 could not be opened%2")
                                       .arg(CB_ComPort->currentText(),
                                            why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+        const QString remark = opened && m_link ? m_link->openRemark() : QString();
+        if (!remark.isEmpty())
+            m_account->write(QStringLiteral("Port %1: %2").arg(CB_ComPort->currentText(), remark));
         m_account->flush();
     }
     if (P_Manual->isVisible() || m_args.mode() == UpdateRequest::Mode::Manual)

@@ -11,6 +11,7 @@ class TestBaseFolders : public QObject {
 private Q_SLOTS:
     void writable_program_folder_holds_everything();
     void read_only_program_folder_uses_user_folder();
+    void installed_copy_in_a_writable_folder_uses_user_folder();
     void installed_data_folder();
     void writability_probe();
     void installed_copy_uses_user_folder_even_when_writable();
@@ -80,6 +81,25 @@ void TestBaseFolders::installed_copy_uses_user_folder_even_when_writable() {
     // The same layout without share/SW48260 is a program folder like any other.
     QVERIFY(QDir(prefix.path()).rmdir("share/SW48260"));
     QVERIFY(!chooseBaseFolders(exe, [](const QString &) { return true; }, "/u", installedDataDir(exe)).perUser);
+}
+
+// The Windows installer's layout: bin\ beside share\SW48260, in a folder anyone may write to.
+void TestBaseFolders::installed_copy_in_a_writable_folder_uses_user_folder() {
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString exe = root.filePath("SW48260/bin");
+    const QString installed = root.filePath("SW48260/share/SW48260");
+    QVERIFY(QDir().mkpath(exe));
+    QVERIFY(QDir().mkpath(installed));
+    QStringList asked;
+    const BaseFolders f = chooseBaseFolders(
+        exe, [&](const QString &dir) { return asked << dir, true; }, root.filePath("user"), installed);
+    QVERIFY(f.perUser);
+    // Not even a probe file goes into the program's folder.
+    QCOMPARE(asked, QStringList());
+    QCOMPARE(f.Projects_Dir, root.filePath("user/PROJECTS"));
+    QCOMPARE(f.Master_Dir, installed + "/MASTER");
+    QCOMPARE(f.shippedLanguageDir, installed + "/LANGUAGE");
 }
 
 void TestBaseFolders::installed_data_folder() {
