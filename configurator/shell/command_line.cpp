@@ -12,6 +12,9 @@
 #include "project/pdo_cells.h"
 #include "project/pdo_import.h"
 #include "project/pdo_import_check.h"
+#include "shell/check_document.h"
+#include "shell/command_flags.h"
+#include "shell/diff_command.h"
 #include "shell/version_check.h"
 
 #include <QDir>
@@ -36,10 +39,14 @@ void printHelp(QTextStream &out) {
            "Options:\n"
            "  --build-images DIR      compile the configuration folder DIR and write\n"
            "                          DIR/bin/bank.bin and DIR/bin/bank2.bin\n"
-           "  --check DIR [--lang FILE]\n"
+           "  --check DIR [--lang FILE] [--json]\n"
            "                          report every problem of the configuration folder DIR,\n"
            "                          one line each, changing nothing; the editors' messages\n"
-           "                          in the language of FILE\n"
+           "                          in the language of FILE; --json prints one JSON document\n"
+           "  --diff A B [--json]     compare A with B, each a configuration folder or a\n"
+           "                          bank.bin or bank2.bin (also as read from a device): one\n"
+           "                          line a difference from A to B; exit 0 same, 1 different,\n"
+           "                          2 a side cannot be read; --json prints one JSON document\n"
            "  --import-pdos DIR FILE [--node-id N]\n"
            "                          fill the PDO tables of DIR from the CANopen data sheet\n"
            "                          FILE (EDS, DCF, XDD or XPD): the node's transmit\n"
@@ -145,7 +152,9 @@ bool stringTable(const QString &langFile, QStringList &table, QStringList &ownTe
     return true;
 }
 
-int checkFolder(const QStringList &params, QTextStream &out, QTextStream &err) {
+int checkFolder(const QStringList &allParams, QTextStream &out, QTextStream &err) {
+    QStringList params = allParams;
+    const bool json = takeFlag(params, QStringLiteral("--json"));
     int code = exitUsage;
     const auto operands =
         splitOperands(QStringLiteral("--check"), params, {QStringLiteral("--lang")}, err, &code);
@@ -160,12 +169,15 @@ int checkFolder(const QStringList &params, QTextStream &out, QTextStream &err) {
         !stringTable(operands->options.value(QStringLiteral("--lang")), table, ownTexts, err, &code))
         return code;
 
-    const ConfigurationReport report =
-        checkConfiguration(ConfigurationFiles::read(dir), configurationCheckTexts(table, ownTexts));
-    for (const QString &line : report.lines())
-        out << line << '\n';
+    const ResultDocument result = checkDocument(
+        dir, checkConfiguration(ConfigurationFiles::read(dir), configurationCheckTexts(table, ownTexts)));
+    if (json)
+        out << QString::fromUtf8(result.json());
+    else
+        for (const QString &line : result.lines())
+            out << line << '\n';
     out.flush();
-    return report.isEmpty() ? exitOk : exitFailed;
+    return result.exitCode();
 }
 
 // A table as its cells; rows from the first blank Cob-ID down would be lost on writing.
@@ -407,6 +419,8 @@ int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,
     }
     if (option == QLatin1String("--check"))
         return checkFolder(params, out, err);
+    if (option == QLatin1String("--diff"))
+        return diffCommand(params, out, err);
     if (option == QLatin1String("--recover"))
         return recover(params, out, err);
     if (option == QLatin1String("--import-pdos"))
