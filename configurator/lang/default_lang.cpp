@@ -219,6 +219,10 @@ constexpr OwnDefault ownDefaults[] = {
     {T::updateFirmwareFile, u"Firmware image sent: %1"},
     {T::updateNoFirmware, u"The firmware image %1 was not found. Looked in: %2"},
     {T::pdoSentAndReceived, u"Cob-ID %1 is also in %2 row %3: the converter would both send and receive it"},
+    {T::openConfCompare, u"Compare with\u2026"},
+    {T::openConfCompareFiles, u"Configurations and device images"},
+    {T::openConfCompared, u"%1 compared with %2:"},
+    {T::openConfNotCompared, u"%1 and %2 cannot be compared:"},
 };
 
 // Each text sits at its own number, so a list out of order fails to compile.

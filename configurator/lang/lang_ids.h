@@ -215,9 +215,13 @@ enum OwnText : int {
     updateFirmwareFile = 34,
     updateNoFirmware = 35,
     pdoSentAndReceived = 36,
+    openConfCompare = 37,
+    openConfCompareFiles = 38,
+    openConfCompared = 39,
+    openConfNotCompared = 40,
 };
 
 // Number of own texts; numbers from a language file must be below it.
-inline constexpr int ownTextCount = pdoSentAndReceived + 1;
+inline constexpr int ownTextCount = openConfNotCompared + 1;
 
 } // namespace T
