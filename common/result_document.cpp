@@ -12,7 +12,8 @@ const QStringList &envelopeKeys() {
 }
 } // namespace
 
-ResultDocument::ResultDocument(const QString &program, const QString &programVersion, const QString &command) {
+ResultDocument::ResultDocument(const QString &program, const QString &programVersion,
+                               const QString &command) {
     m_facts.insert(QStringLiteral("program"), program);
     m_facts.insert(QStringLiteral("programVersion"), programVersion);
     m_facts.insert(QStringLiteral("command"), command);

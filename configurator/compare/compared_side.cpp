@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <tuple>
+
 namespace {
 
 std::nullopt_t refuse(QString *why, const QString &path, const QString &reason) {
@@ -87,7 +89,8 @@ std::optional<ComparedSide> readComparedSide(const QString &path, QString *why) 
     return ofRecovered(path, *configuration);
 }
 
-std::optional<ComparedSide> asImageHolds(const ComparedSide &folder, DeviceProfiles::Image image, QString *why) {
+std::optional<ComparedSide> asImageHolds(const ComparedSide &folder, DeviceProfiles::Image image,
+                                         QString *why) {
     QByteArray bytes;
     if (image == DeviceProfiles::Image::Configuration) {
         if (!Create_Bank(folder.files, bytes, why))

@@ -34,4 +34,5 @@ std::optional<ComparedSide> readComparedSide(const QString &path, QString *why);
 // back by the recovery, so the image's fallbacks, low-order bytes and switched-off fields count
 // as the device sees them. Its "Device_Type" stays the folder's. Nothing, with why, when the
 // folder does not build into that image.
-std::optional<ComparedSide> asImageHolds(const ComparedSide &folder, DeviceProfiles::Image image, QString *why);
+std::optional<ComparedSide> asImageHolds(const ComparedSide &folder, DeviceProfiles::Image image,
+                                         QString *why);

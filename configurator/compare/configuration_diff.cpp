@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -17,12 +18,14 @@ using Image = DeviceProfiles::Image;
 
 // The editor's label of each element of ParGen.xml, in element order.
 constexpr std::array<int, ParGen::Count> kElementLabels = {
-    L::parGenSelectDevice, L::parGenDeviceID,   L::parGenBaudrate,  L::parGenSetOperational,
-    L::parGenNetworkStartDelay, L::parGenNetworkStartDelay, L::parGenSDOTimeOut, L::parGenIPAddress,
-    L::parGenIPAddress,    L::parGenIPAddress,  L::parGenIPAddress, L::parGenSubnetMask,
-    L::parGenSubnetMask,   L::parGenSubnetMask, L::parGenSubnetMask, L::parGenGateway,
-    L::parGenGateway,      L::parGenGateway,    L::parGenGateway,   L::parGenGateway,
-    L::parGenPort,         L::parGenProtocol};
+    L::parGenSelectDevice,   L::parGenDeviceID,          L::parGenBaudrate,
+    L::parGenSetOperational, L::parGenNetworkStartDelay, L::parGenNetworkStartDelay,
+    L::parGenSDOTimeOut,     L::parGenIPAddress,         L::parGenIPAddress,
+    L::parGenIPAddress,      L::parGenIPAddress,         L::parGenSubnetMask,
+    L::parGenSubnetMask,     L::parGenSubnetMask,        L::parGenSubnetMask,
+    L::parGenGateway,        L::parGenGateway,           L::parGenGateway,
+    L::parGenGateway,        L::parGenGateway,           L::parGenPort,
+    L::parGenProtocol};
 
 enum class Equal { Number, Flag, OnOff, Text };
 
@@ -58,8 +61,8 @@ struct Scope {
     std::array<bool, ParGen::Count> element{};
     std::array<int, ParGen::Count> switchedBy{}; // the element whose "1" makes it count, or -1
     bool dimension = true;
-    bool time = true;   // as the image holds it
-    bool words = true;  // two folders: the timing and the mnemonics as written
+    bool time = true;  // as the image holds it
+    bool words = true; // two folders: the timing and the mnemonics as written
 };
 
 Scope wholeFiles() {
@@ -311,10 +314,12 @@ bool ConfigurationDiff::same() const {
 }
 
 int ConfigurationDiff::differenceCount() const {
-    return int(std::count_if(entries.begin(), entries.end(), [](const Difference &d) { return d.differs(); }));
+    return int(
+        std::count_if(entries.begin(), entries.end(), [](const Difference &d) { return d.differs(); }));
 }
 
-ConfigurationDiff compareConfigurations(const ComparedSide &a, const ComparedSide &b, const QStringList &table) {
+ConfigurationDiff compareConfigurations(const ComparedSide &a, const ComparedSide &b,
+                                        const QStringList &table) {
     ConfigurationDiff diff;
     Scope scope = wholeFiles();
     QList<Image> images;

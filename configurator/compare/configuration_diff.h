@@ -42,4 +42,5 @@ struct ConfigurationDiff {
 // A and B compared. Two folders: everything their files say, numbers by value ("0x25" equals
 // "37"). With an image on either side, only what that image holds, the folder taken as the image
 // would hold it; what was not compared is named. Labels come from the string table `table`.
-ConfigurationDiff compareConfigurations(const ComparedSide &a, const ComparedSide &b, const QStringList &table);
+ConfigurationDiff compareConfigurations(const ComparedSide &a, const ComparedSide &b,
+                                        const QStringList &table);

@@ -21,7 +21,7 @@ struct RecoveredConfiguration {
     QList<RpdoRow> rpdo;
     QList<TpdoRow> tpdo;
     QStringList assumed;
-    QStringList warnings; // the check's warnings, one line each
+    QStringList warnings;                // the check's warnings, one line each
     QList<DeviceProfiles::Image> images; // what it was made from, in the order given
 };
 

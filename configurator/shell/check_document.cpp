@@ -16,7 +16,7 @@ ResultDocument checkDocument(const QString &folder, const ConfigurationReport &r
             facts.insert(QStringLiteral("row"), p.row);
         doc.add(p.isError() ? QStringLiteral("error") : QStringLiteral("warning"), p.line(), facts);
     }
-    doc.setExit(report.isEmpty() ? 0 : 1, report.isEmpty()    ? QStringLiteral("clean")
+    doc.setExit(report.isEmpty() ? 0 : 1, report.isEmpty()     ? QStringLiteral("clean")
                                           : report.hasErrors() ? QStringLiteral("errors")
                                                                : QStringLiteral("warnings"));
     return doc;

@@ -88,8 +88,9 @@ QString sideB(QTemporaryDir &tmp, const QString &form, const Configuration &b) {
 }
 
 const QString kNotInBank2 = "not compared, not in bank2.bin: Mnemonic";
-const QString kNotInBank = "not compared, not in bank.bin: Device_Type, ETH_GAT1, ETH_GAT2, ETH_GAT3, ETH_GAT4, "
-                           "EN_GAT, TimeOut, OnTimer, Timer, Mnemonic";
+const QString kNotInBank =
+    "not compared, not in bank.bin: Device_Type, ETH_GAT1, ETH_GAT2, ETH_GAT3, ETH_GAT4, "
+    "EN_GAT, TimeOut, OnTimer, Timer, Mnemonic";
 
 } // namespace
 
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void compares_in_the_editors_terms();
     void every_element_is_compared_by_name_data();
     void every_element_is_compared_by_name();
+    void a_folder_that_does_not_build_is_compared_as_written();
     void json_gives_the_facts_of_each_line();
     void check_prints_json_too();
     void the_program_exits_as_the_comparison_says();
@@ -117,9 +119,11 @@ void TestDiffCommand::compares_in_the_editors_terms_data() {
         << with({"CAN_ID=0x25", "ETH_IP4=$14"}, Cells{{"421", "4", "0x64", "Speed"}, {"385", "8", "0", ""}},
                 Cells{{"513", "0x2", "y", "500", "Out"}, {"0x202", "1", "", "0xFA", ""}})
         << "folder" << 0 << QStringList{"same"};
-    QTest::newRow("reordered rows")
-        << with({}, Cells{{"0x181", "8", "0", ""}, {"0x1a5", "4", "100", "Speed"}}) << "folder" << 0
-        << QStringList{"rpdodef.xml: row order 0x1a5, 0x181 -> 0x181, 0x1a5", "same"};
+    QTest::newRow("reordered rows") << with({},
+                                            Cells{{"0x181", "8", "0", ""}, {"0x1a5", "4", "100", "Speed"}})
+                                    << "folder" << 0
+                                    << QStringList{"rpdodef.xml: row order 0x1a5, 0x181 -> 0x181, 0x1a5",
+                                                   "same"};
     QTest::newRow("a receive row's fields")
         << with({}, Cells{{"0x1a5", "6", "200", "Speed 2"}, {"0x181", "8", "0", ""}}) << "folder" << 1
         << QStringList{"rpdodef.xml 0x1a5: Dimension 4 -> 6", "rpdodef.xml 0x1a5: TimeOut 100 -> 200",
@@ -127,7 +131,8 @@ void TestDiffCommand::compares_in_the_editors_terms_data() {
     QTest::newRow("a transmit row's fields")
         << with({}, {}, Cells{{"0x201", "3", "N", "600", "Out"}, {"0x202", "1", "N", "250", "x\ny"}})
         << "folder" << 1
-        << QStringList{"Transmit_Pdo.xml 0x201: Dimension 2 -> 3", "Transmit_Pdo.xml 0x201: OnTimer \"Y\" -> \"N\"",
+        << QStringList{"Transmit_Pdo.xml 0x201: Dimension 2 -> 3",
+                       "Transmit_Pdo.xml 0x201: OnTimer \"Y\" -> \"N\"",
                        "Transmit_Pdo.xml 0x201: Timer 500 -> 600",
                        "Transmit_Pdo.xml 0x202: Mnemonic \"\" -> \"x\\ny\"", "4 differences"};
     QTest::newRow("a row added and one removed")
@@ -139,17 +144,19 @@ void TestDiffCommand::compares_in_the_editors_terms_data() {
         << "folder" << 1
         << QStringList{"rpdodef.xml 0x181 #2: added, Dimension 1, TimeOut 0, Mnemonic \"\"", "1 difference"};
     QTest::newRow("the gateway addresses of a switched-off gateway, as written")
-        << with({"ETH_GAT4=254"}) << "folder" << 1 << QStringList{"ETH_GAT4: 1 -> 254 (GATEWAY)", "1 difference"};
+        << with({"ETH_GAT4=254"}) << "folder" << 1
+        << QStringList{"ETH_GAT4: 1 -> 254 (GATEWAY)", "1 difference"};
 
     // Images: only what the image holds, the folder as the image would hold it.
     QTest::newRow("its own bank2.bin") << a << "bank2.bin" << 0 << QStringList{kNotInBank2, "same"};
     QTest::newRow("its own bank.bin") << a << "bank.bin" << 0 << QStringList{kNotInBank, "same"};
-    QTest::newRow("bank2.bin read back, padded") << a << "bank2.bin read back" << 0
-                                                  << QStringList{kNotInBank2, "same"};
-    QTest::newRow("bank.bin read back, padded") << a << "bank.bin read back" << 0
-                                                 << QStringList{kNotInBank, "same"};
+    QTest::newRow("bank2.bin read back, padded")
+        << a << "bank2.bin read back" << 0 << QStringList{kNotInBank2, "same"};
+    QTest::newRow("bank.bin read back, padded")
+        << a << "bank.bin read back" << 0 << QStringList{kNotInBank, "same"};
     QTest::newRow("bank2.bin of another node ID and Dimension")
-        << with({"CAN_ID=45"}, Cells{{"0x1a5", "6", "100", "other"}, {"0x181", "8", "0", ""}}) << "bank2.bin" << 1
+        << with({"CAN_ID=45"}, Cells{{"0x1a5", "6", "100", "other"}, {"0x181", "8", "0", ""}}) << "bank2.bin"
+        << 1
         << QStringList{"CAN_ID: 37 -> 45 (Device ID)", "rpdodef.xml 0x1a5: Dimension 4 -> 6", kNotInBank2,
                        "2 differences"};
     QTest::newRow("bank2.bin: a timer that is off, and a gateway switched off")
@@ -157,7 +164,8 @@ void TestDiffCommand::compares_in_the_editors_terms_data() {
         << "bank2.bin" << 0 << QStringList{kNotInBank2, "same"};
     QTest::newRow("bank2.bin: a timer switched off")
         << with({}, {}, Cells{{"0x201", "2", "N", "500", "Out"}, {"0x202", "1", "N", "250", ""}})
-        << "bank2.bin" << 1 << QStringList{"Transmit_Pdo.xml 0x201: Timer 500 -> 0", kNotInBank2, "1 difference"};
+        << "bank2.bin" << 1
+        << QStringList{"Transmit_Pdo.xml 0x201: Timer 500 -> 0", kNotInBank2, "1 difference"};
     QTest::newRow("bank.bin does not hold the timings, the gateway or the generation")
         << with({"Device_Type=0", "EN_GAT=1"}, Cells{{"0x1a5", "4", "7", "Speed"}, {"0x181", "8", "0", ""}})
         << "bank.bin" << 0 << QStringList{kNotInBank, "same"};
@@ -167,8 +175,8 @@ void TestDiffCommand::compares_in_the_editors_terms_data() {
 
     QTest::newRow("missing") << a << "missing" << 2 << QStringList{"no such file or folder"};
     QTest::newRow("not an image") << a << "not an image" << 2 << QStringList{"not a configuration image"};
-    QTest::newRow("not a configuration folder") << a << "empty folder" << 2
-                                                << QStringList{"not a configuration folder"};
+    QTest::newRow("not a configuration folder")
+        << a << "empty folder" << 2 << QStringList{"not a configuration folder"};
     QTest::newRow("a file that is not XML") << a << "bad XML" << 2 << QStringList{"rpdodef.xml: "};
 }
 
@@ -219,8 +227,8 @@ void TestDiffCommand::every_element_is_compared_by_name_data() {
     QTest::addColumn<QString>("element");
     QTest::addColumn<QString>("value");
     // A value each that the editors accept and that differs from A's.
-    const QStringList values = {"0", "45", "5", "1", "1", "30", "2000", "10", "11", "12", "21",
-                                "254", "254", "254", "128", "10", "1", "1", "254", "0", "502", "1"};
+    const QStringList values = {"0",   "45",  "5",   "1",   "1",  "30", "2000", "10",  "11", "12",  "21",
+                                "254", "254", "254", "128", "10", "1",  "1",    "254", "0",  "502", "1"};
     for (int i = 0; i < ParGen::Count; ++i)
         QTest::newRow(qPrintable(ParGen::names()[i])) << ParGen::names()[i] << values[i];
 }
@@ -252,13 +260,30 @@ void TestDiffCommand::every_element_is_compared_by_name() {
     }
 }
 
+void TestDiffCommand::a_folder_that_does_not_build_is_compared_as_written() {
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    QVERIFY(writeFolder(tmp.filePath("A"), with({"CAN_ID=abc"})));
+    QVERIFY(writeFolder(tmp.filePath("B"), Configuration()));
+    const QString image = imageOf(tmp, tmp.filePath("B"), "bank.bin");
+    QVERIFY(!image.isEmpty());
+    const Outcome o = runInProcess({"--diff", tmp.filePath("A"), image});
+    QCOMPARE(o.code, 1);
+    const QStringList lines = o.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0), "CAN_ID: \"abc\" -> 37 (Device ID)");
+    QVERIFY2(lines.value(2).startsWith("A does not build into a bank.bin (") &&
+                 lines.value(2).endsWith("); compared as its files are written"),
+             qPrintable(o.out));
+    QCOMPARE(lines.value(3), "1 difference");
+}
+
 void TestDiffCommand::json_gives_the_facts_of_each_line() {
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
     QVERIFY(writeFolder(tmp.filePath("A"), Configuration()));
-    QVERIFY(writeFolder(tmp.filePath("B"),
-                        with({"ETH_Port=10002"}, Cells{{"0x1a5", "4", "100", "Speed"}, {"0x181", "8", "0", ""},
-                                                       {"0x300", "2", "0", "new"}})));
+    QVERIFY(writeFolder(tmp.filePath("B"), with({"ETH_Port=10002"}, Cells{{"0x1a5", "4", "100", "Speed"},
+                                                                          {"0x181", "8", "0", ""},
+                                                                          {"0x300", "2", "0", "new"}})));
     const Outcome o = runInProcess({"--diff", tmp.filePath("A"), tmp.filePath("B"), "--json"});
     QCOMPARE(o.code, 1);
     const QJsonObject doc = QJsonDocument::fromJson(o.out.toUtf8()).object();

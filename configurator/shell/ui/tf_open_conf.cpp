@@ -1,14 +1,14 @@
 #include "shell/ui/tf_open_conf.h"
 
+#include "compare/diff_document.h"
 #include "core/app_state.h"
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
+#include "project/configuration_files.h"
 #include "core/project_selection.h"
 #include "shell/config_folders.h"
 #include "shell/config_names.h"
 #include "shell/ui/name_problem_text.h"
-#include "compare/diff_document.h"
-#include "project/configuration_files.h"
 #include "shell/version_check.h"
 
 #include <QAction>
@@ -229,16 +229,15 @@ void TFOpenConf::deleteChosen() {
     relist(QString());
 }
 
-
 void TFOpenConf::compareChosen() {
     const QString name = Name_Conf;
     if (name.isEmpty() || !m_services.inputs)
         return;
     const QStringList &own = m_state.ownTexts;
     const ConfigurationFiles files;
-    const QString filter = QStringLiteral("%1 (%2 %3 %4 *.bin)")
-                               .arg(own.value(T::openConfCompareFiles), files.parGenName, files.rpdoName,
-                                    files.tpdoName);
+    const QString filter =
+        QStringLiteral("%1 (%2 %3 %4 *.bin)")
+            .arg(own.value(T::openConfCompareFiles), files.parGenName, files.rpdoName, files.tpdoName);
     QString other = m_services.inputs->openFileName(this, m_compare->text(), filter);
     if (other.isEmpty())
         return;

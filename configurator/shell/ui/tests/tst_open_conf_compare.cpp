@@ -29,9 +29,10 @@ void TestOpenConfCompare::compares_the_chosen_configuration_data() {
     QTest::addColumn<QStringList>("says");
     QTest::newRow("another configuration, by one of its files")
         << "PROJECTS/Line 8/ParGen.xml" << int(MessageService::Icon::Information)
-        << QStringList{"Line 7 compared with ", "Line 8:\n\nCAN_ID: 37 -> 45 (Knoten-ID)\n", "\n1 difference"};
-    QTest::newRow("the same configuration") << "PROJECTS/Line 7" << int(MessageService::Icon::Information)
-                                            << QStringList{"\n\nsame"};
+        << QStringList{"Line 7 compared with ", "Line 8:\n\nCAN_ID: 37 -> 45 (Knoten-ID)\n",
+                       "\n1 difference"};
+    QTest::newRow("the same configuration")
+        << "PROJECTS/Line 7" << int(MessageService::Icon::Information) << QStringList{"\n\nsame"};
     QTest::newRow("a file that is no image")
         << "notes.bin" << int(MessageService::Icon::Error)
         << QStringList{"Line 7 and ", " cannot be compared:\n\ncannot read B: ", "not a configuration image"};
