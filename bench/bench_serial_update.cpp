@@ -41,16 +41,32 @@ double selfCpu() {
     return cpuSeconds(r);
 }
 
+// How often the link thread went to sleep and was woken: its voluntary context switches.
+qint64 linkWakeups() {
+    qint64 sum = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (readFile(tasks.filePath(tid + QStringLiteral("/comm"))).trimmed() != "Tarm_SER")
+            continue;
+        for (const QByteArray &line : readFile(tasks.filePath(tid + QStringLiteral("/status"))).split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                sum += line.mid(24).trimmed().toLongLong();
+    }
+    return sum;
+}
+
 struct Phase {
     bool ok = false;
     double seconds = 0;
     double cpu = 0;
+    qint64 wakeups = 0;
 };
 
 Phase runPhase(Tarm_SER &link, bool write, const boot::MemRange &range, quint32 length) {
     Phase p;
     QElapsedTimer t;
     const double cpu0 = selfCpu();
+    const qint64 wakes0 = linkWakeups();
     t.start();
     qint64 size = 0;
     const int rc = write ? link.Write_Prog_Mem(range, &size) : link.Read_Prog_Mem(range, length);
@@ -60,6 +76,7 @@ Phase runPhase(Tarm_SER &link, bool write, const boot::MemRange &range, quint32 
         QThread::msleep(20);
     p.seconds = double(t.nsecsElapsed()) / 1e9;
     p.cpu = selfCpu() - cpu0;
+    p.wakeups = linkWakeups() - wakes0;
     p.ok = link.lastResult.load() == Tarm_SER::Done;
     return p;
 }
@@ -119,9 +136,9 @@ void referenceHost(const QByteArray &image) {
     sim.stop();
     const double wireW = blocks * double(boot::blockWriteFrameLen + 8) / wireBytesPerSecond;
     const double wireR = blocks * double(boot::commandFrameLen + boot::dataReplyLen) / wireBytesPerSecond;
-    std::printf("| reference host (no link) | write | %.2f | %.2f | %.3f | - | - | %s |\n", wireW, w,
+    std::printf("| reference host (no link) | write | %.2f | %.2f | %.3f | - | - | %s | - |\n", wireW, w,
                 w / wireW, ok ? "done" : "FAILED");
-    std::printf("| reference host (no link) | read-back | %.2f | %.2f | %.3f | - | - | %s |\n", wireR, r,
+    std::printf("| reference host (no link) | read-back | %.2f | %.2f | %.3f | - | - | %s | - |\n", wireR, r,
                 r / wireR, ok ? "done" : "FAILED");
     std::fflush(stdout);
 }
@@ -141,8 +158,9 @@ void linkPhases(const QTemporaryDir &dir, const QByteArray &image) {
         {"ack on CR, ack ends with nothing", true, "none", 7},
     };
     std::printf("\n1. Link phases, %d blocks, devsim --wire (115200 baud)\n", blocks);
-    std::printf("| variant | phase | wire time s | measured s | ratio | link CPU s | CPU %% | outcome |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    std::printf("| variant | phase | wire time s | measured s | ratio | link CPU s | CPU %% | outcome | link "
+                "wake-ups per block |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     referenceHost(image);
     for (const Variant &v : variants) {
         DevsimProcess sim;
@@ -166,11 +184,12 @@ void linkPhases(const QTemporaryDir &dir, const QByteArray &image) {
 
         const double wireW = blocks * double(boot::blockWriteFrameLen + v.ackLen) / wireBytesPerSecond;
         const double wireR = blocks * double(boot::commandFrameLen + boot::dataReplyLen) / wireBytesPerSecond;
-        std::printf("| %s | write | %.2f | %.2f | %.3f | %.2f | %.1f | %s |\n", v.name, wireW, w.seconds,
-                    w.seconds / wireW, w.cpu, 100 * w.cpu / w.seconds, w.ok ? "done" : "FAILED");
-        std::printf("| %s | read-back | %.2f | %.2f | %.3f | %.2f | %.1f | %s |\n", v.name, wireR, r.seconds,
-                    r.seconds / wireR, r.cpu, 100 * r.cpu / r.seconds,
-                    r.ok && same ? "done, equal" : "FAILED");
+        std::printf("| %s | write | %.2f | %.2f | %.3f | %.2f | %.1f | %s | %.1f |\n", v.name, wireW, w.seconds,
+                    w.seconds / wireW, w.cpu, 100 * w.cpu / w.seconds, w.ok ? "done" : "FAILED",
+                    double(w.wakeups) / blocks);
+        std::printf("| %s | read-back | %.2f | %.2f | %.3f | %.2f | %.1f | %s | %.1f |\n", v.name, wireR,
+                    r.seconds, r.seconds / wireR, r.cpu, 100 * r.cpu / r.seconds,
+                    r.ok && same ? "done, equal" : "FAILED", double(r.wakeups) / blocks);
         std::fflush(stdout);
         sim.stop();
     }

@@ -15,6 +15,7 @@ constexpr int commandFrameLen = 15;      // area 2 + address 6 + command 2 + len
 constexpr int blockWriteFrameLen = 273;  // 2 * blockSize + 17
 constexpr int dataReplyLen = 258;        // 2 * blockSize data digits + 2 checksum digits
 constexpr int maxAckLen = 256;           // an acknowledgement longer than this is not one
+constexpr int ackJudgedLen = 7;          // characters an acknowledgement is judged on
 constexpr quint32 maxAddress = 0xFFFFFF; // six digits
 
 // Frame length for a write of n data bytes.

@@ -83,7 +83,7 @@ DataReply decodeDataReply(QByteArrayView reply) {
 }
 
 bool isAcknowledgement(QByteArrayView reply) {
-    return reply.size() >= 7 && reply.sliced(3, 4) == QByteArrayView("O.K.");
+    return reply.size() >= ackJudgedLen && reply.sliced(3, 4) == QByteArrayView("O.K.");
 }
 
 } // namespace boot

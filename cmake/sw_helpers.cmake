@@ -3,15 +3,28 @@
 # headers for tests are made with the same options (cmake/precompiled_headers.cmake).
 set(SW_TEST_COMPILE_OPTIONS -O0)
 
-# sw_add_test(NAME <name> [TIMEOUT <s>] [LONG] SOURCES <files...> LIBS <targets...>)
+# sw_skip_test(<name> <reason>): where a test cannot run (a Windows build has no pseudo-terminals,
+# FIFOs or POSIX signals), CTest still lists it, as skipped and why. An empty target of its name
+# takes the add_dependencies() that follow.
+function(sw_skip_test name reason)
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "not run on ${CMAKE_SYSTEM_NAME}: ${reason}")
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "not run on ${CMAKE_SYSTEM_NAME}: ")
+    add_custom_target(${name})
+endfunction()
+
+# sw_add_test(NAME <name> [TIMEOUT <s>] [LONG] [LINUX_ONLY <reason>] SOURCES <files...> LIBS <targets...>)
 # A QtTest executable registered with CTest; it runs headless and is bounded in time. LONG marks
 # a test that takes many seconds (mostly waiting): ctest starts those first, so that a run is
-# not left waiting on one that began last.
+# not left waiting on one that began last. LINUX_ONLY: skipped elsewhere, for that reason.
 # Only inside if(BUILD_TESTING): a test asked for with testing off is a mistake, said out loud.
 function(sw_add_test)
-    cmake_parse_arguments(T "LONG" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "LONG" "NAME;TIMEOUT;LINUX_ONLY" "SOURCES;LIBS" ${ARGN})
     if(NOT BUILD_TESTING)
         message(FATAL_ERROR "sw_add_test(${T_NAME}) outside if(BUILD_TESTING)")
+    endif()
+    if(T_LINUX_ONLY AND NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        sw_skip_test(${T_NAME} "${T_LINUX_ONLY}")
+        return()
     endif()
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)

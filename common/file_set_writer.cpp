@@ -1,14 +1,12 @@
 #include "common/file_set_writer.h"
 
+#include "common/file_sync.h"
 #include "common/signal_hold.h"
 #include "common/whole_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -20,19 +18,6 @@ QString temporaryName(const QString &name) {
     return QLatin1Char('.') + name + kNewSuffix;
 }
 
-std::filesystem::path fsPath(const QString &path) {
-    return std::filesystem::path(QDir::toNativeSeparators(path).toStdU16String());
-}
-
-// Takes the target's name, replacing the old file in one step (QFile::rename would refuse).
-bool replaceWith(const QString &from, const QString &to, QString *why) {
-    std::error_code ec;
-    std::filesystem::rename(fsPath(from), fsPath(to), ec);
-    if (ec && why)
-        *why = QString::fromStdString(ec.message());
-    return !ec;
-}
-
 // A file under a name we know, so that a kill leaves nothing the next run cannot find.
 bool writeNamed(const QString &path, const QByteArray &bytes, QString *why) {
     QFile file(path);
@@ -40,7 +25,7 @@ bool writeNamed(const QString &path, const QByteArray &bytes, QString *why) {
         *why = file.errorString();
         return false;
     }
-    if (!writeEvery(file, bytes, why) || !flushedWhole(file, bytes.size(), why))
+    if (!writeEvery(file, bytes, why) || !flushedWhole(file, bytes.size(), why) || !syncFile(file, why))
         return false;
     file.close();
     if (file.error() != QFileDevice::NoError) {
@@ -93,7 +78,7 @@ bool FileSetWriter::commit() {
     // From here on the change is carried through, by this run or the next.
     const QString list = dir.filePath(kChangeList);
     if (!writeNamed(list + kNewSuffix, m_names.join(u'\n').toUtf8(), &why) ||
-        !replaceWith(list + kNewSuffix, list, &why)) {
+        !replaceName(list + kNewSuffix, list, &why) || !syncFolder(m_folder, &why)) {
         QFile::remove(list + kNewSuffix);
         return fail(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(list), why));
     }
@@ -121,10 +106,14 @@ bool FileSetWriter::finishInterrupted(const QString &folder, QString *error) {
             continue;
         const QString from = dir.filePath(temporaryName(name));
         QString why;
-        if (QFileInfo::exists(from) && !replaceWith(from, dir.filePath(name), &why))
+        if (QFileInfo::exists(from) && !replaceName(from, dir.filePath(name), &why))
             failures << QStringLiteral("Cannot put %1 in place: %2")
                             .arg(QDir::toNativeSeparators(dir.filePath(name)), why);
     }
+    QString why;
+    // The new names reach the disk before the list that would carry them through goes.
+    if (failures.isEmpty() && !names.isEmpty() && !syncFolder(folder, &why))
+        failures << QStringLiteral("Cannot sync %1: %2").arg(QDir::toNativeSeparators(folder), why);
     if (failures.isEmpty() && QFileInfo::exists(list) && !QFile::remove(list))
         failures << QStringLiteral("Cannot remove %1").arg(QDir::toNativeSeparators(list));
     // Undone: new files of a change that never reached its list.
@@ -136,6 +125,9 @@ bool FileSetWriter::finishInterrupted(const QString &folder, QString *error) {
                 failures << QStringLiteral("Cannot remove %1").arg(QDir::toNativeSeparators(dir.filePath(name)));
     }
     if (!failures.isEmpty() && error)
-        *error = failures.join(u'\n');
+        *error = QStringLiteral("An unfinished change of %1 (%2) cannot be completed: %3")
+                     .arg(QDir::toNativeSeparators(folder),
+                          names.isEmpty() ? QStringLiteral("new files never put in place") : names.join(QStringLiteral(", ")),
+                          failures.join(QStringLiteral("; ")));
     return failures.isEmpty();
 }

@@ -5,3 +5,7 @@
 SignalHold::SignalHold() : m_saved{} {}
 
 SignalHold::~SignalHold() = default;
+
+int SignalHold::takePending() {
+    return 0;
+}

@@ -1,6 +1,12 @@
 #include "common/whole_file.h"
 
+#include "common/file_sync.h"
+
 #include <QDir>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 WholeFileWriter::WholeFileWriter(const QString &path) : m_path(path), m_file(path) {}
 
@@ -38,10 +44,13 @@ bool WholeFileWriter::commit() {
     if (!m_file.isOpen())
         return fail(QStringLiteral("the file is not open"));
     QString why;
-    if (!flushedWhole(m_file, m_written, &why))
+    if (!flushedWhole(m_file, m_written, &why) || !syncFile(m_file, &why))
         return fail(why);
     if (!m_file.commit())
         return fail(m_file.errorString());
+    // The new name too, or a power cut may bring the old file back after OK was shown.
+    if (!syncFolder(QFileInfo(m_path).absolutePath(), &why))
+        return fail(why);
     return true;
 }
 
@@ -86,4 +95,16 @@ bool writeWholeFile(const QString &path, QByteArrayView bytes, QString *error) {
     if (error)
         *error = file.error();
     return false;
+}
+
+bool replaceName(const QString &from, const QString &to, QString *why) {
+    const auto path = [](const QString &p) {
+        return std::filesystem::path(QDir::toNativeSeparators(p).toStdU16String());
+    };
+    // QFile::rename would refuse to replace.
+    std::error_code ec;
+    std::filesystem::rename(path(from), path(to), ec);
+    if (ec && why)
+        *why = QString::fromStdString(ec.message());
+    return !ec;
 }

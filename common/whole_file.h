@@ -47,3 +47,7 @@ bool flushedWhole(QFileDevice &file, qint64 expected, QString *why);
 // Replaces `path` whole with `bytes`; on failure the old file stays and `error` names the file
 // and the reason.
 bool writeWholeFile(const QString &path, QByteArrayView bytes, QString *error);
+
+// Gives `from` the name `to` in one step, replacing a file there (where the system can, also an
+// empty folder); false with the reason in why.
+bool replaceName(const QString &from, const QString &to, QString *why);

@@ -54,6 +54,14 @@ QList<OutAction> BootDevice::handleFrame(QByteArrayView frame) {
     const int late = m_faults.delayFor(n, acknowledgement);
     if (late > 0)
         out.append(OutAction{OutAction::Pause, {}, late});
+    if (!m_faults.cutAfter.isEmpty()) {
+        for (const auto &[pause, piece] : m_faults.cut(reply)) {
+            if (pause > 0)
+                out.append(OutAction{OutAction::Pause, {}, pause});
+            out.append(OutAction{OutAction::Send, piece, 0});
+        }
+        return out;
+    }
     const QList<QByteArray> pieces = FaultPlan::split(reply, m_faults.splitPieces);
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i > 0 && m_faults.splitPauseMs > 0)

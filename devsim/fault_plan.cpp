@@ -87,3 +87,18 @@ QList<QByteArray> FaultPlan::split(const QByteArray &reply, int pieces) {
     }
     return out;
 }
+
+QList<std::pair<int, QByteArray>> FaultPlan::cut(const QByteArray &reply) const {
+    QList<std::pair<int, QByteArray>> out;
+    qsizetype from = 0;
+    int pause = 0;
+    for (auto it = cutAfter.cbegin(); it != cutAfter.cend(); ++it) {
+        if (it.key() >= reply.size())
+            break;
+        out.append({pause, reply.mid(from, it.key() - from)});
+        from = it.key();
+        pause = it.value();
+    }
+    out.append({pause, reply.mid(from)});
+    return out;
+}

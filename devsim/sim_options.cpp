@@ -82,6 +82,11 @@ bool SimOptions::parse(const QStringList &arguments, QString *error) {
                                    QStringLiteral("N"));
     const QCommandLineOption splitPause(QStringLiteral("split-pause"),
                                         QStringLiteral("Pause between pieces, in ms."), QStringLiteral("MS"));
+    const QCommandLineOption cutReply(
+        QStringLiteral("cut-reply"),
+        QStringLiteral("Cut every reply after character N and send the rest MS milliseconds later "
+                       "(N:MS,N:MS; takes the place of --split)."),
+        QStringLiteral("LIST"));
     const QCommandLineOption lateReply(
         QStringLiteral("late-reply"),
         QStringLiteral("Answer frame N MS milliseconds late (N:MS,N:MS); answers stay in order, so "
@@ -100,7 +105,7 @@ bool SimOptions::parse(const QStringList &arguments, QString *error) {
                                         QStringLiteral("Log every frame on stderr."));
     p.addOptions({tcp,      devicesOpt, sliceOpt,  bind,     wire,   baudOpt, ackEndOpt, loadProg, loadExt,
                   dumpProg, dumpExt,    badSum,    drop,     garble, random,  seedOpt,   silent,   closeAt,
-                  split,    splitPause, lateReply, lateAcks, lose,   noStdin, verboseOpt});
+                  split,    splitPause, lateReply, lateAcks, lose,   noStdin, verboseOpt, cutReply});
 
     if (!p.parse(arguments)) {
         *error = p.errorText();
@@ -155,6 +160,10 @@ bool SimOptions::parse(const QStringList &arguments, QString *error) {
         return false;
     if (p.isSet(lateReply) && !FaultPlan::parseDelays(p.value(lateReply), &faults.lateReply)) {
         *error = QStringLiteral("bad list for --late-reply: %1").arg(p.value(lateReply));
+        return false;
+    }
+    if (p.isSet(cutReply) && !FaultPlan::parseDelays(p.value(cutReply), &faults.cutAfter)) {
+        *error = QStringLiteral("bad list for --cut-reply: %1").arg(p.value(cutReply));
         return false;
     }
     if (tcpPort > 65535) {

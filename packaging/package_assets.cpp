@@ -90,8 +90,10 @@ int makeLanguageTemplate(const QString &configurator, const QString &file) {
            "the program's own texts; other lines are comments, and a line left out keeps its\n"
            "English text.\n\n";
     int entries = 0;
-    for (const QString &line :
-         QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+    for (QString line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        // Windows' console output ends its lines with "\r\n"; a text's own CR comes escaped.
+        if (line.endsWith(u'\r'))
+            line.chop(1);
         const qsizetype tab = line.indexOf(u'\t');
         // The string table's entries come bare, the own texts marked "TXT".
         const bool own = line.startsWith(QLatin1String("TXT"));

@@ -7,13 +7,20 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 // A small tmpfs of the test's own, so a write meets a real full filesystem and not a stand-in.
 // Mounting needs root (as in CI); otherwise skipReason() says why there is no disk.
 class FullDisk {
 public:
     explicit FullDisk(const QByteArray &size = "64k") {
+#ifdef Q_OS_WIN
+        Q_UNUSED(size);
+        m_skip = QStringLiteral("Windows has no small filesystem of a test's own to fill");
+        return;
+#else
         if (::geteuid() != 0) {
             m_skip = QStringLiteral("mounting a small tmpfs needs root");
             return;
@@ -34,6 +41,7 @@ public:
             return;
         }
         m_mounted = true;
+#endif
     }
 
     ~FullDisk() {

@@ -44,12 +44,15 @@ std::optional<ComparedSide> readFolder(const QString &path, QString *why) {
           std::tuple{files.tpdo.state, files.tpdo.error, files.tpdoName}})
         if (state == ProjectXml::State::Failed)
             return refuse(why, QDir(path).filePath(name), error);
-    // A new configuration holds only its bin folder; a folder with none of these is some other.
-    if (files.parGen.state == ProjectXml::State::Missing && files.rpdo.state == ProjectXml::State::Missing &&
-        files.tpdo.state == ProjectXml::State::Missing && !QFileInfo(QDir(path).filePath("bin")).isDir())
-        return refuse(why, path,
-                      QStringLiteral("not a configuration folder (no %1, %2, %3 or bin folder)")
-                          .arg(files.parGenName, files.rpdoName, files.tpdoName));
+    if (!ConfigurationFiles::isConfigurationFolder(path)) {
+        const QStringList inside = ConfigurationFiles::configurationsIn(path);
+        return refuse(
+            why, path,
+            inside.isEmpty()
+                ? QStringLiteral("not a configuration folder (no %1, %2, %3 or bin folder)")
+                      .arg(files.parGenName, files.rpdoName, files.tpdoName)
+                : QStringLiteral("holds configurations, not one: %1").arg(inside.join(QStringLiteral(", "))));
+    }
     ComparedSide side;
     side.path = path;
     side.files = files;

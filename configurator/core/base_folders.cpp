@@ -1,5 +1,7 @@
 #include "core/base_folders.h"
 
+#include "common/whole_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -16,11 +18,17 @@ QString installedDataDir(const QString &exeDir) {
     return QDir::cleanPath(QDir(exeDir).filePath(QStringLiteral("../share/SW48260")));
 }
 
+bool isInstalledCopy(const QString &exeDir, const QString &installedDir) {
+    return QFileInfo(QDir::cleanPath(exeDir)).fileName() == QLatin1String("bin") && QFileInfo(installedDir).isDir();
+}
+
 BaseFolders chooseBaseFolders(const QString &exeDir, const WritableCheck &writable,
                               const QString &userDataDir, const QString &installedDir) {
     BaseFolders f;
     f.Exe_Dir = QDir::cleanPath(exeDir);
-    f.perUser = !writable(f.Exe_Dir);
+    // An installed copy keeps out of its own folder even where that can be written: root may write
+    // into /usr/bin, an administrator on Windows (and every user under Wine) into Program Files.
+    f.perUser = isInstalledCopy(f.Exe_Dir, installedDir) || !writable(f.Exe_Dir);
     const QDir base(f.perUser ? QDir::cleanPath(userDataDir) : f.Exe_Dir);
     f.Master_Dir = f.perUser ? QDir(QDir::cleanPath(installedDir)).filePath(QStringLiteral("MASTER"))
                              : base.filePath(QStringLiteral("MASTER"));
@@ -45,6 +53,9 @@ bool seedLanguageFolder(const QString &shippedDir, const QString &languageDir, Q
     const QString parent = QFileInfo(languageDir).absolutePath();
     if (!QDir().mkpath(parent))
         return failed(QStringLiteral("cannot create %1").arg(QDir::toNativeSeparators(parent)));
+    const QDir parentDir(parent);
+    for (const QString &left : parentDir.entryList({QStringLiteral(".LANGUAGE-*")}, QDir::Dirs | QDir::Hidden))
+        QDir(parentDir.filePath(left)).removeRecursively();
     // Filled beside its final place and renamed at the end, so no start sees half a folder.
     QTemporaryDir staging(QDir(parent).filePath(QStringLiteral(".LANGUAGE-XXXXXX")));
     if (!staging.isValid())
@@ -52,10 +63,14 @@ bool seedLanguageFolder(const QString &shippedDir, const QString &languageDir, Q
                           .arg(QDir::toNativeSeparators(parent), staging.errorString()));
     const QDir shipped(shippedDir);
     for (const QString &name : shipped.entryList(QDir::Files | QDir::Readable, QDir::Name)) {
+        // Written as every file is, so a full disk shows here and not as a short file later.
         QFile source(shipped.filePath(name));
-        if (!source.copy(staging.filePath(name)))
+        QString why;
+        if (!source.open(QIODevice::ReadOnly))
             return failed(QStringLiteral("cannot copy %1: %2")
                               .arg(QDir::toNativeSeparators(source.fileName()), source.errorString()));
+        if (!writeWholeFile(staging.filePath(name), source.readAll(), &why))
+            return failed(why);
     }
     if (!QDir().rename(staging.path(), languageDir))
         return failed(

@@ -13,7 +13,7 @@ struct BaseFolders {
     QString Projects_Dir; // configurations
     QString Language_Dir; // language files and flags
     QString settingsDir;  // Fabrikor.xml
-    bool perUser = false; // true when the program's folder is not writable
+    bool perUser = false; // an installed copy, or a program folder that takes no file
     // The language files an installed copy ships (per-user mode only), copied into Language_Dir
     // on first start.
     QString shippedLanguageDir;
@@ -27,14 +27,18 @@ bool isDirWritable(const QString &dir);
 // Data folder of an installed program: <prefix>/share/SW48260 beside <prefix>/bin.
 QString installedDataDir(const QString &exeDir);
 
-// Beside the program when its folder is writable; otherwise PROJECTS, LANGUAGE and the settings
-// under userDataDir, and MASTER from the installed data folder.
+// True for a program in a bin folder beside share/SW48260 (any prefix, also under a DESTDIR).
+bool isInstalledCopy(const QString &exeDir, const QString &installedDir);
+
+// Beside the program when it is no installed copy and its folder is writable; otherwise
+// PROJECTS, LANGUAGE and the settings under userDataDir, and MASTER from the installed data
+// folder. Root, who may write into /usr/bin, gets folders of his own too.
 BaseFolders chooseBaseFolders(const QString &exeDir, const WritableCheck &writable,
                               const QString &userDataDir, const QString &installedDir);
 
 // First start of a per-user copy: when languageDir does not exist yet, it is made with a copy of
 // every file in shippedDir, all of them or none (a failed copy leaves no folder and is tried again
-// at the next start). An existing languageDir is the user's and is left alone. False with a reason
+// at the next start; what a killed copy left behind goes then too). An existing languageDir is the user's and is left alone. False with a reason
 // when the copy failed; a missing shippedDir copies nothing and is no failure.
 bool seedLanguageFolder(const QString &shippedDir, const QString &languageDir, QString *error = nullptr);
 

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-int buildImagesCommand(const QString &dir, QTextStream &out, QTextStream &err) {
+int buildImagesCommand(const QString &dir, QTextStream &out, QTextStream &err, const StringTables &texts) {
     auto fail = [&](const QString &line) {
         err << "SW48260: " << line << '\n';
         err.flush();
@@ -16,22 +16,21 @@ int buildImagesCommand(const QString &dir, QTextStream &out, QTextStream &err) {
     };
     const QFileInfo info(dir);
     if (dir.isEmpty() || !info.isDir())
-        return fail(QStringLiteral("%1: configuration folder not found").arg(dir));
+        return fail(texts.own(T::buildFolderNotFound).arg(dir));
 
     AppState state;
     state.Project_Dir = QDir::cleanPath(info.absoluteFilePath());
     Set_Files(state);
-    ConfigurationBuild build(state, builtInCheckTexts());
+    ConfigurationBuild build(state, configurationCheckTexts(texts.SL_Lang, texts.ownTexts));
     for (const QString &line : build.report().lines())
         err << line << '\n';
     if (build.report().hasErrors())
-        return fail(QStringLiteral("%1: nothing built: the configuration has errors")
-                        .arg(QDir::toNativeSeparators(state.Project_Dir)));
+        return fail(texts.own(T::buildNothingBuilt).arg(QDir::toNativeSeparators(state.Project_Dir)));
     QString error;
     if (!build.buildAndSave(&error))
         return fail(error);
-    out << bankPath(state) << ' ' << build.images().Bank_Len() << " bytes\n";
-    out << bank2Path(state) << ' ' << build.images().Bank2_Len() << " bytes\n";
+    out << bankPath(state) << ' ' << texts.byteCount(build.images().Bank_Len()) << '\n';
+    out << bank2Path(state) << ' ' << texts.byteCount(build.images().Bank2_Len()) << '\n';
     out.flush();
     err.flush();
     return 0;

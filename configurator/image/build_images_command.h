@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/string_tables.h"
+
 #include <QString>
 #include <QTextStream>
 
@@ -7,4 +9,6 @@
 // Device" does and writes DIR/bin/bank.bin and DIR/bin/bank2.bin. The check's problems go to err,
 // one line each. Without errors: prints the two paths and sizes on out and returns 0. With
 // errors, or when the build or a write fails: says why on err, writes nothing and returns 1.
-int buildImagesCommand(const QString &dir, QTextStream &out, QTextStream &err);
+// Its messages and the check's are in the language of texts.
+int buildImagesCommand(const QString &dir, QTextStream &out, QTextStream &err,
+                       const StringTables &texts = StringTables::english());

@@ -1,28 +1,10 @@
 #include "image/configuration_build.h"
 
 #include "image/image_builder.h"
-#include "common/file_set_writer.h"
-
-#include <QDir>
-
-namespace {
-// An import or a build cut off by a kill is carried through before anything is read.
-ConfigurationFiles readWhole(const AppState &state, QString *error) {
-    if (FileSetWriter::finishInterrupted(state.Project_Dir, error))
-        FileSetWriter::finishInterrupted(binDir(state), error);
-    return ConfigurationFiles::read(state.Project_Dir);
-}
-} // namespace
 
 ConfigurationBuild::ConfigurationBuild(const AppState &state, const ConfigurationCheckTexts &texts)
-    : m_state(state), m_files(readWhole(state, &m_recoveryError)), m_report(checkConfiguration(m_files, texts)) {
-    if (!m_recoveryError.isEmpty())
-        m_report.problems.prepend(ConfigurationProblem{ConfigurationProblem::Severity::Error,
-                                                       QDir::toNativeSeparators(state.Project_Dir),
-                                                       {},
-                                                       0,
-                                                       m_recoveryError});
-}
+    : m_state(state), m_files(ConfigurationFiles::read(state.Project_Dir)),
+      m_report(checkConfiguration(m_files, texts)) {}
 
 bool ConfigurationBuild::buildAndSave(QString *error) {
     if (m_report.hasErrors()) {

@@ -20,7 +20,6 @@ public:
 
 private:
     const AppState &m_state;
-    QString m_recoveryError;
     ConfigurationFiles m_files;
     ConfigurationReport m_report;
     ImageBuffers m_images;

@@ -1,5 +1,6 @@
 #include "image/device_param_image.h"
 
+#include "common/image_shape.h"
 #include "project/int_text.h"
 
 namespace {
@@ -82,9 +83,7 @@ void DeviceParamImage::Load_PDO_Tables(const RpdoFile &rpdo, const TpdoFile &tpd
 QByteArray DeviceParamImage::Put_Bank2() const {
     QByteArray buf = param;
     buf.append(Bank2Layout::ChecksumOffset - buf.size(), '\0');
-    quint32 sum = 0;
-    for (char b : buf)
-        sum += quint8(b);
+    const quint32 sum = ImageShape::bank2Checksum(buf);
     buf.append(4, '\0');
     ImageFields::write(buf, 0, Bank2Layout::Checksum, sum);
     buf += RPDO_Table;

@@ -1,6 +1,8 @@
 #include "image/image_recovery.h"
 
 #include "common/device_profile.h"
+#include "common/file_sync.h"
+#include "common/image_shape.h"
 #include "common/whole_file.h"
 #include "image/configuration_image.h"
 #include "image/device_param_image.h"
@@ -19,13 +21,7 @@
 namespace {
 
 using C = ImageField::Conversion;
-
-bool erasedFrom(const QByteArray &b, qsizetype from) {
-    for (qsizetype i = from; i < b.size(); ++i)
-        if (quint8(b.at(i)) != 0xFF)
-            return false;
-    return true;
-}
+using ImageShape::erasedFrom;
 
 QString number(qint64 v) {
     return QString::number(v);
@@ -38,13 +34,6 @@ struct Decoded {
     QByteArray image; // without the erased bytes after it
     RecoveredConfiguration configuration;
 };
-
-quint32 byteSum(const QByteArray &b, qsizetype end) {
-    quint32 sum = 0;
-    for (qsizetype i = 0; i < end; ++i)
-        sum += quint8(b.at(i));
-    return sum;
-}
 
 std::nullopt_t refuse(QString *why, const QString &what) {
     *why = what;
@@ -155,7 +144,7 @@ bool readEntries(const QByteArray &b, PdoTable table, quint32 count, QList<PdoRo
 
 std::optional<Decoded> decodeBank2(const QByteArray &b, QString *why) {
     using namespace Bank2Layout;
-    if (ImageFields::read(b, 0, Checksum) != byteSum(b, ChecksumOffset))
+    if (!ImageShape::bank2ChecksumHolds(b))
         return refuse(
             why, QStringLiteral("a %1-byte image whose checksum does not match (not a bank2.bin, or damaged)")
                      .arg(ImageSize));
@@ -190,25 +179,24 @@ std::optional<Decoded> decodeBank2(const QByteArray &b, QString *why) {
 std::optional<Decoded> decodeBank(const QByteArray &b, QString *why) {
     using namespace BankLayout;
     if (b.size() < HeaderBytes)
-        return refuse(why, QStringLiteral("%1 bytes: too short for any image").arg(b.size()));
-    const quint32 receiveAt = ImageFields::read(b, 0, ReceiveTableAt);
-    const quint32 transmitAt = ImageFields::read(b, 0, TransmitTableAt);
-    const quint32 generalAt = ImageFields::read(b, 0, GeneralBlockAt);
-    if (receiveAt != HeaderBytes || transmitAt < receiveAt || generalAt < transmitAt ||
-        (transmitAt - receiveAt) % RowBytes || (generalAt - transmitAt) % RowBytes ||
-        generalAt > quint32(b.size()))
+        return refuse(why,
+                      (b.size() == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(b.size())) +
+                          QStringLiteral(": too short for any image"));
+    const std::optional<ImageShape::BankOffsets> offsets = ImageShape::bankOffsets(b);
+    if (!offsets)
         return refuse(why, QStringLiteral("its three offsets (%1, %2, %3) do not fit a bank.bin of %4 bytes")
-                               .arg(receiveAt)
-                               .arg(transmitAt)
-                               .arg(generalAt)
+                               .arg(ImageFields::read(b, 0, ReceiveTableAt))
+                               .arg(ImageFields::read(b, 0, TransmitTableAt))
+                               .arg(ImageFields::read(b, 0, GeneralBlockAt))
                                .arg(b.size()));
-    const int receive = int(transmitAt - receiveAt) / RowBytes;
-    const int transmit = int(generalAt - transmitAt) / RowBytes;
+    const quint32 receiveAt = offsets->receive;
+    const quint32 generalAt = offsets->general;
+    const int receive = offsets->receiveRows();
+    const int transmit = offsets->transmitRows();
     Decoded d{Kind::Bank, {}, {}};
     RecoveredConfiguration &c = d.configuration;
-    const bool general = b.size() - qsizetype(generalAt) >= GeneralBlockBytes &&
-                         !erasedFrom(b.left(generalAt + GeneralBlockBytes), generalAt);
-    if (general) {
+    const ImageShape::GeneralBlock general = ImageShape::bankGeneralBlock(b, *offsets);
+    if (general == ImageShape::GeneralBlock::Present) {
         const qsizetype g = generalAt;
         const quint32 countedReceive = countOf(b, g, GeneralBlock, C::ReceiveRows);
         const quint32 countedTransmit = countOf(b, g, GeneralBlock, C::TransmitRows);
@@ -230,7 +218,7 @@ std::optional<Decoded> decodeBank(const QByteArray &b, QString *why) {
             "ParGen.xml: ETH_GAT1 to ETH_GAT4, EN_GAT: not in bank.bin; no gateway, the "
             "editors' defaults");
     } else {
-        if (!erasedFrom(b, generalAt))
+        if (general == ImageShape::GeneralBlock::Neither)
             return refuse(
                 why, QStringLiteral("bytes after its tables at %1 are neither a general block nor erased")
                          .arg(generalAt));
@@ -403,6 +391,16 @@ std::optional<RecoveredConfiguration> recoverIntoFolder(const QString &dir, cons
     return configuration;
 }
 
+bool mayBeDeviceImage(const QByteArray &b) {
+    if (b.isEmpty())
+        return false;
+    // Erased memory, or a bank2.bin read back with the rest of its memory.
+    if (erasedFrom(b, 0) || (b.size() >= Bank2Layout::ImageSize && erasedFrom(b, Bank2Layout::ImageSize)))
+        return true;
+    return b.size() >= BankLayout::HeaderBytes &&
+           ImageFields::read(b, 0, BankLayout::ReceiveTableAt) == quint32(BankLayout::HeaderBytes);
+}
+
 std::optional<QByteArray> readImageFile(const QString &path, QString *why) {
     // Image files are a few kilobytes; a device's whole configuration memory is far below this.
     constexpr qint64 maxSize = 16 * 1024 * 1024;
@@ -421,6 +419,23 @@ std::optional<QByteArray> readImageFile(const QString &path, QString *why) {
     }
     return file.read(maxSize);
 }
+
+namespace {
+
+// Gives the made folder the target's name. An empty folder of that name is replaced in the same
+// step where the system can (POSIX); elsewhere it is removed first.
+bool putFolderInPlace(const QString &made, const QString &target, QString *why) {
+    QString first;
+    if (!replaceName(made, target, &first) &&
+        !(QFileInfo(target).isDir() && QDir().rmdir(target) && replaceName(made, target, &first))) {
+        *why = QStringLiteral("Cannot rename %1 to %2: %3")
+                   .arg(QDir::toNativeSeparators(made), QDir::toNativeSeparators(target), first);
+        return false;
+    }
+    return syncFolder(QFileInfo(target).absolutePath(), why);
+}
+
+} // namespace
 
 bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguration &configuration,
                                  QString *error) {
@@ -451,15 +466,8 @@ bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguratio
     if (ok && configuration.hasParGen)
         ok = writeWholeFile(QDir(building).filePath(names.parGenName), composeParGen(configuration.parGen),
                             &why);
-    if (ok && target.exists() && !QDir().rmdir(dir)) {
-        why = QStringLiteral("Cannot replace the empty folder %1").arg(QDir::toNativeSeparators(dir));
+    if (ok && !putFolderInPlace(building, target.absoluteFilePath(), &why))
         ok = false;
-    }
-    if (ok && !QDir().rename(building, target.absoluteFilePath())) {
-        why = QStringLiteral("Cannot rename %1 to %2")
-                  .arg(QDir::toNativeSeparators(building), QDir::toNativeSeparators(dir));
-        ok = false;
-    }
     if (!ok) {
         QDir(building).removeRecursively();
         return fail(why);

@@ -43,6 +43,10 @@ std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArra
 std::optional<RecoveredConfiguration> recoverIntoFolder(const QString &dir, const QList<QByteArray> &images,
                                                         const ConfigurationCheckTexts &texts, QStringList *problems);
 
+// Whether the bytes could be a device image at all, damaged or not: a file of text or of another
+// program is not, and is better called so than judged by offsets it never had.
+bool mayBeDeviceImage(const QByteArray &bytes);
+
 // The bytes of an image file; a FIFO, a folder or a file too large for any device memory is
 // refused with the reason in why.
 std::optional<QByteArray> readImageFile(const QString &path, QString *why);

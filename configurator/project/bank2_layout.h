@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/image_shape.h"
 #include "project/image_field.h"
 #include "project/pargen_file.h"
 #include "project/pdo_row.h"
@@ -12,12 +13,12 @@ namespace Bank2Layout {
 using C = ImageField::Conversion;
 
 inline constexpr int ParamBytes = 268;
-inline constexpr int ChecksumOffset = 2044;
+inline constexpr int ChecksumOffset = ImageShape::Bank2ChecksumAt;
 inline constexpr int ReceiveTable = 2048;
 inline constexpr int TransmitTable = 2304;
 inline constexpr int TableEntries = 32;
 inline constexpr int EntryBytes = 8;
-inline constexpr int ImageSize = 2560;
+inline constexpr int ImageSize = ImageShape::Bank2Bytes;
 // The sum of the bytes before it, each 0 to 255, modulo 2^32; the tables are not covered.
 inline constexpr ImageField Checksum{ChecksumOffset, 4, "checksum"};
 

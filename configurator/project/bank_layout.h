@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/image_shape.h"
 #include "project/image_field.h"
 #include "project/pargen_file.h"
 
@@ -11,13 +12,13 @@ namespace BankLayout {
 using C = ImageField::Conversion;
 
 // The header: where the receive table, the transmit table and the general block begin.
-inline constexpr int HeaderBytes = 12;
+inline constexpr int HeaderBytes = ImageShape::BankHeaderBytes;
 inline constexpr ImageField ReceiveTableAt{0, 4, "receive table offset"};
 inline constexpr ImageField TransmitTableAt{4, 4, "transmit table offset"};
 inline constexpr ImageField GeneralBlockAt{8, 4, "general block offset"};
 
 // One PDO row, the same in both tables.
-inline constexpr int RowBytes = 3;
+inline constexpr int RowBytes = ImageShape::BankRowBytes;
 inline constexpr ImageField Row[] = {
     {0, 2, "COB-ID", PdoValue::CobId, C::Number},
     {2, 1, "Dimension", PdoValue::Dimension, C::Number},
@@ -44,7 +45,7 @@ inline constexpr ImageField GeneralBlock[] = {
     {19, 1, "nR", -1, C::ReceiveRows},
     {20, 1, "nT", -1, C::TransmitRows},
 };
-inline constexpr int GeneralBlockBytes = 21;
+inline constexpr int GeneralBlockBytes = ImageShape::BankGeneralBlockBytes;
 
 // The most rows a table may have: the counts are a byte each.
 inline constexpr int MaxRows = 255;

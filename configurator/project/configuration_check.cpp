@@ -238,5 +238,7 @@ ConfigurationReport checkConfiguration(const ConfigurationFiles &files, const Co
     if (!files.hasBinFolder)
         out.add(Severity::Error, QStringLiteral("bin"), {}, 0,
                 QStringLiteral("the folder is missing; the images cannot be written"));
+    if (!files.unfinishedImages.isEmpty())
+        out.add(Severity::Error, QStringLiteral("bin"), {}, 0, files.unfinishedImages);
     return report;
 }

@@ -1,5 +1,6 @@
 #include "project/configuration_files.h"
 
+#include "common/file_set_writer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +10,13 @@ ConfigurationFiles ConfigurationFiles::read(const QString &dir) {
     const ConfigurationFiles names;
     ConfigurationFiles f =
         read(d.filePath(names.parGenName), d.filePath(names.rpdoName), d.filePath(names.tpdoName));
-    f.hasBinFolder = QFileInfo(d.filePath(QStringLiteral("bin"))).isDir();
+    const QString bin = d.filePath(QStringLiteral("bin"));
+    f.hasBinFolder = QFileInfo(bin).isDir();
+    FileSetWriter::finishInterrupted(bin, &f.unfinishedImages);
+    // A recovery cut off before it gave the folder its name left it beside.
+    const QFileInfo self(QDir::cleanPath(d.absolutePath()));
+    QDir(self.absoluteDir().filePath(QLatin1Char('.') + self.fileName() + QStringLiteral(".sw-new")))
+        .removeRecursively();
     return f;
 }
 
@@ -25,3 +32,20 @@ ConfigurationFiles ConfigurationFiles::read(const QString &parGenPath, const QSt
     return f;
 }
 
+bool ConfigurationFiles::isConfigurationFolder(const QString &dir) {
+    const QDir d(dir);
+    const ConfigurationFiles names;
+    for (const QString &name : {names.parGenName, names.rpdoName, names.tpdoName, QStringLiteral("bin")})
+        if (QFileInfo::exists(d.filePath(name)))
+            return true;
+    return false;
+}
+
+QStringList ConfigurationFiles::configurationsIn(const QString &dir) {
+    QStringList found;
+    const QDir d(dir);
+    for (const QString &name : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (isConfigurationFolder(d.filePath(name)))
+            found << name;
+    return found;
+}

@@ -34,3 +34,16 @@ QList<QStringList> pdoCellRowsInUse(const GridCells &grid) {
     }
     return rows;
 }
+
+QList<int> pdoRowsOkWouldDrop(const GridCells &grid) {
+    QList<int> rows;
+    for (int r = pdoRowsInUse(grid) + 1; r < grid.rowCount(); ++r) {
+        for (int c = 1; c < grid.columnCount(); ++c) {
+            if (!grid.text(c, r).isEmpty()) {
+                rows << r;
+                break;
+            }
+        }
+    }
+    return rows;
+}

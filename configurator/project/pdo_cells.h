@@ -18,5 +18,8 @@ class GridCells;
 // The rows a grid's OK would keep, those above the first blank Cob-ID, as their cells.
 QList<QStringList> pdoCellRowsInUse(const GridCells &grid);
 
+// The rows below the first blank Cob-ID that hold any text (from 1): OK would not keep them.
+QList<int> pdoRowsOkWouldDrop(const GridCells &grid);
+
 // Every row of a file as its cells.
 QList<QStringList> pdoCellRows(const QList<PdoRow> &rows, PdoTable table);

@@ -5,6 +5,7 @@
 #include "project/pdo_files.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 
 namespace {
@@ -23,6 +24,10 @@ struct Direction {
     int mapping;       // first mapping object
     const char *prefix;
 };
+
+bool isCommunicationObject(int index) {
+    return (index & 0xFE00) == 0x1400 || (index & 0xFE00) == 0x1800;
+}
 
 Direction direction(PdoTable into) {
     return into == PdoTable::Receive ? Direction{0x1800, 0x1A00, "TPDO"} : Direction{0x1400, 0x1600, "RPDO"};
@@ -104,6 +109,13 @@ public:
             m_out.errors << m_sheet.at(v->line,
                                        QStringLiteral("%1: %2 %3").arg(pdo, QLatin1String(what), why));
             return std::nullopt;
+        }
+        // A PDO switched off is skipped whatever the node: its Cob-ID needs no node ID.
+        if (usesNode && !m_nodeId && subIndex == 1 && isCommunicationObject(index) && (*n & kSwitchedOff) &&
+            *n <= ~quint32(ConfigurationLimits::NodeIdMax)) {
+            if (usesNodeId)
+                *usesNodeId = true;
+            return n;
         }
         if (usesNode && !m_nodeId) {
             // One reason for the whole sheet, not one per PDO: the remedy is the same.
@@ -223,8 +235,14 @@ int lineOf(const DataSheet &sheet, int index, int subIndex) {
 
 } // namespace
 
-std::optional<int> commissionedNodeId(const DataSheet &sheet, QString *error) {
+std::optional<int> commissionedNodeId(const DataSheet &sheet, QString *error, QString *warning) {
     const DataSheet::Value *v = sheet.value(QStringLiteral("DeviceComissioning"), QStringLiteral("NodeID"));
+    if (!v) {
+        v = sheet.value(QStringLiteral("DeviceCommissioning"), QStringLiteral("NodeID"));
+        if (v && warning)
+            *warning = sheet.at(v->line, QStringLiteral("NodeID read from [DeviceCommissioning]; CiA 306 "
+                                                        "spells the section [DeviceComissioning]"));
+    }
     if (!v || v->text.isEmpty())
         return std::nullopt;
     QString why;
@@ -244,15 +262,21 @@ NodePdoList readNodePdos(const DataSheet &sheet, PdoTable into, std::optional<in
     const std::optional<int> given = nodeId;
     if (!nodeId) {
         QString error;
-        nodeId = commissionedNodeId(sheet, &error);
+        QString warning;
+        nodeId = commissionedNodeId(sheet, &error, &warning);
         if (!error.isEmpty())
             out.errors << error;
+        if (!warning.isEmpty())
+            out.warnings << warning;
     }
     const Direction d = direction(into);
     const QString product = productName(sheet);
     Reader reader(sheet, nodeId, out);
     const int implied = impliedPdos(sheet, into, out.errors);
     for (int n = 0; n < kMaxPdos; ++n) {
+        // What this PDO adds to the errors keeps only this PDO out.
+        const qsizetype errorsBefore = out.errors.size();
+        auto faultsOfThisPdo = qScopeGuard([&] { out.pdoErrors << out.errors.mid(errorsBefore); });
         NodePdo pdo;
         pdo.name = QLatin1String(d.prefix) + QString::number(n + 1);
         pdo.mnemonic = mnemonicFor(product, pdo.name);
@@ -332,10 +356,17 @@ NodePdoList readNodePdos(const DataSheet &sheet, PdoTable into, std::optional<in
 }
 
 PdoImport importNodePdos(const QList<QStringList> &table, PdoTable kind, const NodePdoList &pdos, int limit,
-                         const QString &tableName) {
+                         const QString &tableName, bool partial) {
     PdoImport result;
     result.rows = table;
     result.errors = pdos.errors;
+    QStringList summary = pdos.warnings;
+    if (partial) {
+        for (const QString &fault : pdos.pdoErrors) {
+            result.errors.removeOne(fault);
+            summary << fault + QStringLiteral("; not imported");
+        }
+    }
     const int columns = kind == PdoTable::Receive ? 4 : 5;
     const int mnemonicColumn = columns - 1;
 
@@ -347,7 +378,6 @@ PdoImport importNodePdos(const QList<QStringList> &table, PdoTable kind, const N
             rowOf.insert(*v, i);
     }
     QSet<qint32> imported;
-    QStringList summary;
     for (const NodePdo &pdo : pdos.pdos) {
         if (pdo.outcome == NodePdo::SwitchedOff) {
             summary << QStringLiteral("%1: %2 skipped: switched off (bit 31 of its Cob-ID)")
@@ -364,10 +394,11 @@ PdoImport importNodePdos(const QList<QStringList> &table, PdoTable kind, const N
             continue;
         }
         const auto id = qint32(pdo.cobId);
-        const QString what = QStringLiteral("%1 Cob-ID 0x%2, %3 bytes")
+        const QString what = QStringLiteral("%1 Cob-ID 0x%2, %3")
                                  .arg(pdo.name)
                                  .arg(pdo.cobId, 3, 16, QLatin1Char('0'))
-                                 .arg(pdo.dimension);
+                                 .arg(pdo.dimension == 1 ? QStringLiteral("1 byte")
+                                                         : QStringLiteral("%1 bytes").arg(pdo.dimension));
         const QString note = pdo.note.isEmpty() ? QString() : QStringLiteral("; ") + pdo.note;
         // A second PDO of the sheet with the same Cob-ID is a row of its own, which the row
         // rules then refuse as a repeat.

@@ -24,12 +24,15 @@ struct NodePdo {
 struct NodePdoList {
     QList<NodePdo> pdos;       // in PDO order
     QStringList errors;        // each "FILE:LINE: what"
+    QStringList pdoErrors;     // those of errors that keep one PDO out, not the whole sheet
+    QStringList warnings;      // each "FILE:LINE: what"; they stop nothing
     bool nodeIdNeeded = false; // a value used $NODEID and no node ID was known: the first error says so
 };
 
 // The node ID written in the data sheet's commissioning section, if any; an unusable one is an
-// error.
-std::optional<int> commissionedNodeId(const DataSheet &sheet, QString *error);
+// error. The section is spelled [DeviceComissioning] as CiA 306 has it; the English spelling some
+// tools write is read too, with a warning that names it.
+std::optional<int> commissionedNodeId(const DataSheet &sheet, QString *error, QString *warning = nullptr);
 
 // The node's PDOs that fill one table of the converter: what the node sends fills the receive
 // table, what it receives the transmit table. nodeId: the one given by the user, else the
@@ -47,7 +50,8 @@ struct PdoImport {
 };
 
 // Updates the rows whose Cob-ID is an imported PDO's and appends the others in PDO order. All or
-// nothing: a PDO that cannot be imported, or a table longer than `limit`, changes no row. The
-// rows are not judged here: what they break, importProblems (pdo_import_check.h) says.
+// nothing: a PDO that cannot be imported, or a table longer than `limit`, changes no row; partial
+// leaves out each PDO that cannot be imported instead, naming it in the summary. The rows are not
+// judged here: what they break, importProblems (pdo_import_check.h) says.
 PdoImport importNodePdos(const QList<QStringList> &table, PdoTable kind, const NodePdoList &pdos, int limit,
-                         const QString &tableName);
+                         const QString &tableName, bool partial = false);

@@ -1,5 +1,6 @@
 #include "project/project_xml.h"
 
+#include "common/file_set_writer.h"
 #include "common/whole_file.h"
 #include "project/xml_bounds.h"
 
@@ -37,6 +38,11 @@ bool isBlankOnly(const QString &text) {
 
 ProjectXml::Loaded ProjectXml::load(const QString &path) {
     const QFileInfo info(path);
+    // Both tables change as one; a change an earlier run left half made is carried through
+    // first, or the file is not read at all.
+    QString unfinished;
+    if (!FileSetWriter::finishInterrupted(info.absolutePath(), &unfinished))
+        return failed(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), unfinished));
     // Only a name that is not there at all is a missing file; a link that leads nowhere, a
     // folder or a file we may not open is a file we cannot read.
     if (!info.exists() && !info.isSymLink())

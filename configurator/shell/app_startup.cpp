@@ -25,11 +25,13 @@ void initAppState(AppState &state, const BaseFolders &folders) {
     // An installed copy's user puts firmware into a MASTER of their own; the system's is root's.
     QDir().mkpath(folders.perUser ? state.userMasterDir : state.Master_Dir);
     QDir().mkpath(state.Projects_Dir);
-    // A new user of an installed copy starts with the language files it ships.
+    // A new user of an installed copy starts with the language files it ships; when the copy
+    // fails (a full disk) no folder is made, so that the next start tries again.
     if (QString why;
         folders.perUser && !seedLanguageFolder(folders.shippedLanguageDir, state.Language_Dir, &why))
         qWarning("SW48260: %s", qPrintable(why));
-    QDir().mkpath(state.Language_Dir);
+    else
+        QDir().mkpath(state.Language_Dir);
 
     state.Project_Name.clear();
     state.Project_Dir.clear();

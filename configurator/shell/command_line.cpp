@@ -14,7 +14,9 @@
 #include "project/pdo_import_check.h"
 #include "shell/check_document.h"
 #include "shell/command_flags.h"
+#include "shell/command_texts.h"
 #include "shell/diff_command.h"
+#include "shell/held_change.h"
 #include "shell/version_check.h"
 
 #include <QDir>
@@ -41,18 +43,22 @@ void printHelp(QTextStream &out) {
            "                          DIR/bin/bank.bin and DIR/bin/bank2.bin\n"
            "  --check DIR [--lang FILE] [--json]\n"
            "                          report every problem of the configuration folder DIR,\n"
-           "                          one line each, changing nothing; the editors' messages\n"
-           "                          in the language of FILE; --json prints one JSON document\n"
+           "                          one line each; changes nothing but completes a change\n"
+           "                          that a stopped run left half made; the editors'\n"
+           "                          messages in the language of FILE; --json prints one\n"
+           "                          JSON document\n"
            "  --diff A B [--json]     compare A with B, each a configuration folder or a\n"
            "                          bank.bin or bank2.bin (also as read from a device): one\n"
            "                          line a difference from A to B; exit 0 same, 1 different,\n"
            "                          2 a side cannot be read; --json prints one JSON document\n"
-           "  --import-pdos DIR FILE [--node-id N]\n"
+           "  --import-pdos DIR FILE [--node-id N] [--partial]\n"
            "                          fill the PDO tables of DIR from the CANopen data sheet\n"
            "                          FILE (EDS, DCF, XDD or XPD): the node's transmit\n"
            "                          PDOs into rpdodef.xml, its receive PDOs into\n"
            "                          Transmit_Pdo.xml;\n"
-           "                          N replaces the node ID for $NODEID\n"
+           "                          N replaces the node ID for $NODEID; with --partial\n"
+           "                          the PDOs that can be imported are, and each other one\n"
+           "                          is named\n"
            "  --recover DIR IMAGE [IMAGE]\n"
            "                          make the configuration folder DIR (new or empty) from a\n"
            "                          bank.bin, a bank2.bin or both, as read from a device;\n"
@@ -135,21 +141,14 @@ bool usableFolder(const QString &dir, QTextStream &err, int *code) {
     return true;
 }
 
-// The string table and the own texts in English, or in the language of FILE.
-bool stringTable(const QString &langFile, QStringList &table, QStringList &ownTexts, QTextStream &err,
-                 int *code) {
-    int count = 0;
-    Fill_Default_Lang(table, count);
-    ownTexts = defaultOwnTexts();
-    if (langFile.isEmpty())
-        return true;
+// The texts of FILE, or of the language chosen in the windows.
+std::optional<StringTables> stringTables(const QString &langFile, QTextStream &err, int *code) {
     QString error;
-    if (!Load_Lang_File(table, count, ownTexts, langFile, nullptr, &error)) {
+    std::optional<StringTables> texts = commandTexts(langFile, &error);
+    if (!texts)
         *code = usageError(
             err, QStringLiteral("cannot read %1: %2").arg(QDir::toNativeSeparators(langFile), error));
-        return false;
-    }
-    return true;
+    return texts;
 }
 
 int checkFolder(const QStringList &allParams, QTextStream &out, QTextStream &err) {
@@ -163,14 +162,26 @@ int checkFolder(const QStringList &allParams, QTextStream &out, QTextStream &err
     if (operands->positional.size() != 1)
         return usageError(err, QStringLiteral("--check needs exactly one folder"));
     const QString dir = operands->positional.first();
-    QStringList table;
-    QStringList ownTexts;
-    if (!usableFolder(dir, err, &code) ||
-        !stringTable(operands->options.value(QStringLiteral("--lang")), table, ownTexts, err, &code))
+    if (!usableFolder(dir, err, &code))
         return code;
+    const auto texts = stringTables(operands->options.value(QStringLiteral("--lang")), err, &code);
+    if (!texts)
+        return code;
+    if (!ConfigurationFiles::isConfigurationFolder(dir)) {
+        const QStringList inside = ConfigurationFiles::configurationsIn(dir);
+        if (!inside.isEmpty()) {
+            err << "SW48260: "
+                << escapeForLine(texts->own(T::checkHoldsConfigurations)
+                                     .arg(QDir::toNativeSeparators(dir), inside.join(QStringLiteral(", "))))
+                << '\n';
+            err.flush();
+            return exitFailed;
+        }
+    }
 
-    const ResultDocument result = checkDocument(
-        dir, checkConfiguration(ConfigurationFiles::read(dir), configurationCheckTexts(table, ownTexts)));
+    const ResultDocument result =
+        checkDocument(dir, checkConfiguration(ConfigurationFiles::read(dir),
+                                              configurationCheckTexts(texts->SL_Lang, texts->ownTexts)));
     if (json)
         out << QString::fromUtf8(result.json());
     else
@@ -202,8 +213,16 @@ bool tableCells(const QString &name, const QList<PdoRow> &rows, PdoTable table, 
 
 int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     int code = exitUsage;
+    // The one option without a value.
+    QStringList rest = params;
+    const qsizetype optionsEnd =
+        rest.contains(QStringLiteral("--")) ? rest.indexOf(QStringLiteral("--")) : rest.size();
+    const bool partial = rest.indexOf(QStringLiteral("--partial")) >= 0 &&
+                         rest.indexOf(QStringLiteral("--partial")) < optionsEnd;
+    if (partial)
+        rest.removeAt(rest.indexOf(QStringLiteral("--partial")));
     const auto operands =
-        splitOperands(QStringLiteral("--import-pdos"), params, {QStringLiteral("--node-id")}, err, &code);
+        splitOperands(QStringLiteral("--import-pdos"), rest, {QStringLiteral("--node-id")}, err, &code);
     if (!operands)
         return code;
     if (operands->positional.size() != 2)
@@ -240,9 +259,6 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     const auto sheet = DataSheet::read(sheetPath, &error);
     if (!sheet)
         return failed({error});
-    // An import cut off by a kill is carried through before the tables are read.
-    if (!FileSetWriter::finishInterrupted(dir, &error))
-        return failed({error});
     const ConfigurationFiles files = ConfigurationFiles::read(dir);
     QStringList errors;
     for (const auto &[state, message] :
@@ -272,26 +288,30 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
         out.flush();
         return exitOk;
     }
-    const PdoImport intoReceive = importNodePdos(receive, PdoTable::Receive, sent, limit, files.rpdoName);
+    const PdoImport intoReceive =
+        importNodePdos(receive, PdoTable::Receive, sent, limit, files.rpdoName, partial);
     const PdoImport intoTransmit =
-        importNodePdos(transmit, PdoTable::Transmit, received, limit, files.tpdoName);
+        importNodePdos(transmit, PdoTable::Transmit, received, limit, files.tpdoName, partial);
     errors = intoReceive.errors + intoTransmit.errors;
     errors.removeDuplicates(); // a sheet-wide fault (its node ID) is found for both directions
     if (!errors.isEmpty())
         return failed(errors);
     // The rows are judged as the editors and --check judge them, in their words.
-    QStringList table;
-    QStringList ownTexts;
-    stringTable(QString(), table, ownTexts, err, &code);
-    const QList<ConfigurationProblem> problems =
-        importProblems(files, &intoReceive, &intoTransmit, configurationCheckTexts(table, ownTexts));
+    const StringTables texts = commandTexts(QString(), nullptr).value_or(StringTables::english());
+    const QList<ConfigurationProblem> problems = importProblems(
+        files, &intoReceive, &intoTransmit, configurationCheckTexts(texts.SL_Lang, texts.ownTexts));
     if (!problems.isEmpty())
         return failed(ConfigurationReport{problems}.lines(), true);
 
+    // Without its bin folder a configuration made here would not build.
+    const QString bin = QDir(dir).filePath(QStringLiteral("bin"));
+    if (!QDir().mkpath(bin))
+        return failed({QStringLiteral("Cannot create %1").arg(QDir::toNativeSeparators(bin))});
     // Both tables change together or not at all.
     FileSetWriter tables(dir);
     error.clear();
-    if (intoReceive.rows != receive) {
+    // A table the folder lacks is written even empty, so that the import leaves both.
+    if (intoReceive.rows != receive || files.rpdo.state == ProjectXml::State::Missing) {
         QList<RpdoRow> rows;
         for (const QStringList &c : intoReceive.rows)
             rows << rpdoRowOfCells(c);
@@ -300,7 +320,7 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
             return failed({error});
         tables.add(files.rpdoName, bytes);
     }
-    if (intoTransmit.rows != transmit) {
+    if (intoTransmit.rows != transmit || files.tpdo.state == ProjectXml::State::Missing) {
         QList<TpdoRow> rows;
         for (const QStringList &c : intoTransmit.rows)
             rows << tpdoRowOfCells(c);
@@ -311,7 +331,9 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     }
     if (!tables.commit())
         return failed({tables.error()});
-    for (const QString &line : intoReceive.summary + intoTransmit.summary)
+    QStringList summary = intoReceive.summary + intoTransmit.summary;
+    summary.removeDuplicates(); // a sheet-wide warning is found for both directions
+    for (const QString &line : summary)
         out << escapeForLine(line) << '\n';
     out.flush();
     return exitOk;
@@ -325,27 +347,37 @@ int recover(const QStringList &params, QTextStream &out, QTextStream &err) {
     if (operands->positional.size() < 2 || operands->positional.size() > 3)
         return usageError(err, QStringLiteral("--recover needs a folder and one or two images"));
     const QString dir = operands->positional.first();
+    const auto texts = stringTables(QString(), err, &code);
+    if (!texts)
+        return code;
+    auto notMade = [&](const QStringList &problems) {
+        for (const QString &line : problems)
+            err << "SW48260: " << escapeForLine(line) << '\n';
+        err << "SW48260: " << escapeForLine(texts->own(T::recoverNotMade).arg(QDir::toNativeSeparators(dir)))
+            << '\n';
+        err.flush();
+        return exitFailed;
+    };
     QList<QByteArray> images;
     for (const QString &path : operands->positional.mid(1)) {
         QString why;
         const auto image = readImageFile(path, &why);
         if (!image)
             return usageError(err, why);
+        if (!mayBeDeviceImage(*image))
+            return notMade({texts->own(T::recoverNoDeviceImage).arg(QDir::toNativeSeparators(path))});
         images << *image;
     }
     QStringList problems;
-    const auto configuration = recoverIntoFolder(dir, images, builtInCheckTexts(), &problems);
-    if (!configuration) {
-        for (const QString &line : problems)
-            err << "SW48260: " << escapeForLine(line) << '\n';
-        err << "SW48260: " << QDir::toNativeSeparators(dir) << " not made\n";
-        err.flush();
-        return exitFailed;
-    }
+    const auto configuration =
+        recoverIntoFolder(dir, images, configurationCheckTexts(texts->SL_Lang, texts->ownTexts), &problems);
+    if (!configuration)
+        return notMade(problems);
     for (const QString &line : configuration->assumed + configuration->warnings)
         out << escapeForLine(line) << '\n';
-    out << QDir::toNativeSeparators(dir) << ": configuration made from " << images.size()
-        << (images.size() == 1 ? " image\n" : " images\n");
+    out << escapeForLine(texts->own(images.size() == 1 ? T::recoverMadeFromOne : T::recoverMadeFromTwo)
+                             .arg(QDir::toNativeSeparators(dir)))
+        << '\n';
     out.flush();
     return exitOk;
 }
@@ -415,16 +447,24 @@ int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,
         int code = exitUsage;
         if (!usableFolder(folder.first(), err, &code))
             return code;
-        return buildImages(folder.first(), out, err);
+        const auto texts = stringTables(QString(), err, &code);
+        if (!texts)
+            return code;
+        HeldChange held;
+        return held.end(buildImages(folder.first(), out, err, *texts), err);
     }
     if (option == QLatin1String("--check"))
         return checkFolder(params, out, err);
     if (option == QLatin1String("--diff"))
         return diffCommand(params, out, err);
-    if (option == QLatin1String("--recover"))
-        return recover(params, out, err);
-    if (option == QLatin1String("--import-pdos"))
-        return importPdos(params, out, err);
+    if (option == QLatin1String("--recover")) {
+        HeldChange held;
+        return held.end(recover(params, out, err), err);
+    }
+    if (option == QLatin1String("--import-pdos")) {
+        HeldChange held;
+        return held.end(importPdos(params, out, err), err);
+    }
     if (option.startsWith(u'-'))
         return usageError(err, QStringLiteral("unknown option '%1'").arg(option));
     return usageError(err, QStringLiteral("unexpected argument '%1'").arg(option));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lang/string_tables.h"
 #include "project/line_text.h"
 
 #include <QString>
@@ -7,8 +8,9 @@
 #include <QTextStream>
 #include <functional>
 
-// Compiles a configuration folder into its bin folder; returns the exit code.
-using BuildImagesAction = std::function<int(const QString &dir, QTextStream &out, QTextStream &err)>;
+// Compiles a configuration folder into its bin folder, speaking in texts; returns the exit code.
+using BuildImagesAction =
+    std::function<int(const QString &dir, QTextStream &out, QTextStream &err, const StringTables &texts)>;
 
 // Any argument puts SW48260 into its command-line mode; without arguments it starts its windows.
 inline bool isCommandLineMode(const QStringList &args) {

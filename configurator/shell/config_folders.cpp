@@ -1,5 +1,7 @@
 #include "shell/config_folders.h"
 
+#include "shell/desktop_trash.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -66,7 +68,7 @@ bool duplicate(const QString &projectsDir, const QString &from, const QString &t
 }
 
 bool moveToTrash(const QString &projectsDir, const QString &name, QString *error) {
-    if (!QFile::moveToTrash(QDir(projectsDir).filePath(name)))
+    if (!moveToDesktopTrash(QDir(projectsDir).filePath(name)))
         return fail(error, QStringLiteral("There is no trash for %1").arg(shown(QDir(projectsDir).filePath(name))));
     return true;
 }

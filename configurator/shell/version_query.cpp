@@ -44,10 +44,26 @@ bool VersionQuery::start() {
     request.setRawHeader("Accept-Encoding", "identity");
     request.setRawHeader("Accept-Language", "*");
     request.setTransferTimeout(m_timeoutMs);
+    m_tooLong = false;
+    m_failure.clear();
     m_reply = m_http->get(request);
+    // Qt stops taking bytes from the socket once this much waits unread.
+    m_reply->setReadBufferSize(MaxReplyBytes + 1);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &VersionQuery::onReplyData);
+    connect(m_reply, &QNetworkReply::readyRead, this, &VersionQuery::onReplyData);
     connect(m_reply, &QNetworkReply::finished, this, &VersionQuery::onReplyFinished);
     m_bound->start(m_timeoutMs);
     return true;
+}
+
+void VersionQuery::onReplyData() {
+    if (!m_reply || m_tooLong)
+        return;
+    const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (announced > MaxReplyBytes || m_reply->bytesAvailable() > MaxReplyBytes) {
+        m_tooLong = true;
+        m_reply->abort();
+    }
 }
 
 void VersionQuery::onReplyFinished() {
@@ -58,8 +74,14 @@ void VersionQuery::onReplyFinished() {
     reply->deleteLater();
     m_reply = nullptr;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
-    const QString body = ok ? QString::fromUtf8(reply->readAll()) : QString();
+    const bool ok = !m_tooLong && reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
+    if (m_tooLong)
+        m_failure = QStringLiteral("the reply is longer than %1 bytes").arg(MaxReplyBytes);
+    else if (reply->error() != QNetworkReply::NoError)
+        m_failure = reply->errorString();
+    else if (!ok)
+        m_failure = QStringLiteral("HTTP status %1").arg(status);
+    const QString body = ok ? QString::fromUtf8(reply->read(MaxReplyBytes)) : QString();
     finish(version_check::isNewerReply(body));
 }
 

@@ -10,7 +10,8 @@ class QNetworkReply;
 class QTimer;
 
 // One version query to the maker's server at a time. Every failure (no network, refused
-// connection, HTTP error, time-out) reads as "no newer version" and shows nothing.
+// connection, HTTP error, time-out, a reply longer than a version line) reads as "no newer
+// version" and shows nothing.
 class VersionQuery : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +26,12 @@ public:
     // another query is running.
     bool start();
     bool isRunning() const { return m_running; }
+    // Why the last query got no answer, or empty when it got one.
+    const QString &failure() const { return m_failure; }
+
+    // The most a reply may hold: "VER. " and a version, with room for blanks around it. Beyond
+    // it the request is aborted, so a server that sends without end costs no memory.
+    static constexpr qint64 MaxReplyBytes = 256;
 
     // Runs a query (or joins the running one) and waits for its end while events keep running,
     // so windows repaint; user input is swallowed meanwhile. True when the server reports a newer
@@ -36,12 +43,15 @@ Q_SIGNALS:
 
 private:
     void onReplyFinished();
+    void onReplyData();
     void finish(bool newer);
 
     QNetworkAccessManager *m_http;
     WebHost m_host;
     int m_timeoutMs = 10000;
     bool m_running = false;
+    bool m_tooLong = false;
+    QString m_failure;
     QPointer<QNetworkReply> m_reply;
     QTimer *m_bound;
 };

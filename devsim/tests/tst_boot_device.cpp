@@ -45,6 +45,7 @@ private Q_SLOTS:
     void faults();
     void silence_and_close();
     void split_replies();
+    void cut_replies();
     void late_and_lost_frames();
     void random_faults_at_full_rate();
     void load_and_dump();
@@ -206,6 +207,21 @@ void TestBootDevice::split_replies() {
     // A reply shorter than the pieces asked for goes out one byte a piece.
     dev.faults().splitPieces = 50;
     QCOMPARE(dev.handleFrame(encodeEraseCommand()).size(), 2 * 8 - 1);
+}
+
+// Cuts at given characters with given pauses; one at or past the end of a reply is left out.
+void TestBootDevice::cut_replies() {
+    DeviceMemory mem;
+    BootDevice dev(mem);
+    dev.faults().cutAfter = {{3, 16}, {5, 100}, {8, 30}};
+    const QList<OutAction> out = dev.handleFrame(encodeEraseCommand());
+    QCOMPARE(out.size(), 5);
+    QCOMPARE(out[0].bytes, QByteArray("04 "));
+    QCOMPARE(out[1].pauseMs, 16);
+    QCOMPARE(out[2].bytes, QByteArray("O."));
+    QCOMPARE(out[3].pauseMs, 100);
+    QCOMPARE(out[4].bytes, QByteArray("K.\r"));
+    QCOMPARE(joined(dev.handleFrame(encodeReadCommand(AreaProgram, 0x4000))), QByteArray(256, 'F') + "00");
 }
 
 void TestBootDevice::late_and_lost_frames() {

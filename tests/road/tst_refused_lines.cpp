@@ -60,6 +60,8 @@ class TestRefusedLines : public QObject {
 private Q_SLOTS:
     void same_fault_same_refusal_data();
     void same_fault_same_refusal();
+    void image_of_the_other_link_data();
+    void image_of_the_other_link();
 };
 
 void TestRefusedLines::same_fault_same_refusal_data() {
@@ -135,6 +137,57 @@ void TestRefusedLines::same_fault_same_refusal() {
         QVERIFY2(e.outcome.out.isEmpty(), qPrintable(e.outcome.out));
         QCOMPARE(reasons(e.outcome.err, dir.path(), devices), QStringList{e.expected});
     }
+    QCOMPARE(sim.command("opens"), QString("opens 0"));
+    QCOMPARE(sim.command("stats"), QString("stats frames 0 refused 0"));
+    QCOMPARE(sim.stop(), 0);
+}
+
+// The configurator's two images are told apart by their content, whatever their file is called:
+// each link takes its own and refuses the other's before it sends anything.
+void TestRefusedLines::image_of_the_other_link_data() {
+    QTest::addColumn<QString>("entry"); // serial, Ethernet or fleet
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("serial: a bank2.bin named bank.bin")
+        << "serial" << "bank2_sample.bin"
+        << "Error!!! Configuration image <folder>/bin/bank.bin is a bank2.bin; over the serial port the device "
+           "takes a bank.bin: nothing was written";
+    QTest::newRow("Ethernet: a bank.bin")
+        << "Ethernet" << "bank_sample.bin"
+        << "Error!!! Configuration image <folder>/bin/bank2.bin is a bank.bin; over Ethernet the device takes a "
+           "bank2.bin: nothing was written";
+    QTest::newRow("fleet: a bank.bin")
+        << "fleet" << "bank_sample.bin"
+        << "Error!!! Configuration image <folder>/bin/bank2.bin is a bank.bin; over Ethernet the device takes a "
+           "bank2.bin: nothing was written";
+}
+
+void TestRefusedLines::image_of_the_other_link() {
+    QFETCH(QString, entry);
+    QFETCH(QString, sample);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QFile image(QStringLiteral(SW_TEST_DATA "/") + sample);
+    QVERIFY(image.open(QIODevice::ReadOnly));
+    QVERIFY(QDir(dir.path()).mkpath("bin"));
+    const QString imageFile = dir.filePath(entry == "serial" ? "bin/bank.bin" : "bin/bank2.bin");
+    QVERIFY(putFile(imageFile, image.readAll()));
+    QVERIFY(putFile(dir.filePath("fw.sim"), QByteArray(300, 0x5A)));
+
+    DevsimProcess sim;
+    QVERIFY2(sim.start({"--tcp", "0"}), qPrintable(sim.errorText()));
+    const QString tcp = QString::number(sim.tcpPort());
+    QVERIFY(putFile(dir.filePath("plant.txt"), ("127.0.0.1:" + tcp + "\n").toUtf8()));
+    const QStringList ops{"FW", "FR", "PW", "PR", dir.filePath("fw.sim")};
+    const Outcome o =
+        entry == "serial"     ? run(program("Ser_48260_Update"),
+                                    QStringList{"--unattended", sim.ptyPath()} + ops + QStringList{dir.filePath("bin/")})
+        : entry == "Ethernet" ? run(program("TCP_48260_Update"),
+                                    QStringList{"--unattended", "127.0.0.1", tcp} + ops + QStringList{imageFile})
+                              : run(program("TCP_48260_Update"),
+                                    QStringList{"--fleet", dir.filePath("plant.txt")} + ops + QStringList{imageFile});
+    QVERIFY2(o.code == 4, qPrintable(QString("exit %1; %2").arg(o.code).arg(o.err)));
+    QCOMPARE(reasons(o.err, dir.path(), {}), QStringList{reason});
     QCOMPARE(sim.command("opens"), QString("opens 0"));
     QCOMPARE(sim.command("stats"), QString("stats frames 0 refused 0"));
     QCOMPARE(sim.stop(), 0);

@@ -33,7 +33,8 @@ const char *const exitStatusText =
     "\n"
     "Exit status:\n"
     "  0  the update went well\n"
-    "  1  the device was not found (the port could not be opened or did not answer)\n"
+    "  1  the device was not found (its port or IP address could not be opened, or it\n"
+    "     did not answer)\n"
     "  2  the firmware phase failed\n"
     "  3  the project phase failed, or the copy of --backup or --read-config did\n"
     "     (nothing was written to the device)\n"
@@ -78,7 +79,7 @@ QString tcpUpdateHelpText() {
                "and reads each back to compare when asked; with --fleet, into every device of a list.\n"
                "\n"
                "Arguments, in this order:\n"
-               "  ADDRESS   the device's IPv4 address, four decimal parts without leading zeros\n"
+               "  ADDRESS   the device's IP address, four decimal parts without leading zeros\n"
                "            (names are not resolved)\n"
                "  PORT      the device's TCP port\n"
                "  FW        write the firmware image (NO: leave it)\n"
@@ -103,24 +104,32 @@ QString tcpUpdateHelpText() {
                           "     written (an older one is left as it was); Ctrl+C or SIGTERM exits 5\n");
 }
 
+QStringList usageForms(const QString &help) {
+    QStringList forms;
+    for (const QString &line : help.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Usage: ")) || line.startsWith(QLatin1String("   or: ")))
+            forms << line.mid(7);
+    }
+    return forms;
+}
+
+// The help's own forms, so that a refused line and --help never word a line two ways.
 QString usageText(UpdateEntry entry) {
+    QStringList forms;
     switch (entry) {
     case UpdateEntry::Serial:
-        return QStringLiteral("Usage: Ser_48260_Update %1 <port> FW|NO FR|NO PW|NO PR|NO <firmware image> "
-                              "<project folder>\n"
-                              "   or: Ser_48260_Update [--log FILE] [--log-frames] --read-config FILE <port>")
-            .arg(leadingOptionsUsage());
-    case UpdateEntry::Ethernet:
-        return QStringLiteral("Usage: TCP_48260_Update %1 <IP address> <TCP port> FW|NO FR|NO PW|NO "
-                              "PR|NO <firmware image> <parameter image>\n"
-                              "   or: TCP_48260_Update [--log FILE] [--log-frames] --read-config FILE <IP address> "
-                              "<TCP port>")
-            .arg(leadingOptionsUsage());
-    case UpdateEntry::Fleet:
+        forms = usageForms(serUpdateHelpText()).mid(0, 2);
+        break;
+    case UpdateEntry::Ethernet: {
+        const QStringList all = usageForms(tcpUpdateHelpText());
+        forms = QStringList{all.value(0), all.value(2)};
         break;
     }
-    return QStringLiteral("Usage: TCP_48260_Update [--unattended] --fleet FILE [--parallel N] [--report FILE] "
-                          "[--log DIR] [--backup DIR] FW|NO FR|NO PW|NO PR|NO <firmware image> <parameter image>");
+    case UpdateEntry::Fleet:
+        forms = usageForms(tcpUpdateHelpText()).mid(1, 1);
+        break;
+    }
+    return QStringLiteral("Usage: ") + forms.join(QStringLiteral("\n   or: "));
 }
 
 int answerInfoRequest(const QStringList &argsIn, const ProgramInfo &info, QTextStream &out,

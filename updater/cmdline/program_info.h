@@ -20,6 +20,10 @@ QString tcpUpdateHelpText();
 
 enum class UpdateEntry;
 
+// The forms of the command line a help text gives on its "Usage:" and "or:" lines, without those
+// words.
+QStringList usageForms(const QString &help);
+
 // The usage lines that follow a command line that cannot be read.
 QString usageText(UpdateEntry entry);
 

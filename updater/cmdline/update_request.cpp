@@ -43,6 +43,12 @@ QString UpdateRequest::deviceName() const {
     return endpoint.kind == UpdateEndpoint::Kind::None ? Port_Arg : endpoint.name();
 }
 
+QString UpdateRequest::deviceWords() const {
+    if (endpoint.kind == UpdateEndpoint::Kind::Tcp)
+        return QStringLiteral("IP address %1 (TCP port %2)").arg(endpoint.host()).arg(endpoint.tcpPort);
+    return QStringLiteral("port ") + deviceName();
+}
+
 UpdateRequest readUpdateRequest(const QStringList &argsIn, OptionSet program) {
     QStringList args = argsIn;
     UpdateRequest r;

@@ -52,8 +52,15 @@ struct UpdateRequest {
     LeadingOptions options;
 
     Mode mode() const;
+    // The link the device is reached over, which decides the configuration image it takes.
+    DeviceProfiles::Link link() const {
+        return entry == UpdateEntry::Serial ? DeviceProfiles::Link::Serial : DeviceProfiles::Link::Ethernet;
+    }
     // How the log and the reasons name the device once it is open.
     QString deviceName() const;
+    // The device in a sentence, in the words the command line's help uses: "port /dev/ttyUSB0",
+    // "IP address 10.0.4.21 (TCP port 2007)".
+    QString deviceWords() const;
 
     // The configuration image in the project folder (which the parser ends with a separator),
     // unless projectImage names it. Empty when neither is given: a bare "bank.bin" would be a file
@@ -61,12 +68,16 @@ struct UpdateRequest {
     QString projectFile() const {
         if (!projectImage.isEmpty())
             return projectImage;
-        const DeviceProfiles::Image image = DeviceProfiles::forLink(DeviceProfiles::Link::Serial).image;
+        const DeviceProfiles::Image image = DeviceProfiles::forLink(link()).image;
         return Project_Folder.isEmpty() ? QString() : Project_Folder + DeviceProfiles::imageFileName(image);
     }
 };
 
 inline constexpr const char *unattendedOption = "--unattended";
+
+// The copies --backup DIR makes: the configuration memory always, the firmware memory with FW.
+inline constexpr const char *configBackupName = "config.bin";
+inline constexpr const char *firmwareBackupName = "firmware.bin";
 
 // Reads already split arguments (without the program name): the options, then the positional
 // arguments of the program's line. The Ethernet updater's line is a fleet's when it names

@@ -2,6 +2,7 @@
 
 #include "common/split_command_line.h"
 #include "common/stop_signals.h"
+#include "updater/cmdline/run_files.h"
 #include "updater/fleet/device_list.h"
 #include "updater/fleet/fleet_logs.h"
 #include "updater/fleet/fleet_report.h"
@@ -44,6 +45,12 @@ int runFleet(const ser48260::UpdateRequest &update, const QStringList &arguments
     const DeviceList list = readDeviceList(options.fleetFile);
     if (!list.problem.isEmpty())
         return usageError(list.problem);
+    QStringList deviceFolders;
+    for (const FleetDevice &device : list.devices)
+        deviceFolders << device.folderName();
+    const QString overlap = ser48260::runFilesProblem(update, deviceFolders);
+    if (!overlap.isEmpty())
+        return usageError(overlap);
     FleetReport report;
     QString why;
     if (!options.reportFile.isEmpty() && !report.open(options.reportFile, &why))

@@ -1,9 +1,12 @@
 #include "updater/fleet/fleet_report.h"
 
 #include "updater/sequence/status_texts.h"
+#include "updater/sequence/update_files.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <utility>
 
 namespace tcp48260 {
 
@@ -37,27 +40,25 @@ bool FleetReport::open(const QString &path, QString *why) {
         *why = QStringLiteral("Cannot write %1: not a regular file").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    m_file = std::make_unique<WholeFileWriter>(path);
-    if (!m_file->open()) {
-        *why = m_file->error();
-        m_file.reset();
+    if (!ser48260::folderTakesFiles(info.absolutePath())) {
+        *why = QStringLiteral("Cannot write %1: its folder takes no new file").arg(QDir::toNativeSeparators(path));
         return false;
     }
+    m_path = path;
     return true;
 }
 
 bool FleetReport::commit(const QList<DeviceOutcome> &outcomes, QString *why) {
-    if (m_file && m_file->write(reportCsv(outcomes)) && m_file->commit())
-        return true;
-    *why = m_file ? m_file->error() : QStringLiteral("the report was never opened");
-    discard();
-    return false;
+    if (m_path.isEmpty()) {
+        *why = QStringLiteral("the report was never opened");
+        return false;
+    }
+    const QString path = std::exchange(m_path, QString());
+    return writeWholeFile(path, reportCsv(outcomes), why);
 }
 
 void FleetReport::discard() {
-    if (m_file)
-        m_file->cancel();
-    m_file.reset();
+    m_path.clear();
 }
 
 } // namespace tcp48260

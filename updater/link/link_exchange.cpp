@@ -28,6 +28,18 @@ bool hasText(const QByteArray &b) {
     return std::any_of(b.begin(), b.end(), [](char c) { return c != '\r' && c != '\n'; });
 }
 
+// An acknowledgement is judged on its characters 3 to 6, so a reply that has not yet brought
+// them is still arriving, whatever pause a USB adapter or a TCP peer put into it; its line end
+// is no part of them.
+bool ackStillArriving(const QByteArray &b) {
+    qsizetype n = b.size();
+    if (n > 0 && b[n - 1] == '\n')
+        --n;
+    if (n > 0 && b[n - 1] == '\r')
+        --n;
+    return n < boot::ackJudgedLen;
+}
+
 } // namespace
 
 LinkExchange::LinkExchange(LinkTransport &transport, const LinkSettings &settings, std::function<bool()> stop)
@@ -38,8 +50,10 @@ LinkExchange::LinkExchange(LinkTransport &transport, const LinkSettings &setting
 QByteArray LinkExchange::Take(int timeoutMs, int expected) {
     QByteArray got =
         expected > 0 ? m_transport.receiveExpecting(expected, timeoutMs) : m_transport.receive(timeoutMs);
-    if (!got.isEmpty())
+    if (!got.isEmpty()) {
         m_quiet.restart();
+        m_heardDevice = true;
+    }
     return got;
 }
 
@@ -186,18 +200,28 @@ LinkExchange::Outcome LinkExchange::Wait_Ack() {
         if (m_stop())
             return answered(Outcome::Stopped);
     }
-    // Then take the answer once the line stays quiet, or at its CR when allowed.
+    // Then take the answer once the line stays quiet, or at its CR when allowed; a reply too short
+    // to be judged waits for its rest within the same silence time-out.
     for (;;) {
         if (m_last.size() > m_settings.ackMaxChars) {
             m_last.truncate(m_settings.ackMaxChars);
             return answered(failed(LinkFailure::GarbledReply));
         }
-        if (m_settings.ackEndsOnCR && (m_last.endsWith('\r') || m_last.endsWith("\r\n")))
+        const bool arriving = ackStillArriving(m_last);
+        if (!arriving && m_settings.ackEndsOnCR && (m_last.endsWith('\r') || m_last.endsWith("\r\n")))
             break;
-        const QByteArray more = Take(m_settings.quietGapMs);
+        int wait = m_settings.quietGapMs;
+        if (arriving) {
+            const qint64 left =
+                std::min<qint64>(m_settings.ackSilenceMs, m_settings.ackTotalMs) - t.elapsed();
+            if (left <= 0)
+                break;
+            wait = int(std::min<qint64>(left, m_settings.waitSliceMs));
+        }
+        const QByteArray more = Take(wait);
         if (m_transport.failed())
             return answered(failed(LinkFailure::LineLost, Outcome::LineLost));
-        if (more.isEmpty())
+        if (more.isEmpty() && !arriving)
             break;
         m_last += more;
         if (m_stop())
@@ -205,6 +229,8 @@ LinkExchange::Outcome LinkExchange::Wait_Ack() {
         if (t.elapsed() > m_settings.ackTotalMs)
             return answered(failed(LinkFailure::GarbledReply));
     }
+    if (ackStillArriving(m_last))
+        return answered(failed(LinkFailure::ShortReply));
     return answered(confirm(boot::isAcknowledgement(m_last) ? Outcome::Good : failed(LinkFailure::Refusal)));
 }
 

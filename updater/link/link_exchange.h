@@ -43,6 +43,8 @@ public:
     bool answerOwed() const { return m_owed; }
     // The raw text of the last answer, for diagnostics.
     const QByteArray &lastReply() const { return m_last; }
+    // True once anything at all came from the device over this exchange's life.
+    bool heardDevice() const { return m_heardDevice; }
     // Why the last exchange was not Good.
     LinkFailure failure() const { return m_failure; }
     // A late answer the last sendFrame had to wait out and threw away; empty when none came.
@@ -58,6 +60,7 @@ private:
     bool m_owed = false;    // the answer to the last frame, or its rest, may still be on its way
     bool m_heard = false;   // some of that answer has arrived
     bool m_suspect = false; // an answer given up for lost may still turn up ahead of the next one
+    bool m_heardDevice = false;
     QElapsedTimer m_quiet;  // since the last byte arrived, or since the link gave up waiting
 
     QByteArray Take(int timeoutMs, int expected = 0);

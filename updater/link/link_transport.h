@@ -18,6 +18,8 @@ public:
 
     // Opens the line; false with a reason when it cannot be used.
     virtual bool open(QString *error) = 0;
+    // After a good open: what the line could not do that the log should hear of; empty when all went well.
+    virtual QString openRemark() const { return {}; }
     virtual void close() = 0;
     // Drops whatever waits to be sent and whatever arrived unread.
     virtual void discard() = 0;

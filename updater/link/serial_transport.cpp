@@ -4,6 +4,8 @@
 #include "updater/link/port_open_error.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
+#include <QThread>
 
 namespace ser48260 {
 
@@ -56,20 +58,29 @@ bool SerialTransport::open(QString *error) {
         m_port.reset();
         return false;
     }
+    // The device needs neither line to talk. A pseudo-terminal has no modem lines, and Wine's COM
+    // ports and some USB adapter drivers refuse the change with an unknown error: the data lines
+    // still work, so only the refusal is noted.
+    m_remark.clear();
+    QStringList refused;
     if (!m_port->setDataTerminalReady(true)) {
-        // A pseudo-terminal has no modem lines; the port itself works.
-        if (m_port->error() != QSerialPort::UnsupportedOperationError) {
-            if (error)
-                *error = m_port->errorString();
-            m_port->close();
-            m_port.reset();
-            return false;
-        }
+        if (m_port->error() != QSerialPort::UnsupportedOperationError)
+            refused << QStringLiteral("raise DTR (%1)").arg(m_port->errorString());
         m_port->clearError();
     }
-    m_port->setRequestToSend(false);
+    if (!m_port->setRequestToSend(false)) {
+        if (m_port->error() != QSerialPort::UnsupportedOperationError)
+            refused << QStringLiteral("lower RTS (%1)").arg(m_port->errorString());
+    }
     m_port->clearError();
+    if (!refused.isEmpty())
+        m_remark = QStringLiteral("the adapter refused to %1; going on without it")
+                       .arg(refused.join(QStringLiteral(" and to ")));
     return true;
+}
+
+QString SerialTransport::openRemark() const {
+    return m_remark;
 }
 
 void SerialTransport::close() {
@@ -111,6 +122,29 @@ QByteArray SerialTransport::receive(int timeoutMs) {
         return {};
     if (m_port->bytesAvailable() == 0 && timeoutMs > 0)
         m_port->waitForReadyRead(timeoutMs);
+    const QByteArray got = m_port->read(inputBufferBytes);
+    checkError();
+    return got;
+}
+
+// A serial line brings the rest of a begun reply at its own pace, in pieces as small as a USB
+// adapter's latency timer makes them: rather than wake for each, sleep for the wire time of what
+// is missing once the reply has begun, then take what came.
+QByteArray SerialTransport::receiveExpecting(int expected, int timeoutMs) {
+    if (!m_port || m_failed)
+        return {};
+    QElapsedTimer t;
+    t.start();
+    if (m_port->bytesAvailable() == 0 && timeoutMs > 0)
+        m_port->waitForReadyRead(timeoutMs);
+    const qint64 missing = expected - m_port->bytesAvailable();
+    const qint64 baud = qMax<qint64>(1200, m_port->baudRate());
+    const qint64 wireUs = missing * 10 * 1000000 / baud; // a start bit, 8 data bits, a stop bit
+    const qint64 leftUs = (timeoutMs - t.elapsed()) * 1000;
+    if (missing > 1 && m_port->bytesAvailable() > 0 && leftUs > 0) {
+        QThread::usleep(quint64(qMin(wireUs, leftUs)));
+        m_port->waitForReadyRead(0);
+    }
     const QByteArray got = m_port->read(inputBufferBytes);
     checkError();
     return got;

@@ -39,6 +39,11 @@ QString Tarm_SER::openError() const {
     return m_openError;
 }
 
+QString Tarm_SER::openRemark() const {
+    std::lock_guard lock(m_);
+    return m_openRemark;
+}
+
 void Tarm_SER::setObserver(std::shared_ptr<LinkObserver> observer) {
     std::lock_guard lock(m_);
     m_observer = std::move(observer);
@@ -136,12 +141,14 @@ void Tarm_SER::Open_Port() {
     m_transport = m_factory();
     QString error;
     const bool ok = m_transport && m_transport->open(&error);
+    const QString remark = ok ? m_transport->openRemark() : QString();
     if (ok)
         m_exchange =
             std::make_unique<LinkExchange>(*m_transport, m_settings, [this] { return stopAsked(m_serving); });
     std::lock_guard lock(m_);
     Port_Open = ok ? 1 : 0;
     m_openError = error;
+    m_openRemark = remark;
     m_opened = true;
     Block_Count = 0;
     m_cv.notify_all();
@@ -239,6 +246,8 @@ LinkExchange::Outcome Tarm_SER::send(LinkExchange &x, const QByteArray &frame) {
     const quint32 earlier = m_lastFrameAddress;
     const auto sent = x.sendFrame(frame);
     const QByteArray late = x.takeDiscarded();
+    if (x.heardDevice())
+        deviceAnswered = true;
     if (m_watching && !late.trimmed().isEmpty())
         m_watching->lateReplyDiscarded(earlier, late);
     if (sent == LinkExchange::Outcome::Good) {
@@ -252,6 +261,8 @@ LinkExchange::Outcome Tarm_SER::send(LinkExchange &x, const QByteArray &frame) {
 }
 
 void Tarm_SER::tookReply(LinkExchange &x) {
+    if (x.heardDevice())
+        deviceAnswered = true;
     if (m_watching && m_watching->framesWanted())
         m_watching->replyTaken(Cur_Addr, x.lastReply());
 }

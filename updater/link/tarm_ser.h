@@ -70,11 +70,15 @@ public:
     std::atomic<quint32> End_Addr{0};
     std::atomic<quint32> Cur_Addr{0};
     std::atomic<int> lastResult{None};
+    // Set once the device sent anything at all, good or not: a port that opens may lead nowhere.
+    std::atomic<bool> deviceAnswered{false};
     // Blocks sent or asked for again after a failed exchange, over the link's whole life.
     std::atomic<qint32> retries{0};
 
     // Why the port did not open, once waitOpened returned.
     QString openError() const;
+    // What the opened port could not do (see LinkTransport::openRemark), once waitOpened returned.
+    QString openRemark() const;
 
     // Who hears of each operation and every failed exchange; taken at the start of each operation,
     // so it may be set or changed at any time.
@@ -110,6 +114,7 @@ private:
     bool m_opened = false;
     bool m_active = false; // an operation holds the thread, even after a cancel
     QString m_openError;
+    QString m_openRemark;
     std::optional<Request> m_pending;
     std::optional<Reply> m_reply;
     std::shared_ptr<LinkObserver> m_observer;

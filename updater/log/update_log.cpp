@@ -39,7 +39,8 @@ bool UpdateLog::open(const QString &path) {
     }
     m_file.setFileName(path);
     // Unbuffered: a buffer flushed by Qt loses the system's reason when the disk fills mid-line.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered)) {
+    // Not Text: the log's lines end in "\n" on every system, as every other file we write.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         failLocked(m_file.errorString());
         return false;
     }

@@ -46,7 +46,7 @@ int AutoSequence::exitCode() const {
 }
 
 void AutoSequence::Show_Status() {
-    Q_EMIT statusChanged(m_initStatus, m_firmwareStatus, m_projectStatus);
+    Q_EMIT statusChanged(Init_Status(), Firm_Status(), Proj_Status());
 }
 
 void AutoSequence::tellBytes() {
@@ -64,12 +64,15 @@ void AutoSequence::After(int ms, void (AutoSequence::*step)()) {
 // T_Auto follows the transfer until the link is idle, then the sequence goes on.
 void AutoSequence::waitLink(void (AutoSequence::*step)()) {
     m_afterLink = [this, step] { (this->*step)(); };
+    if (!m_listening.isValid())
+        m_listening.start();
     m_tAuto->start();
 }
 
 void AutoSequence::T_AutoTimer() {
     Q_EMIT progressChanged(progressPercent(m_link->Start_Addr, m_link->End_Addr, m_link->Cur_Addr));
     tellBytes();
+    checkFirstAnswer();
     if (m_link->State != 0 || m_link->lastResult == Tarm_SER::Running)
         return;
     m_tAuto->stop();
@@ -90,9 +93,13 @@ void AutoSequence::Auto_Update() {
     planCopies();
     if (m_args.mode() == UpdateRequest::Mode::ReadConfig) {
         m_projectStatus = Waiting;
+        m_projectAtStart = Waiting;
         note(QStringLiteral("Read of the configuration memory on %1 into %2")
                  .arg(m_args.Port_Arg, QDir::toNativeSeparators(m_args.options.readConfigFile)));
     }
+    if (m_args.mode() != UpdateRequest::Mode::ReadConfig)
+        m_projectAtStart = m_projectStatus;
+    m_firmwareAtStart = m_firmwareStatus;
     Show_Status();
     if (m_args.mode() != UpdateRequest::Mode::ReadConfig)
         note(QStringLiteral("Automatic update on %1: firmware %2%3, project %4%5")
@@ -113,16 +120,17 @@ void AutoSequence::afterInit(bool opened) {
     if (!opened) {
         m_initStatus = init_status::NotFound;
         const QString why = m_link->openError();
-        tell(QStringLiteral("The port %1 could not be opened%2")
-                 .arg(m_args.Port_Arg, why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+        tell(QStringLiteral("The %1 could not be opened%2")
+                 .arg(m_args.deviceWords(), why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         Show_Status();
         End();
         return;
     }
-    m_initStatus = init_status::Ok;
-    note(QStringLiteral("Port %1 opened; INIT : %2")
-             .arg(m_args.deviceName(), initStatusText(m_initStatus).text));
-    Show_Status();
+    QString device = m_args.deviceWords();
+    device[0] = device[0].toUpper();
+    if (const QString remark = m_link->openRemark(); !remark.isEmpty())
+        note(QStringLiteral("%1: %2").arg(device, remark));
+    note(QStringLiteral("%1 opened; INIT waits for the device's first answer").arg(device));
     After(m_settings.pauseMs,
           m_copies.isEmpty() ? &AutoSequence::startFirmwarePhase : &AutoSequence::startCopy);
 }
@@ -211,20 +219,27 @@ bool AutoSequence::startReadback(const std::function<QString(const QString &)> &
 // "Error After Read" only for a complete read-back that differs: one that could not be stored, or
 // that the device did not finish, says nothing about the device's memory.
 int AutoSequence::judgeReadback(const QString &source) {
+    // After a backup, a failed read-back says where what the device held before is kept.
+    auto withBackup = [this](const QString &text) {
+        return m_args.backupFolder.isEmpty()
+                   ? text
+                   : text + QStringLiteral("; the backup taken before the update is in %1")
+                                .arg(QDir::toNativeSeparators(m_args.backupFolder));
+    };
     const QString readback = std::exchange(m_readback, QString());
     const qint64 stored = QFileInfo(readback).size();
     const qint64 read = qint64(m_link->Block_Count.load()) * boot::blockSize;
     if (stored < read) {
         QFile::remove(readback);
-        tell(QStringLiteral("The read-back could not be stored in %1 (%2 of %3 bytes; is the disk full?)")
-                 .arg(QDir::toNativeSeparators(readback))
-                 .arg(stored)
-                 .arg(read));
+        tell(withBackup(QStringLiteral("The read-back could not be stored in %1 (%2 of %3 bytes; is the disk full?)")
+                            .arg(QDir::toNativeSeparators(readback))
+                            .arg(stored)
+                            .arg(read)));
         return Error;
     }
     if (m_link->lastResult != Tarm_SER::Done) {
         QFile::remove(readback);
-        tell(QStringLiteral("The device did not finish the read-back"));
+        tell(withBackup(QStringLiteral("The device did not finish the read-back")));
         return Error;
     }
     QString why;
@@ -236,13 +251,13 @@ int AutoSequence::judgeReadback(const QString &source) {
         return Ok;
     }
     if (!why.isEmpty()) {
-        tell(QStringLiteral("The read-back could not be compared: %1").arg(why));
+        tell(withBackup(QStringLiteral("The read-back could not be compared: %1").arg(why)));
         return Error;
     }
     note(QStringLiteral("Comparison: %1 differs from the read-back first at offset %2 (%3)")
              .arg(QDir::toNativeSeparators(source), hexAddress(quint32(differs)))
              .arg(differs));
-    tell(QStringLiteral("The device's memory differs from %1").arg(QDir::toNativeSeparators(source)));
+    tell(withBackup(QStringLiteral("The device's memory differs from %1").arg(QDir::toNativeSeparators(source))));
     return errorAfterRead;
 }
 
@@ -379,6 +394,12 @@ void AutoSequence::resetAndEnd() {
 
 void AutoSequence::End() {
     m_running = false;
+    // Nothing was asked of the device (an image refused before its first block): the port is all
+    // there was to find.
+    if (m_initStatus == init_status::Waiting && !m_listening.isValid()) {
+        m_initStatus = init_status::Ok;
+        Show_Status();
+    }
     if (m_args.mode() == UpdateRequest::Mode::ReadConfig)
         note(QStringLiteral("Read ends: INIT : %1  PROJECT : %2  (exit code %3)")
                  .arg(initStatusText(m_initStatus).text, projStatusText(m_projectStatus).text)

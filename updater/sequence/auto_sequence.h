@@ -6,6 +6,7 @@
 #include "updater/sequence/update_account.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -19,6 +20,9 @@ struct AutoSettings {
     int openWaitMs = 10000; // longest extra wait for a port that is still opening
     int pauseMs = 500;      // pauses between the steps
     int pollMs = 100;       // T_Auto: how often a running transfer is looked at
+    // INIT waits for the device's first answer: a device that sent nothing this long into the
+    // first transfer is not there, whatever the port says.
+    int firstAnswerMs = 11000;
     LinkSettings Link;
 };
 
@@ -53,13 +57,13 @@ public:
     void Cancel();
 
     bool isRunning() const { return m_running; }
-    int Init_Status() const { return m_initStatus; }
-    int Firm_Status() const { return m_firmwareStatus; }
-    int Proj_Status() const { return m_projectStatus; }
+    // At once, not at the next look at the link: a stop right after the first answer names the
+    // transfer it stopped.
+    int Init_Status() const;
+    // As shown: a transfer is not shown before the device answered.
+    int Firm_Status() const { return shownStatus(m_firmwareStatus, m_firmwareAtStart); }
+    int Proj_Status() const { return shownStatus(m_projectStatus, m_projectAtStart); }
     int exitCode() const;
-    // Backup files, in the folder the update names.
-    static constexpr const char *configBackupName = "config.bin";
-    static constexpr const char *firmwareBackupName = "firmware.bin";
     // Why the sequence did not end well, in words; empty while nothing went wrong.
     QString problemText() const { return m_problem; }
     Tarm_SER *link() const { return m_link.get(); }
@@ -86,6 +90,9 @@ private:
     bool m_running = false;
     bool m_cancelled = false;
     int m_initStatus = 0, m_firmwareStatus = 0, m_projectStatus = 0;
+    int m_firmwareAtStart = 0, m_projectAtStart = 0;
+    QElapsedTimer m_listening; // since the first transfer started; invalid before
+    bool m_silent = false;     // no first answer: the transfer is being stopped
     qint64 m_firmwareSize = 0, m_projectSize = 0;
     QString m_readback;
     QString m_problem;
@@ -123,6 +130,9 @@ private:
     void End();
 
     void afterInit(bool opened);
+    int shownStatus(int status, int atStart) const;
+    void checkFirstAnswer();
+    void deviceNotFound();
 
     // One of the two phases: what it writes, where, whether it reads back, and what follows.
     struct Phase {

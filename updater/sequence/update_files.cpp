@@ -1,5 +1,6 @@
 #include "updater/sequence/update_files.h"
 
+#include "common/file_set_writer.h"
 #include "updater/link/regular_file.h"
 #include "updater/link/tarm_ser.h"
 #include "updater/sequence/update_account.h"
@@ -67,6 +68,8 @@ QString createReadback(const std::function<QString(const QString &stamp)> &nameF
 ImageCheck checkImage(const QString &path, const boot::MemRange &range, bool pastRangeAllowed, qint64 *size) {
     if (size)
         *size = 0;
+    if (!path.isEmpty() && !FileSetWriter::finishInterrupted(QFileInfo(path).absolutePath(), nullptr))
+        return ImageCheck::Unfinished;
     if (!isRegularFile(path))
         return ImageCheck::Missing;
     const qint64 n = QFileInfo(path).size();
@@ -104,6 +107,11 @@ QString imageProblem(const QString &what, const QString &path, const boot::MemRa
             .arg(size)
             .arg(range.bytes())
             .arg(hexAddress(range.start), hexAddress(range.end));
+    case ImageCheck::Unfinished: {
+        QString why;
+        FileSetWriter::finishInterrupted(QFileInfo(path).absolutePath(), &why);
+        return QStringLiteral("%1 %2: %3: nothing was written").arg(what, shown, why);
+    }
     case ImageCheck::PastMemory:
         return QStringLiteral("%1 %2 has %3 bytes; from address %4 the device takes at most %5: nothing "
                               "was written")

@@ -37,9 +37,11 @@ enum class ImageCheck {
     Missing,   // no name, no such file, a folder, or not a regular file
     Empty,     // nothing to write
     PastRange, // longer than the range (the automatic sequence keeps to its ranges)
-    PastMemory // would run past the last address the frames can carry
+    PastMemory, // would run past the last address the frames can carry
+    Unfinished  // its folder holds a change of its files, half made, that cannot be completed
 };
-// Looks at the image before anything is sent; size gets its length. pastRangeAllowed lets an
+// Looks at the image before anything is sent, after completing a change of its folder that an
+// earlier run left half made (bank.bin with bank2.bin); size gets its length. pastRangeAllowed lets an
 // image run on past its range's end, as the manual panel may.
 ImageCheck checkImage(const QString &path, const boot::MemRange &range, bool pastRangeAllowed,
                       qint64 *size = nullptr);

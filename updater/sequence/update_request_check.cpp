@@ -1,6 +1,8 @@
 #include "updater/sequence/update_request_check.h"
 
+#include "common/image_shape.h"
 #include "updater/cmdline/program_info.h"
+#include "updater/cmdline/run_files.h"
 #include "updater/link/port_node.h"
 #include "updater/link/regular_file.h"
 #include "updater/sequence/update_files.h"
@@ -22,6 +24,39 @@ QString imageFault(const QString &what, const QString &path, const boot::MemRang
     QString why;
     if (!openRegularFile(probe, path, QIODevice::ReadOnly, &why))
         return QStringLiteral("%1 %2 cannot be read: %3").arg(what, QDir::toNativeSeparators(path), why);
+    return {};
+}
+
+// A configuration image the device on this link cannot use: the other generation's image, told by
+// its shape. An image of neither shape (a backup of erased memory, a test pattern) is the user's.
+QString linkImageFault(const UpdateRequest &r) {
+    QFile file;
+    if (!openRegularFile(file, r.projectFile(), QIODevice::ReadOnly))
+        return {};
+    const std::optional<DeviceProfiles::Image> shape = ImageShape::shapeOf(file.read(boot::projectRange.bytes()));
+    const DeviceProfiles::Image needed = DeviceProfiles::forLink(r.link()).image;
+    if (!shape || *shape == needed)
+        return {};
+    return QStringLiteral("Configuration image %1 is a %2; over %3 the device takes a %4: nothing was written")
+        .arg(QDir::toNativeSeparators(r.projectFile()), DeviceProfiles::imageFileName(*shape),
+             r.link() == DeviceProfiles::Link::Serial ? QStringLiteral("the serial port")
+                                                      : QStringLiteral("Ethernet"),
+             DeviceProfiles::imageFileName(needed));
+}
+
+// The file --read-config fills is written only once the memory is read: its folder must be there
+// before the device is.
+QString readConfigFault(const QString &path) {
+    const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (info.isDir())
+        return QStringLiteral("Error!!! --read-config %1 is a folder; it names the file to write").arg(shown);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("Error!!! --read-config %1 is not a regular file").arg(shown);
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("Error!!! --read-config %1: the folder %2 does not exist")
+            .arg(shown, QDir::toNativeSeparators(folder.filePath()));
     return {};
 }
 
@@ -96,9 +131,10 @@ QString updateFilesProblem(const UpdateRequest &args) {
         faults << imageFault(QStringLiteral("Firmware image"), args.Firmware_File, boot::firmwareRange);
     if (args.Do_PW) {
         const QString folder = args.projectImage.isEmpty() ? folderFault(args.Project_Folder) : QString();
-        faults << (folder.isEmpty() ? imageFault(QStringLiteral("Configuration image"), args.projectFile(),
-                                                 boot::projectRange)
-                                    : folder);
+        const QString image = folder.isEmpty() ? imageFault(QStringLiteral("Configuration image"),
+                                                            args.projectFile(), boot::projectRange)
+                                               : folder;
+        faults << (image.isEmpty() ? linkImageFault(args) : image);
     }
     faults.removeAll(QString());
     for (QString &f : faults)
@@ -120,7 +156,10 @@ QString requestProblem(const UpdateRequest &r) {
     const QString device = deviceProblem(r);
     if (!device.isEmpty())
         return device;
-    return mode == UpdateRequest::Mode::Automatic ? updateFilesProblem(r) : QString();
+    const QString overlap = runFilesProblem(r);
+    if (!overlap.isEmpty())
+        return overlap;
+    return mode == UpdateRequest::Mode::Automatic ? updateFilesProblem(r) : readConfigFault(r.options.readConfigFile);
 }
 
 } // namespace ser48260

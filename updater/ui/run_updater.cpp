@@ -3,6 +3,7 @@
 #include "common/message_service.h"
 #include "common/split_command_line.h"
 #include "common/stop_signals.h"
+#include "updater/cmdline/run_files.h"
 #include "updater/log/update_log.h"
 #include "updater/sequence/console_terminal.h"
 #include "updater/sequence/unattended_run.h"
@@ -23,7 +24,8 @@ struct RunLog {
 
     explicit RunLog(const UpdaterSetup &setup) {
         const LeadingOptions &options = setup.update.options;
-        if (options.logPath.isEmpty())
+        // A log that would land on a file of the run is never opened: that file stays as it was.
+        if (options.logPath.isEmpty() || !runFilesProblem(setup.update).isEmpty())
             return;
         log = std::make_unique<UpdateLog>();
         log->setFramesWanted(options.logFrames);

@@ -249,6 +249,9 @@ void TFUpdate::Button2Click() {
                                 : QStringLiteral("Port %1 could not be opened%2")
                                       .arg(CB_ComPort->currentText(),
                                            why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+        const QString remark = opened && m_link ? m_link->openRemark() : QString();
+        if (!remark.isEmpty())
+            m_account->write(QStringLiteral("Port %1: %2").arg(CB_ComPort->currentText(), remark));
         m_account->flush();
     }
     if (P_Manual->isVisible() || m_args.mode() == UpdateRequest::Mode::Manual)
@@ -312,15 +315,34 @@ void TFUpdate::Button1Click() {
         m_link->Erase_Ext_Mem();
 }
 
+// A transfer cut off half way leaves half an image in the device: the user says so first.
+bool TFUpdate::mayStop() {
+    const bool automatic = m_sequence && m_sequence->isRunning();
+    const bool manual = m_link && (m_link->State != boot::ReqIdle || m_link->lastResult == Tarm_SER::Running);
+    if (!automatic && !manual)
+        return true;
+    return m_services.messages->ask(
+        this, QStringLiteral("A transfer to the device is under way. Stop it?\n\nThe device may be left "
+                             "without a working image until it is updated again."));
+}
+
 void TFUpdate::closeEvent(QCloseEvent *e) {
+    if (!mayStop()) {
+        e->ignore();
+        return;
+    }
     // Closing while the sequence waits ends the transfer in order.
     if (m_sequence && m_sequence->isRunning())
         m_sequence->Cancel();
     Fprogress->release();
+    m_closing = true;
     QDialog::closeEvent(e);
+    m_closing = false;
 }
 
 void TFUpdate::reject() {
+    if (!m_closing && !mayStop())
+        return;
     if (m_sequence && m_sequence->isRunning())
         m_sequence->Cancel();
     Fprogress->release();

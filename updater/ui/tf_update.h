@@ -82,6 +82,7 @@ private:
     TFprogress *Fprogress;
     int m_exitCode = 0;
     std::shared_ptr<UpdateAccount> m_account;
+    bool m_closing = false; // the user agreed to stop: the close's own reject asks no more
 
     void FormCreate();
     void buildManual();
@@ -92,6 +93,8 @@ private:
     void startWrite(bool program, const boot::MemRange &range);
     void Button1Click();
     void tellUser(const QString &text);
+    // True when nothing runs, or the user agreed to stop what does.
+    bool mayStop();
 };
 
 } // namespace ser48260

@@ -11,8 +11,10 @@ class TestBaseFolders : public QObject {
 private Q_SLOTS:
     void writable_program_folder_holds_everything();
     void read_only_program_folder_uses_user_folder();
+    void installed_copy_in_a_writable_folder_uses_user_folder();
     void installed_data_folder();
     void writability_probe();
+    void installed_copy_uses_user_folder_even_when_writable();
     void seeding_copies_every_shipped_file();
     void seeding_leaves_an_existing_folder_alone();
     void seeding_without_shipped_folder();
@@ -65,6 +67,39 @@ void TestBaseFolders::read_only_program_folder_uses_user_folder() {
     QCOMPARE(f.Language_Dir, QStringLiteral("/home/u/.local/share/SW48260/LANGUAGE"));
     QCOMPARE(f.settingsDir, QStringLiteral("/home/u/.local/share/SW48260"));
     QCOMPARE(f.shippedLanguageDir, QStringLiteral("/usr/share/SW48260/LANGUAGE"));
+}
+
+void TestBaseFolders::installed_copy_uses_user_folder_even_when_writable() {
+    // Root writes into /usr/bin as into any folder; an installed copy never does.
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath("bin") && QDir(prefix.path()).mkpath("share/SW48260"));
+    const QString exe = QDir(prefix.path()).filePath("bin");
+    const BaseFolders f = chooseBaseFolders(exe, [](const QString &) { return true; }, "/root/.local/share/SW48260",
+                                            installedDataDir(exe));
+    QVERIFY(f.perUser);
+    QCOMPARE(f.settingsDir, QStringLiteral("/root/.local/share/SW48260"));
+    // The same layout without share/SW48260 is a program folder like any other.
+    QVERIFY(QDir(prefix.path()).rmdir("share/SW48260"));
+    QVERIFY(!chooseBaseFolders(exe, [](const QString &) { return true; }, "/u", installedDataDir(exe)).perUser);
+}
+
+// The Windows installer's layout: bin\ beside share\SW48260, in a folder anyone may write to.
+void TestBaseFolders::installed_copy_in_a_writable_folder_uses_user_folder() {
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString exe = root.filePath("SW48260/bin");
+    const QString installed = root.filePath("SW48260/share/SW48260");
+    QVERIFY(QDir().mkpath(exe));
+    QVERIFY(QDir().mkpath(installed));
+    QStringList asked;
+    const BaseFolders f = chooseBaseFolders(
+        exe, [&](const QString &dir) { return asked << dir, true; }, root.filePath("user"), installed);
+    QVERIFY(f.perUser);
+    // Not even a probe file goes into the program's folder.
+    QCOMPARE(asked, QStringList());
+    QCOMPARE(f.Projects_Dir, root.filePath("user/PROJECTS"));
+    QCOMPARE(f.Master_Dir, installed + "/MASTER");
+    QCOMPARE(f.shippedLanguageDir, installed + "/LANGUAGE");
 }
 
 void TestBaseFolders::installed_data_folder() {

@@ -3,13 +3,13 @@
 #include "editors/ui/unsaved_edits.h"
 
 #include "core/app_state.h"
+#include "lang/check_texts.h"
 #include "look/form_look.h"
 #include "look/icons.h"
 #include "project/configuration_limits.h"
 #include "project/file_backup.h"
 #include "project/grid_cells.h"
 #include "project/grid_rows.h"
-#include "lang/check_texts.h"
 #include "project/pdo_cells.h"
 #include "project/pdo_import.h"
 #include "project/pdo_import_check.h"
@@ -184,8 +184,9 @@ void PdoEditorWindow::reject() {
     ASG->commitOpenEditor();
     if (ASG->cells() == m_shown)
         return QDialog::reject();
-    saveDiscardOrStay(this, m_services.messages, ownText(T::editorSaveChanges), [this] { Btn_OKClick(); },
-                      [this] { QDialog::reject(); });
+    saveDiscardOrStay(
+        this, m_services.messages, ownText(T::editorSaveChanges), [this] { Btn_OKClick(); },
+        [this] { QDialog::reject(); });
 }
 
 bool PdoEditorWindow::Controllo_dati() {
@@ -201,6 +202,17 @@ void PdoEditorWindow::Btn_OKClick() {
     ASG->commitOpenEditor();
     if (!Controllo_dati())
         return;
+    // What was typed below a blank Cob-ID is not written; the user hears of it first.
+    const QList<int> dropped = pdoRowsOkWouldDrop(ASG->cells());
+    if (!dropped.isEmpty()) {
+        QStringList numbers;
+        for (int r : dropped)
+            numbers << QString::number(r);
+        const int blank = pdoRowsInUse(ASG->cells()) + 1;
+        if (!m_services.messages.ask(
+                this, ownText(T::pdoRowsNotSaved).arg(blank).arg(numbers.join(QStringLiteral(", ")))))
+            return;
+    }
     const QString &path = tablePath();
     const QList<QStringList> rows = pdoCellRowsInUse(ASG->cells());
     const QString error =
@@ -248,9 +260,9 @@ void PdoEditorWindow::importDataSheet() {
     }
     NodePdoList pdos = readNodePdos(*sheet, m_setup.kind, std::nullopt);
     if (pdos.nodeIdNeeded) {
-        const std::optional<int> node = m_services.inputs->number(
-            this, title, ownText(T::pdoImportNodeId), 1, ConfigurationLimits::NodeIdMin,
-            ConfigurationLimits::NodeIdMax);
+        const std::optional<int> node =
+            m_services.inputs->number(this, title, ownText(T::pdoImportNodeId), 1,
+                                      ConfigurationLimits::NodeIdMin, ConfigurationLimits::NodeIdMax);
         if (!node)
             return;
         pdos = readNodePdos(*sheet, m_setup.kind, node);
@@ -260,17 +272,12 @@ void PdoEditorWindow::importDataSheet() {
     const QList<QStringList> table = pdoCellRowsInUse(cells);
     const int used = int(table.size());
     // New rows go below the last one in use; rows the next OK would not keep are not overwritten.
-    for (int r = used + 1; r < cells.rowCount(); ++r) {
-        for (int c = 1; c < cells.columnCount(); ++c) {
-            if (!cells.text(c, r).isEmpty()) {
-                m_services.messages.error(this, ownText(T::pdoImportEmptyCobIdAbove).arg(used + 1));
-                return;
-            }
-        }
+    if (!pdoRowsOkWouldDrop(cells).isEmpty()) {
+        m_services.messages.error(this, ownText(T::pdoImportEmptyCobIdAbove).arg(used + 1));
+        return;
     }
     const QString tableName = QFileInfo(tablePath()).fileName();
-    const PdoImport result = importNodePdos(table, m_setup.kind, pdos,
-                                            cells.rowCount() - 1, tableName);
+    const PdoImport result = importNodePdos(table, m_setup.kind, pdos, cells.rowCount() - 1, tableName);
     QStringList refused = result.errors;
     if (refused.isEmpty()) {
         // The rows are judged as OK and --check judge them, in their words.

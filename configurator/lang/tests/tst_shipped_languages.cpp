@@ -41,8 +41,8 @@ void TestShippedLanguages::every_text_is_translated_and_keeps_its_form_data() {
                             << everywhere + QStringList{"OK", "Information", "Baudrate", "GATEWAY", "Port"};
     QTest::newRow("French") << "French.lng"
                             << everywhere + QStringList{"OK", "Options", "Page ", "Configuration", "Port"};
-    QTest::newRow("Italian") << "Italian.lng" << everywhere + QStringList{"OK", "GATEWAY", "?"};
-    QTest::newRow("Spanish") << "Spanish.lng" << everywhere + QStringList{"?"};
+    QTest::newRow("Italian") << "Italian.lng" << everywhere + QStringList{"OK", "GATEWAY", "?", "%1 byte"};
+    QTest::newRow("Spanish") << "Spanish.lng" << everywhere + QStringList{"?", "%1 byte", "%1 bytes"};
 }
 
 void TestShippedLanguages::every_text_is_translated_and_keeps_its_form() {

@@ -396,7 +396,7 @@ void TestPdoImport::each_form_gives_the_rows_it_implies_data() {
                        "not applied"};
     QTest::newRow("compact RECORD from the object's own value")
         << "compact_io.eds" << false << 10
-        << QStringList{"Transmit_Pdo.xml: RPDO1 Cob-ID 0x20a, 1 bytes: row 1 added"};
+        << QStringList{"Transmit_Pdo.xml: RPDO1 Cob-ID 0x20a, 1 byte: row 1 added"};
     QTest::newRow("CompactPDO only")
         << "compact_pdo_only.eds" << true << 0
         << QStringList{"rpdodef.xml: TPDO1 skipped: implied by CompactPDO, it starts switched off",

@@ -36,6 +36,15 @@ public:
         reply(status, "VER. 9.999", "Location: " + location + "\r\n");
     }
     void stayQuiet() { m_silent = true; }
+    // A 200 reply whose body starts "VER. 9.999" and runs on for `bytes`, sent as fast as the
+    // client takes it; with `announced` its length is in the head, otherwise the close ends it.
+    void replyEndless(qint64 bytes, bool announced) {
+        reply(200, {});
+        m_endless = bytes;
+        m_announced = announced;
+    }
+    // Body bytes the client took (the socket's buffer emptied), for an endless reply.
+    qint64 endlessSent = 0;
     // Answers `ms` milliseconds after a request is complete.
     void answerAfter(int ms) { m_delayMs = ms; }
 
@@ -53,6 +62,10 @@ private:
         buffer.clear();
         if (m_silent)
             return;
+        if (m_endless > 0) {
+            sendEndless(socket);
+            return;
+        }
         QByteArray out =
             "HTTP/1.0 " + QByteArray::number(m_status) + (m_status == 200 ? " OK" : " Error") +
             "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(m_body.size()) + "\r\n" +
@@ -70,6 +83,28 @@ private:
             answer();
     }
 
+    void sendEndless(QTcpSocket *socket) {
+        const QByteArray chunk = "VER. 9.999" + QByteArray(64 * 1024 - 10, ' ');
+        socket->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n" +
+                      (m_announced ? "Content-Length: " + QByteArray::number(m_endless) + "\r\n" : QByteArray()) +
+                      "Connection: close\r\n\r\n");
+        // One chunk in flight at a time: what was sent is what the client took.
+        auto more = [this, socket, chunk] {
+            if (socket->bytesToWrite() > 0 || socket->state() != QAbstractSocket::ConnectedState)
+                return;
+            if (endlessSent >= m_endless) {
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(chunk);
+            endlessSent += chunk.size();
+        };
+        connect(socket, &QTcpSocket::bytesWritten, this, more);
+        more();
+    }
+
+    qint64 m_endless = 0;
+    bool m_announced = false;
     int m_status = 200;
     QByteArray m_body;
     QByteArray m_extraHeaders;

@@ -20,7 +20,7 @@ inline Outcome runInProcess(const QStringList &args, QStringList *buildCalls = n
     Outcome o;
     QTextStream out(&o.out);
     QTextStream err(&o.err);
-    o.code = runCommandLine(args, out, err, [&](const QString &dir, QTextStream &, QTextStream &) {
+    o.code = runCommandLine(args, out, err, [&](const QString &dir, QTextStream &, QTextStream &, const StringTables &) {
         if (buildCalls)
             *buildCalls << dir;
         return 7;

@@ -33,6 +33,7 @@ void TestCommandLineImport::all_or_nothing_and_again() {
     QCOMPARE(noNode.code, 1);
     QVERIFY2(noNode.err.contains("$NODEID"), qPrintable(noNode.err));
     QVERIFY(!QFile::exists(rpdo) && !QFile::exists(tpdo));
+    QVERIFY(!QFile::exists(dir.filePath("bin")));
 
     const Outcome first = runInProcess({"--import-pdos", dir.path(), sheet, "--node-id", "3"});
     QCOMPARE(first.code, 0);
@@ -44,6 +45,8 @@ void TestCommandLineImport::all_or_nothing_and_again() {
     QCOMPARE(written.rows[0].cobId, QStringLiteral("0x183"));
     QCOMPARE(written.rows[0].mnemonic, QStringLiteral("Drive TPDO1"));
     QCOMPARE(readTpdoFile(tpdo).rows.value(0).onTimer, QStringLiteral("N"));
+    // The folder was new: it now builds.
+    QVERIFY(QFileInfo(dir.filePath("bin")).isDir());
 
     QFile before(rpdo);
     QVERIFY(before.open(QIODevice::ReadOnly));
@@ -93,7 +96,7 @@ void TestCommandLineImport::says_what_it_leaves_out_data() {
            "imported\n";
     QTest::newRow("a fixed Cob-ID is said on its row")
         << QByteArray("[1800sub1]\nDefaultValue=0x181\n") + mapsOneByte << "5" << 0
-        << "rpdodef.xml: TPDO1 Cob-ID 0x181, 1 bytes: row 1 added; a fixed Cob-ID: node ID 5 not applied\n"
+        << "rpdodef.xml: TPDO1 Cob-ID 0x181, 1 byte: row 1 added; a fixed Cob-ID: node ID 5 not applied\n"
         << "";
     QTest::newRow("a key twice") << QByteArray("[1800sub1]\nDefaultValue=0x181\nDefaultValue=0x182\n") +
                                         mapsOneByte

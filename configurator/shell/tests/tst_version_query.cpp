@@ -1,6 +1,7 @@
 #include "shell/testing/local_http_server.h"
 #include "shell/version_query.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -20,6 +21,17 @@ protected:
     }
 };
 
+// The process's resident memory, from Linux's own count; 0 elsewhere.
+qint64 residentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
 } // namespace
 
 class TestVersionQuery : public QObject {
@@ -32,6 +44,8 @@ private Q_SLOTS:
     void redirect_is_not_followed_data();
     void redirect_is_not_followed();
     void silent_server_ends_at_timeout();
+    void endless_reply_is_cut_off_data();
+    void endless_reply_is_cut_off();
     void refused_connection_reads_as_no_update();
     void placeholder_host_sends_nothing();
     void second_start_while_running_is_refused();
@@ -139,6 +153,31 @@ void TestVersionQuery::silent_server_ends_at_timeout() {
     QVERIFY(!query.check());
     QCOMPARE(spy.size(), 1);
     QCOMPARE(server.requests.size(), 1);
+}
+
+void TestVersionQuery::endless_reply_is_cut_off_data() {
+    QTest::addColumn<bool>("announced");
+    QTest::newRow("ended by the close") << false;
+    QTest::newRow("3 GiB announced") << true;
+}
+
+void TestVersionQuery::endless_reply_is_cut_off() {
+    QFETCH(bool, announced);
+    constexpr qint64 offered = 3LL << 30;
+    LocalHttpServer server;
+    server.replyEndless(offered, announced);
+    QNetworkAccessManager http;
+    VersionQuery query(&http, WebHost(server.base()));
+    query.setTimeoutMs(20000);
+    const qint64 before = residentKiB();
+    QVERIFY(!query.check());
+    const qint64 grown = residentKiB() - before;
+    qInfo("%lld of %lld bytes offered were taken; resident memory grew by %lld KiB", server.endlessSent, offered,
+          grown);
+    QVERIFY2(query.failure().contains(QStringLiteral("longer than")), qPrintable(query.failure()));
+    // What the system's socket buffers hold, not the reply.
+    QVERIFY(server.endlessSent < 64LL << 20);
+    QVERIFY2(grown < 32 * 1024, qPrintable(QString::number(grown)));
 }
 
 void TestVersionQuery::refused_connection_reads_as_no_update() {

@@ -3,7 +3,7 @@
 #include "image/build_images_command.h"
 
 BuildImagesAction buildImagesAction() {
-    return [](const QString &dir, QTextStream &out, QTextStream &err) {
-        return buildImagesCommand(dir, out, err);
+    return [](const QString &dir, QTextStream &out, QTextStream &err, const StringTables &texts) {
+        return buildImagesCommand(dir, out, err, texts);
     };
 }

@@ -10,6 +10,7 @@
 #include "lang/check_texts.h"
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
+#include "look/qt_translations.h"
 #include "shell/settings_file.h"
 #include "shell/ui/open_web_page.h"
 #include "shell/ui/tf_about.h"
@@ -138,6 +139,8 @@ void TFFabrikoreFirmWare::showEvent(QShowEvent *event) {
 }
 
 void TFFabrikoreFirmWare::Set_Lang() {
+    // Every window's language changes through here, Qt's own texts with them.
+    applyQtTranslations(m_state.ownTexts.value(T::qtLanguageCode));
     const QStringList &t = m_state.SL_Lang;
     L_Begin->setText(t.value(L::mainBegin));
     L_Begin->adjustSize();

@@ -5,6 +5,7 @@
 #include "lang/check_texts.h"
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
+#include "project/pargen_file.h"
 #include "shell/config_names.h"
 #include "shell/ui/name_problem_text.h"
 
@@ -94,7 +95,15 @@ void TFNew_Project::Btn_OKClick() {
         m_services.messages.error(this, m_state.SL_Lang.value(L::newConfErrCreateFailed));
         return;
     }
-    QDir().mkpath(QDir(projects.filePath(N)).filePath(QStringLiteral("bin")));
+    const QDir folder(projects.filePath(N));
+    QDir().mkpath(folder.filePath(QStringLiteral("bin")));
+    // Written at once, so that the configuration reads and builds the same before its first save.
+    QString error;
+    if (!writeParGen(folder.filePath(QStringLiteral("ParGen.xml")), ParGenValues::defaults(), &error)) {
+        QDir(folder).removeRecursively();
+        m_services.messages.error(this, error);
+        return;
+    }
     becomeActive(N);
 }
 

@@ -3,9 +3,9 @@
 #include "common/device_profile.h"
 #include "core/app_state.h"
 #include "lang/lang_ids.h"
-#include "update/firmware_image.h"
 #include "look/form_look.h"
 #include "update/boot_command_line.h"
+#include "update/firmware_image.h"
 #include "update/ui/update_window_parts.h"
 
 #include <QCheckBox>
@@ -58,9 +58,8 @@ void TFBootSer::Set_Lang() {
     Btn_COM_List->setToolTip(text(L::serRefreshPorts));
     m_page2.setTexts(text(L::serOptions), text(L::serFirmware), text(L::serReadFirmware),
                      text(L::serConfiguration), text(L::serReadConfiguration));
-    Btn_Cancel->setText(text(L::serCancel));
-    Btn_Next->setText(text(L::serNext));
-    Btn_Update->setText(text(L::serUpdate));
+    update_window::setButtonBarTexts({Btn_Cancel, Btn_Next, Btn_Update}, text(L::serCancel), text(L::serNext),
+                                     text(L::serUpdate));
     for (QWidget *w :
          std::initializer_list<QWidget *>{L_SW_Desc, L_Steps1, L_Steps2, L_Steps3, L_Steps4, L_Steps5})
         w->adjustSize();
@@ -125,9 +124,12 @@ QStringList TFBootSer::commandLine() const {
 
 void TFBootSer::Btn_UpdateClick() {
     if (!update_window::firmwareThere(this, Btn_Update, m_state, m_services.messages,
-                                     boot_command_line::serialFirmwareName(), m_page2.options().Firmware))
+                                      boot_command_line::serialFirmwareName(), m_page2.options().Firmware))
         return;
     if (m_startProgram)
-        m_startProgram(boot_command_line::programPath(m_state.Exe_Dir, QString::fromLatin1(DeviceProfiles::forLink(DeviceProfiles::Link::Serial).updater)),
-                       commandLine(), 0);
+        m_startProgram(
+            boot_command_line::programPath(
+                m_state.Exe_Dir,
+                QString::fromLatin1(DeviceProfiles::forLink(DeviceProfiles::Link::Serial).updater)),
+            commandLine(), 0);
 }

@@ -4,9 +4,9 @@
 #include "common/numeric_ipv4.h"
 #include "core/app_state.h"
 #include "lang/lang_ids.h"
-#include "update/firmware_image.h"
 #include "look/form_look.h"
 #include "update/boot_command_line.h"
+#include "update/firmware_image.h"
 #include "update/pinger.h"
 #include "update/ui/update_window_parts.h"
 
@@ -77,11 +77,10 @@ void TFBootTCP::Set_Lang() {
     L_SW_Desc->setText(text(L::tcpTitle));
     L_Ping->setText(text(L::tcpCheckConnection));
     Btn_Ping->setText(text(L::tcpPing));
-    Btn_Cancel->setText(text(L::tcpCancel));
-    Btn_Next->setText(text(L::tcpNext));
     m_page2.setTexts(text(L::tcpOptions), text(L::tcpFirmware), text(L::tcpReadFirmware),
                      text(L::tcpConfiguration), text(L::tcpReadConfiguration));
-    Btn_Update->setText(text(L::tcpUpdate));
+    update_window::setButtonBarTexts({Btn_Cancel, Btn_Next, Btn_Update}, text(L::tcpCancel), text(L::tcpNext),
+                                     text(L::tcpUpdate));
     for (QWidget *w : {L_SW_Desc, L_Ping})
         w->adjustSize();
 }
@@ -217,9 +216,12 @@ QStringList TFBootTCP::commandLine() const {
 
 void TFBootTCP::LbButton4Click() {
     if (!update_window::firmwareThere(this, Btn_Update, m_state, m_services.messages,
-                                     boot_command_line::ethernetFirmwareName(), m_page2.options().Firmware))
+                                      boot_command_line::ethernetFirmwareName(), m_page2.options().Firmware))
         return;
     if (m_startProgram)
-        m_startProgram(boot_command_line::programPath(m_state.Exe_Dir, QString::fromLatin1(DeviceProfiles::forLink(DeviceProfiles::Link::Ethernet).updater)),
-                       commandLine(), 0);
+        m_startProgram(
+            boot_command_line::programPath(
+                m_state.Exe_Dir,
+                QString::fromLatin1(DeviceProfiles::forLink(DeviceProfiles::Link::Ethernet).updater)),
+            commandLine(), 0);
 }

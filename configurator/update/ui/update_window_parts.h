@@ -10,8 +10,8 @@
 #include <array>
 
 #include <QCheckBox>
-#include <QDir>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QStyle>
 #include <QWidget>
@@ -22,13 +22,16 @@ namespace update_window {
 
 // The update button names the firmware image it will send. When the firmware is to be written and
 // no image is found, says where it looked and returns false: no update program starts.
-inline bool firmwareThere(QWidget *window, QWidget *updateButton, const AppState &state, MessageService &messages,
-                          const QString &fileName, bool wanted) {
+inline bool firmwareThere(QWidget *window, QWidget *updateButton, const AppState &state,
+                          MessageService &messages, const QString &fileName, bool wanted) {
     const FirmwareImage image = findFirmware(state, fileName);
-    updateButton->setToolTip(state.ownTexts.value(T::updateFirmwareFile).arg(QDir::toNativeSeparators(image.path)));
+    updateButton->setToolTip(
+        state.ownTexts.value(T::updateFirmwareFile).arg(QDir::toNativeSeparators(image.path)));
     if (!wanted || image.found)
         return true;
-    messages.error(window, state.ownTexts.value(T::updateNoFirmware).arg(fileName, image.lookedIn.join(QStringLiteral(", "))));
+    messages.error(
+        window,
+        state.ownTexts.value(T::updateNoFirmware).arg(fileName, image.lookedIn.join(QStringLiteral(", "))));
     return false;
 }
 
@@ -110,6 +113,26 @@ struct ButtonBar {
     PictureButton *Btn_Next;
     PictureButton *Btn_Update;
 };
+
+// A step button as wide as its caption needs in the language and font at hand, never narrower
+// than its place; a button in the right half of the bar grows to the left.
+inline void widenToCaption(QPushButton *b, int least) {
+    const int width = std::max(least, b->sizeHint().width());
+    const bool atRight = b->parentWidget() && b->geometry().center().x() > b->parentWidget()->width() / 2;
+    const int x = atRight ? b->geometry().right() + 1 - width : b->x();
+    b->setGeometry(x, b->y(), width, b->height());
+}
+
+// The captions of the button bar, each button fitted to its own.
+inline void setButtonBarTexts(const ButtonBar &bar, const QString &cancel, const QString &next,
+                              const QString &update) {
+    bar.Btn_Cancel->setText(cancel);
+    bar.Btn_Next->setText(next);
+    bar.Btn_Update->setText(update);
+    widenToCaption(bar.Btn_Cancel, 100);
+    widenToCaption(bar.Btn_Next, 100);
+    widenToCaption(bar.Btn_Update, 200);
+}
 
 // `P_Button` along the bottom of `form` with Cancel at the left and Next / Update at the right.
 inline ButtonBar addButtonBar(QWidget *form) {

@@ -120,7 +120,7 @@ void TestTcpUpdateProgram::log_of_a_run_data() {
     QTest::newRow("a faulty device, every frame")
         << true << 0
         << QStringList{"Program: TCP_48260_Update \\d+\\.\\d+$",
-                       "Port 127\\.0\\.0\\.1:PORT opened",
+                       "IP address 127\\.0\\.0\\.1 \\(TCP port PORT\\) opened",
                        "Frame 0x04000 > 00004000020080[0-9A-F]{258}\\\\r$",
                        "Reply 0x04000 < 02 O\\.K\\.",
                        "Frame 0x04080 > 00004080030080\\\\r$",
@@ -131,7 +131,7 @@ void TestTcpUpdateProgram::log_of_a_run_data() {
     QTest::newRow("nobody at the address")
         << false << 1
         << QStringList{"Program: TCP_48260_Update",
-                       "Problem: The port 127\\.0\\.0\\.1 could not be opened: .+",
+                       "Problem: The IP address 127\\.0\\.0\\.1 \\(TCP port \\d+\\) could not be opened: .+",
                        "Summary: 0 blocks, 0 retries, 0 bytes", "Exit code 1$"};
 }
 

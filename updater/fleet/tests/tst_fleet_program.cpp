@@ -72,6 +72,7 @@ private Q_SLOTS:
     void unfit_images();
     void image_gone_midway_spares_the_devices_after_it();
     void cancelled_fleet();
+    void killed_fleet_leaves_only_the_older_report();
     void one_log_per_device();
     void report_on_a_full_disk();
 };
@@ -121,7 +122,9 @@ void TestFleetProgram::mixed_fleet() {
     QCOMPARE(QSet<QString>(lines.begin(), lines.end()), QSet<QString>(expected.begin(), expected.end()));
     QCOMPARE(lines.size(), 5);
     QVERIFY2(err.contains(names[1] + "  The device did not finish the read-back"), qPrintable(err));
-    QVERIFY2(err.contains(names[3] + "  The port " + names[3] + " could not be opened"), qPrintable(err));
+    QVERIFY2(err.contains(names[3] + "  The IP address 127.0.0.1 (TCP port " + names[3].section(':', 1) +
+                          ") could not be opened"),
+             qPrintable(err));
 
     // One row per device in the list's order; the seconds are whatever they were.
     QStringList rows = QString::fromUtf8(fileBytes(report)).split("\r\n", Qt::SkipEmptyParts);
@@ -169,7 +172,7 @@ void TestFleetProgram::refused_lines_data() {
                                             << QStringList{"--report", "%L"} << "need --fleet FILE";
     QTest::newRow("a log folder that is a file")
         << "127.0.0.1:%1\n"
-        << QStringList{"--log", "%L", "--fleet", "%L"} << "cannot be one";
+        << QStringList{"--log", "%P", "--fleet", "%L"} << "cannot be one";
     QTest::newRow("an image left off") << "127.0.0.1:%1\n" << QStringList{"--fleet", "%L", "FW"} << "Usage";
 }
 
@@ -186,7 +189,10 @@ void TestFleetProgram::refused_lines() {
     QVERIFY(putFile(images.path("list"), QString(list).replace("%1", port).toUtf8()));
     FifoGuard fifo(images.path("report.csv"));
     QVERIFY(fifo.made());
-    options.replaceInStrings("%L", images.path("list")).replaceInStrings("%R", images.path("report.csv"));
+    QVERIFY(putFile(images.path("plain"), "a file\n"));
+    options.replaceInStrings("%L", images.path("list"))
+        .replaceInStrings("%R", images.path("report.csv"))
+        .replaceInStrings("%P", images.path("plain"));
 
     QProcess p;
     p.start(updater(), options + QStringList{"FW", "FR", "PW", "PR", images.firmware, images.parameters});
@@ -324,6 +330,31 @@ void TestFleetProgram::cancelled_fleet() {
 }
 
 // Each device's account in a file of its own, every line time-stamped, ending with its exit code.
+// A fleet killed outright, with no chance to clean up, leaves the older report and nothing beside it.
+void TestFleetProgram::killed_fleet_leaves_only_the_older_report() {
+    Images images;
+    QVERIFY(images.make(16 * 1024));
+    DevsimProcess sim;
+    QVERIFY2(sim.start({"--tcp", "0", "--wire"}), qPrintable(sim.errorText()));
+    QVERIFY(putFile(images.path("list"), QString("127.0.0.1:%1\n").arg(sim.tcpPort()).toUtf8()));
+    QVERIFY(QDir().mkpath(images.path("reports")));
+    const QString report = images.path("reports/plant.csv");
+    QVERIFY(putFile(report, "an older report\n"));
+
+    QProcess p;
+    p.start(updater(), {"--fleet", images.path("list"), "--report", report, "FW", "FR", "NO", "NO", images.firmware,
+                        images.parameters});
+    QVERIFY(p.waitForStarted());
+    QDeadlineTimer deadline(30000);
+    while (readbacks(images.folder).isEmpty() && !deadline.hasExpired() && p.state() == QProcess::Running)
+        QThread::msleep(20);
+    QCOMPARE(readbacks(images.folder).size(), 1); // the fleet is busy with its device
+    p.kill();
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(QDir(images.path("reports")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"plant.csv"});
+    QCOMPARE(fileBytes(report), QByteArray("an older report\n"));
+}
+
 void TestFleetProgram::one_log_per_device() {
     Images images;
     QVERIFY(images.make(300));

@@ -228,6 +228,9 @@ void TestSerLink::acknowledgement_endings_data() {
         QTest::addRow("no line end%s", m) << QByteArray("02 O.K.") << onCR << true;
         QTest::addRow("OK without dots%s", m) << QByteArray("02 OK  \r") << onCR << false;
         QTest::addRow("O.K. at position 0%s", m) << QByteArray("O.K.\r") << onCR << false;
+        QTest::addRow("ACKO.K without its final dot%s", m) << QByteArray("ACKO.K") << onCR << false;
+        QTest::addRow("ACKO.K CR without its final dot%s", m) << QByteArray("ACKO.K\r") << onCR << false;
+        QTest::addRow("ACKO.K.%s", m) << QByteArray("ACKO.K.") << onCR << true;
     }
 }
 

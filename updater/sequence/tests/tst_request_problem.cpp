@@ -59,7 +59,7 @@ void tst_request_problem::refused_data() {
     QTest::newRow("serial: read-config with an update")
         << ser << QStringList{"--read-config", "c.bin", "COM3", "FW"} << "Usage: Ser_48260_Update";
     QTest::newRow("fleet: an image left off")
-        << tcp << QStringList{"--fleet", "l", "FW", "FR", "PW", "PR", "f"} << "Usage: TCP_48260_Update [--unattended] --fleet";
+        << tcp << QStringList{"--fleet", "l", "FW", "FR", "PW", "PR", "f"} << "Usage: TCP_48260_Update --fleet LIST";
     QTest::newRow("fleet: a report without a fleet")
         << tcp << QStringList{"--report", "r", "FW", "FR", "PW", "PR", "f", "p"} << "need --fleet FILE";
     QTest::newRow("fleet: a stray token")

@@ -129,6 +129,15 @@ void TestUpdateLogRun::failures_are_told_data() {
         << 0
         << QStringList{
                R"(write of block 0x04180 failed: refusal, received \d+ bytes ".*"; failure 1 in a row, retrying)"};
+    QTest::newRow("a refusal that would drive the terminal")
+        << Shape([refused = std::make_shared<bool>(false)](int, const QByteArray &frame,
+                                                           const QByteArray &reply) {
+               if (frameOf(frame).command == boot::CmdWrite && !std::exchange(*refused, true))
+                   return QByteArray("02\x1b[2J\aNO\xff\r");
+               return reply;
+           })
+        << 0
+        << QStringList{R"(refusal, received 11 bytes "02\\x1b\[2J\\x07NO\\xff\\r")"};
     QTest::newRow("a short reply")
         << Shape(
                [cut = std::make_shared<bool>(false)](int, const QByteArray &frame, const QByteArray &reply) {
@@ -171,6 +180,9 @@ void TestUpdateLogRun::failures_are_told() {
     // Good blocks are counted, never listed.
     QVERIFY(!r.has(R"(Frame|Reply)"));
     for (const QString &line : r.lines) {
+        // What the device sends reaches the log escaped, never as a control character.
+        QVERIFY2(std::none_of(line.begin(), line.end(), [](QChar c) { return c.category() == QChar::Other_Control; }),
+                 qPrintable(line));
         const QDateTime t = QDateTime::fromString(line.left(23), "yyyy-MM-ddTHH:mm:ss.zzz");
         QVERIFY2(t.isValid() && line.at(23) == u' ', qPrintable(line));
     }

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void automatic_panel_runs_sequence();
     void automatic_panel_gives_the_reason();
     void closing_while_waiting_cancels();
+    void closing_during_transfer_asks_data();
+    void closing_during_transfer_asks();
     void both_panels_keep_a_log();
 };
 
@@ -309,6 +311,63 @@ void TestSerWindows::closing_while_waiting_cancels() {
     r.w->close();
     QCOMPARE(r.w->exitCode(), exit_code::Closed);
     QVERIFY(!r.w->sequence()->isRunning());
+}
+
+// Closing, by the window manager or by Escape, asks first; no leaves the transfer running.
+void TestSerWindows::closing_during_transfer_asks_data() {
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("automatic, closed") << true << false;
+    QTest::newRow("automatic, Escape") << true << true;
+    QTest::newRow("manual, closed") << false << false;
+}
+
+void TestSerWindows::closing_during_transfer_asks() {
+    QFETCH(bool, automatic);
+    QFETCH(bool, escape);
+    QTemporaryDir d;
+    QFile fw(d.filePath("fw.sim"));
+    QVERIFY(fw.open(QIODevice::WriteOnly));
+    fw.write(QByteArray(131072, 0x21));
+    fw.close();
+    Rig r(automatic ? QStringList{"COM7", "FW", "FR", "NO", "NO", fw.fileName(), d.path() + "/"} : QStringList{});
+    r.dev->shape = [](int, const QByteArray &, const QByteArray &reply) {
+        QThread::msleep(2);
+        return reply;
+    };
+    if (automatic) {
+        QTRY_COMPARE_WITH_TIMEOUT(r.find<QLabel>("LFirm")->text(), QString("Write in Progress..."), 5000);
+    } else {
+        r.click("Button2");
+        r.chosen = fw.fileName();
+        r.click("Button6");
+        QVERIFY(r.w->Progress()->isVisible());
+    }
+    auto running = [&] { return automatic ? r.w->sequence()->isRunning() : r.w->link()->State != 0; };
+    auto closeIt = [&] {
+        if (escape)
+            QTest::keyClick(r.w.get(), Qt::Key_Escape);
+        else
+            r.w->close();
+    };
+    r.messages.answer = MessageService::Answer::No;
+    closeIt();
+    QCOMPARE(r.messages.boxes.size(), 1);
+    QCOMPARE(r.messages.boxes[0].buttons, MessageService::Buttons::YesNo);
+    QVERIFY2(r.messages.boxes[0].text.contains("may be left without a working image"),
+             qPrintable(r.messages.boxes[0].text));
+    QVERIFY(r.w->isVisible());
+    QVERIFY(running());
+    const int before = r.w->link() ? r.w->link()->Block_Count.load() : 0;
+    QTRY_VERIFY_WITH_TIMEOUT((automatic ? r.w->sequence()->link() : r.w->link())->Block_Count > before + 2, 5000);
+
+    r.messages.answer = MessageService::Answer::Yes;
+    closeIt();
+    QCOMPARE(r.messages.boxes.size(), 2);
+    QVERIFY(!r.w->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!running(), 5000);
+    if (automatic)
+        QCOMPARE(r.w->exitCode(), exit_code::Closed);
 }
 
 // The window writes the same account as the unattended run, and keeps its size for it.

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void layout();
     void validation_data();
     void validation();
+    void ok_asks_before_dropping_rows_below_a_blank_cob_id_data();
+    void ok_asks_before_dropping_rows_below_a_blank_cob_id();
     void hidden_time_out_moves_and_is_written_back();
     void rows_below_a_blank_cob_id_are_not_written();
     void twelve_rows_under_generation_zero();
@@ -146,8 +148,6 @@ void TestPdoReceive::validation_data() {
     QTest::newRow("dimension 9 in row 3")
         << QByteArray("0") << QStringList{"385|1|", "386|8|", "387|9|"} << "Error row 3" + dim;
     QTest::newRow("cob-id before dimension") << QByteArray("0") << QStringList{"1|0|"} << "Error row 1" + cob;
-    QTest::newRow("rows below a blank not checked")
-        << QByteArray("0") << QStringList{"385|1|", " \t|x|", "bad|x|"} << "";
 }
 
 void TestPdoReceive::validation() {
@@ -175,6 +175,54 @@ void TestPdoReceive::validation() {
         QVERIFY(!QFile::exists(f.state.File_RPDO));
         QVERIFY(w.isVisible());
     }
+}
+
+void TestPdoReceive::ok_asks_before_dropping_rows_below_a_blank_cob_id_data() {
+    QTest::addColumn<QStringList>("rows"); // "cob|dim|timeout|mnemonic"
+    QTest::addColumn<bool>("save");        // the answer
+    QTest::addColumn<QString>("asked");    // empty: no question
+    QTest::addColumn<int>("written");      // rows in the file, -1 for no file
+    const QString ends =
+        QStringLiteral("The table ends at row %1, whose Cob-ID is empty; these rows are not saved: %2. "
+                       "Save without them?");
+    QTest::newRow("a blank typed into a mnemonic")
+        << QStringList{"385|1||", "||| "} << true << ends.arg(2).arg(2) << 1;
+    QTest::newRow("a blank row, then rows, kept")
+        << QStringList{"385|1||", "|||", "bad|x||", "|||motor"} << true << ends.arg(2).arg("3, 4") << 1;
+    QTest::newRow("a blank row, then rows, back to them")
+        << QStringList{"385|1||", "|||", "bad|x||"} << false << ends.arg(2).arg(3) << -1;
+    QTest::newRow("a blank Cob-ID in a row of its own")
+        << QStringList{"385|1||", " \t|2||"} << false << ends.arg(2).arg(2) << -1;
+    QTest::newRow("only rows above") << QStringList{"385|1||", "386|1||"} << true << QString() << 2;
+}
+
+// Rows below a blank Cob-ID are not validated and not written: the user says whether that is meant.
+void TestPdoReceive::ok_asks_before_dropping_rows_below_a_blank_cob_id() {
+    QFETCH(QStringList, rows);
+    QFETCH(bool, save);
+    QFETCH(QString, asked);
+    QFETCH(int, written);
+    EditorFixture f;
+    writeGeneration(f, "0");
+    f.messages.answer = save ? MessageService::Answer::Yes : MessageService::Answer::No;
+    TFPDOReceive w(f.state, f.services());
+    w.show();
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList v = rows[r].split(QLatin1Char('|'));
+        for (int c = 0; c < 4; ++c)
+            w.grid()->setCellText(c + 1, r + 1, v[c]);
+    }
+    click(w, "Btn_OK");
+    QCOMPARE(f.messages.texts(), asked.isEmpty() ? QStringList() : QStringList{asked});
+    if (!asked.isEmpty())
+        QCOMPARE(f.messages.boxes.first().buttons, MessageService::Buttons::YesNo);
+    QCOMPARE(w.isVisible(), written < 0);
+    QCOMPARE(QFile::exists(f.state.File_RPDO), written >= 0);
+    if (written >= 0)
+        QCOMPARE(fileRows(f).size(), written);
+    // Going back leaves every typed cell as it was.
+    if (written < 0)
+        QCOMPARE(w.grid()->cells().text(1, rows.size()), rows.last().section(QLatin1Char('|'), 0, 0));
 }
 
 void TestPdoReceive::hidden_time_out_moves_and_is_written_back() {
@@ -386,7 +434,8 @@ void TestPdoReceive::leaving_with_unsaved_edits_asks_data() {
     using A = MessageService::Answer;
     const QStringList before{"385|1||"};
     const QStringList after{"385|1||", "0x190|2||"};
-    QTest::newRow("nothing edited: Escape closes") << false << true << int(A::Cancel) << false << false << before;
+    QTest::newRow("nothing edited: Escape closes")
+        << false << true << int(A::Cancel) << false << false << before;
     QTest::newRow("Escape, stay") << true << true << int(A::Cancel) << true << true << before;
     QTest::newRow("Escape, discard") << true << true << int(A::Discard) << true << false << before;
     QTest::newRow("Escape, save") << true << true << int(A::Save) << true << false << after;

@@ -3,6 +3,7 @@
 #include "editors/ui/tf_pdo_transmit.h"
 #include "lang/default_lang.h"
 #include "lang/lang_file.h"
+#include "lang/init_lang.h"
 #include "lang/lang_ids.h"
 #include "shell/ui/configurator.h"
 #include "shell/ui/tests/shell_fixture.h"
@@ -16,6 +17,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
@@ -29,6 +31,9 @@ private Q_SLOTS:
     void switching_on_the_language_page_changes_the_main_window_and_back();
     void every_window_fits_in_every_language_data();
     void every_window_fits_in_every_language();
+    void qt_own_texts_follow_the_language();
+    void update_step_buttons_take_their_whole_caption_data();
+    void update_step_buttons_take_their_whole_caption();
 };
 
 namespace {
@@ -201,6 +206,64 @@ void TestLanguagesInWindows::every_window_fits_in_every_language() {
     for (const QString &e : elided)
         qInfo("%s elided: %s", qPrintable(language), qPrintable(e));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+// The Yes and No of every question box are Qt's: they follow the chosen language, and go back.
+void TestLanguagesInWindows::qt_own_texts_follow_the_language() {
+    if (!QFileInfo::exists(QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath("qtbase_de.qm")))
+        QSKIP("Qt's translations (qt6-translations-l10n) are not installed");
+    ShellFixture f;
+    QVERIFY(copyShippedFolder(f));
+    f.writeFile(QStringLiteral("Fabrikor.xml"),
+                "<Conf_Settings><lastlang><language>German</language></lastlang></Conf_Settings>");
+    f.start();
+    Configurator c(f.state, kPlaceholder, f.services());
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Ja"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    int count = 0;
+    Init_Lang(f.state.SL_Lang, count, f.state.ownTexts, f.state.Language_Dir, f.state.Language_Name = "English");
+    c.mainWindow()->Change_Language();
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+}
+
+void TestLanguagesInWindows::update_step_buttons_take_their_whole_caption_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("window");
+    for (const QString &language : QStringList{"English"} + kShipped)
+        for (const char *window : {"FBootSer", "FBootTCP"})
+            QTest::addRow("%s %s", qPrintable(language), window) << language << QString::fromLatin1(window);
+}
+
+// The steps' buttons are set, not elided: with the font of a desktop set to larger text, a caption
+// such as German "Abbrechen" must still show whole, and Cancel and Next must not meet.
+void TestLanguagesInWindows::update_step_buttons_take_their_whole_caption() {
+    QFETCH(QString, language);
+    QFETCH(QString, window);
+    ShellFixture f;
+    QVERIFY(copyShippedFolder(f));
+    f.writeFile(QStringLiteral("Fabrikor.xml"), "<Conf_Settings><lastlang><language>" + language.toUtf8() +
+                                                    "</language></lastlang></Conf_Settings>");
+    f.start();
+    Configurator c(f.state, kPlaceholder, f.services());
+    QWidget *w = window == QLatin1String("FBootSer") ? static_cast<QWidget *>(c.windows().FBootSer)
+                                                    : static_cast<QWidget *>(c.windows().FBootTCP);
+    QWidget *bar = w->findChild<QWidget *>(QStringLiteral("P_Button"));
+    QVERIFY(bar);
+    const QStringList names = {"Btn_Cancel", "Btn_Next", "Btn_Update"};
+    for (const QString &name : names) {
+        auto *b = bar->findChild<QPushButton *>(name);
+        QFont larger = b->font();
+        larger.setPointSizeF(larger.pointSizeF() * 1.5);
+        b->setFont(larger);
+    }
+    c.mainWindow()->Change_Language();
+    for (const QString &name : names) {
+        auto *b = bar->findChild<QPushButton *>(name);
+        QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(name + QLatin1String(": ") + b->text()));
+        QVERIFY2(b->x() >= 0 && b->geometry().right() < bar->width(), qPrintable(name));
+    }
+    QVERIFY(bar->findChild<QPushButton *>(QStringLiteral("Btn_Cancel"))->geometry().right() <
+            bar->findChild<QPushButton *>(QStringLiteral("Btn_Next"))->x());
 }
 
 QTEST_MAIN(TestLanguagesInWindows)

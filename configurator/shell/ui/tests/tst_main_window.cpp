@@ -339,7 +339,7 @@ void TestMainWindow::create_then_open_configurations() {
     QCOMPARE(textOf(w, "L_Name_Conf"), QStringLiteral("Opened Configuration of the Converter : "));
     QCOMPARE(textOf(w, "L_Name_Conf_L2"), QStringLiteral("Line 1"));
     QVERIFY(QFileInfo(f.path(QStringLiteral("PROJECTS/Line 1/bin"))).isDir());
-    QVERIFY(!QFile::exists(f.state.File_ParGen));
+    QVERIFY(QFile::exists(f.state.File_ParGen));
     QCOMPARE(QFileInfo(f.state.File_ParGen).dir(), QDir(f.path(QStringLiteral("PROJECTS/Line 1"))));
 
     QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/Alpha"))));

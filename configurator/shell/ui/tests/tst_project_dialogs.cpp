@@ -2,6 +2,7 @@
 #include "shell/ui/tf_new_project.h"
 #include "shell/ui/tf_open_conf.h"
 #include "image/image_builder.h"
+#include "project/pargen_file.h"
 
 #include <QAction>
 #include <QLabel>
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void open_follows_selection();
     void open_renames_duplicates_and_deletes_data();
     void open_renames_duplicates_and_deletes();
+    void delete_without_a_desktop_trash_asks_data();
+    void delete_without_a_desktop_trash_asks();
 };
 
 void TestProjectDialogs::new_project_looks() {
@@ -109,6 +112,9 @@ void TestProjectDialogs::new_project_creates_folder_and_bin() {
     QCOMPARE(f.state.Project_Name, QStringLiteral("Line 7"));
     QCOMPARE(QDir(f.state.Project_Dir), QDir(f.path(QStringLiteral("PROJECTS/Line 7"))));
     QVERIFY(QFileInfo(f.path(QStringLiteral("PROJECTS/Line 7/bin"))).isDir());
+    const ParGenFile written = readParGen(f.path(QStringLiteral("PROJECTS/Line 7/ParGen.xml")));
+    QCOMPARE(written.state, ProjectXml::State::Loaded);
+    QCOMPARE(written.values.text, ParGenValues::defaults().text);
 }
 
 void TestProjectDialogs::new_project_from_device_images_data() {
@@ -257,6 +263,9 @@ void TestProjectDialogs::open_renames_duplicates_and_deletes() {
     QTemporaryDir trash;
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(trash.path()));
+    // The trash a desktop makes at its first deletion.
+    QVERIFY(QDir().mkpath(trash.filePath(QStringLiteral("Trash/files"))));
+    QVERIFY(QDir().mkpath(trash.filePath(QStringLiteral("Trash/info"))));
     f.start();
     f.writeFile(QStringLiteral("PROJECTS/Line 7/ParGen.xml"), "<GeneralParameter/>");
     f.writeFile(QStringLiteral("PROJECTS/Line 7/bin/bank.bin"), "image");
@@ -288,6 +297,57 @@ void TestProjectDialogs::open_renames_duplicates_and_deletes() {
     }
     if (action == QLatin1String("A_Delete"))
         QVERIFY(!QDir(trash.filePath(QStringLiteral("Trash/files"))).entryList({"Line 7*"}, QDir::Dirs).isEmpty());
+}
+
+void TestProjectDialogs::delete_without_a_desktop_trash_asks_data() {
+    QTest::addColumn<QList<int>>("answers"); // MessageService::Answer, one per question
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<int>("questions");
+    using A = MessageService::Answer;
+    QTest::newRow("yes to all three") << QList<int>{int(A::Yes), int(A::Yes), int(A::Yes)} << false << 3;
+    QTest::newRow("no to deleting for good") << QList<int>{int(A::Yes), int(A::No)} << true << 2;
+    QTest::newRow("no at the last question") << QList<int>{int(A::Yes), int(A::Yes), int(A::No)} << true << 3;
+}
+
+// Without a desktop, Qt would make a trash of its own at the top of the volume, which can be the
+// folder the program was started in; the configuration must not land there.
+void TestProjectDialogs::delete_without_a_desktop_trash_asks() {
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, kept);
+    QFETCH(int, questions);
+    ShellFixture f;
+    QTemporaryDir dataHome;
+    QTemporaryDir current;
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    const QString savedCurrent = QDir::currentPath();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    QVERIFY(QDir::setCurrent(current.path()));
+    f.start();
+    f.writeFile(QStringLiteral("PROJECTS/Line 7/ParGen.xml"), "<GeneralParameter/>");
+    f.state.Project_Name = QStringLiteral("Line 7");
+    f.state.Project_Dir = f.path(QStringLiteral("PROJECTS/Line 7"));
+
+    struct Answering : RecordingMessageService {
+        QList<int> given;
+        Answer show(QWidget *parent, Icon icon, const QString &text, Buttons buttons) override {
+            RecordingMessageService::show(parent, icon, text, buttons);
+            return given.isEmpty() ? Answer::No : Answer(given.takeFirst());
+        }
+    } messages;
+    messages.given = answers;
+    TFOpenConf d(f.state, WindowServices{messages, f.urls, &f.inputs});
+    d.show();
+    d.findChild<QAction *>(QStringLiteral("A_Delete"))->trigger();
+    QDir::setCurrent(savedCurrent);
+    qputenv("XDG_DATA_HOME", savedDataHome);
+
+    QCOMPARE(messages.boxes.size(), questions);
+    QVERIFY2(messages.boxes.value(1).text.contains(QStringLiteral("Line 7")), qPrintable(messages.texts().join('|')));
+    QCOMPARE(QFileInfo(f.path(QStringLiteral("PROJECTS/Line 7/ParGen.xml"))).isFile(), kept);
+    QCOMPARE(f.state.Project_Dir.isEmpty(), !kept);
+    // Nothing went into the current folder, nor into a trash no desktop shows.
+    QCOMPARE(QDir(current.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(dataHome.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_MAIN(TestProjectDialogs)

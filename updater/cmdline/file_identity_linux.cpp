@@ -1,0 +1,20 @@
+#include "updater/cmdline/file_identity.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace ser48260 {
+
+std::optional<FileIdentity> fileIdentity(const QString &path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+Qt::CaseSensitivity fileNameCase() {
+    return Qt::CaseSensitive;
+}
+
+} // namespace ser48260
