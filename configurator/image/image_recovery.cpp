@@ -295,11 +295,9 @@ ConfigurationFiles filesOf(const RecoveredConfiguration &c) {
     return f;
 }
 
-} // namespace
-
-std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images,
-                                                           const ConfigurationCheckTexts &texts,
-                                                           QStringList *errors) {
+// Without texts, the check is not asked.
+std::optional<RecoveredConfiguration> recover(const QList<QByteArray> &images, const ConfigurationCheckTexts *texts,
+                                              QStringList *errors) {
     QList<Decoded> decoded;
     for (int i = 0; i < images.size(); ++i) {
         QString why;
@@ -332,12 +330,14 @@ std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArra
 
     // What the check rejects is never built, so it is not made back either.
     const ConfigurationFiles files = filesOf(result);
-    const ConfigurationReport report = checkConfiguration(files, texts);
-    if (report.hasErrors()) {
-        *errors << report.lines(ConfigurationProblem::Severity::Error);
-        return std::nullopt;
+    if (texts) {
+        const ConfigurationReport report = checkConfiguration(files, *texts);
+        if (report.hasErrors()) {
+            *errors << report.lines(ConfigurationProblem::Severity::Error);
+            return std::nullopt;
+        }
+        result.warnings = report.lines(ConfigurationProblem::Severity::Warning);
     }
-    result.warnings = report.lines(ConfigurationProblem::Severity::Warning);
 
     // The proof: built again, the configuration gives every image it came from.
     for (const Decoded &d : decoded) {
@@ -355,7 +355,23 @@ std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArra
             return std::nullopt;
         }
     }
+    for (const Decoded &d : decoded)
+        result.images << (d.kind == Kind::Bank ? DeviceProfiles::Image::Configuration
+                                               : DeviceProfiles::Image::DeviceParameter);
     return result;
+}
+
+} // namespace
+
+std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images,
+                                                           const ConfigurationCheckTexts &texts,
+                                                           QStringList *errors) {
+    return recover(images, &texts, errors);
+}
+
+std::optional<RecoveredConfiguration> readConfigurationImages(const QList<QByteArray> &images,
+                                                              QStringList *errors) {
+    return recover(images, nullptr, errors);
 }
 
 std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/device_profile.h"
 #include "project/configuration_check.h"
 #include "project/pargen_file.h"
 #include "project/pdo_files.h"
@@ -20,7 +21,8 @@ struct RecoveredConfiguration {
     QList<RpdoRow> rpdo;
     QList<TpdoRow> tpdo;
     QStringList assumed;
-    QStringList warnings; // the check's warnings, one line each
+    QStringList warnings;                // the check's warnings, one line each
+    QList<DeviceProfiles::Image> images; // what it was made from, in the order given
 };
 
 // The images as read from files or from a device (erased bytes, 0xFF, may follow an image).
@@ -29,6 +31,10 @@ struct RecoveredConfiguration {
 // lines, in the language of texts).
 std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images,
                                                            const ConfigurationCheckTexts &texts, QStringList *errors);
+// The configuration the images hold, whether or not the check accepts it: for comparing what a
+// device holds, not for making a folder of it.
+std::optional<RecoveredConfiguration> readConfigurationImages(const QList<QByteArray> &images,
+                                                              QStringList *errors);
 // The same with the check's built-in English texts.
 std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images, QStringList *errors);
 

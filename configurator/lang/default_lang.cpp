@@ -233,6 +233,10 @@ constexpr OwnDefault ownDefaults[] = {
     {T::recoverNoDeviceImage, u"%1: no device image: neither a bank.bin nor a bank2.bin"},
     // The language of Qt's own texts (standard buttons, file dialogs), as Qt names it.
     {T::qtLanguageCode, u"en"},
+    {T::openConfCompare, u"Compare with\u2026"},
+    {T::openConfCompareFiles, u"Configurations and device images"},
+    {T::openConfCompared, u"%1 compared with %2:"},
+    {T::openConfNotCompared, u"%1 and %2 cannot be compared:"},
 };
 
 // Each text sits at its own number, so a list out of order fails to compile.

@@ -226,9 +226,13 @@ enum OwnText : int {
     recoverMadeFromTwo = 45,
     recoverNoDeviceImage = 46,
     qtLanguageCode = 47,
+    openConfCompare = 48,
+    openConfCompareFiles = 49,
+    openConfCompared = 50,
+    openConfNotCompared = 51,
 };
 
 // Number of own texts; numbers from a language file must be below it.
-inline constexpr int ownTextCount = qtLanguageCode + 1;
+inline constexpr int ownTextCount = openConfNotCompared + 1;
 
 } // namespace T

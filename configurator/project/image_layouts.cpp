@@ -19,4 +19,9 @@ const ImageField *carrying(DeviceProfiles::Image image, int element) {
     return nullptr;
 }
 
+std::span<const ImageField> rowFields(DeviceProfiles::Image image, PdoTable table) {
+    return image == DeviceProfiles::Image::Configuration ? std::span<const ImageField>(BankLayout::Row)
+                                                         : Bank2Layout::entry(table);
+}
+
 } // namespace ImageLayouts

@@ -2,6 +2,7 @@
 
 #include "common/device_profile.h"
 #include "project/image_field.h"
+#include "project/pdo_row.h"
 
 #include <span>
 
@@ -12,4 +13,6 @@ namespace ImageLayouts {
 std::span<const ImageField> parGenFields(DeviceProfiles::Image image);
 // The first field of the image made from the element (ParGen::Index), or nullptr.
 const ImageField *carrying(DeviceProfiles::Image image, int element);
+// The fields of one PDO row's record in that image.
+std::span<const ImageField> rowFields(DeviceProfiles::Image image, PdoTable table);
 } // namespace ImageLayouts

@@ -12,8 +12,11 @@
 #include "project/pdo_cells.h"
 #include "project/pdo_import.h"
 #include "project/pdo_import_check.h"
-#include "shell/held_change.h"
+#include "shell/check_document.h"
+#include "shell/command_flags.h"
 #include "shell/command_texts.h"
+#include "shell/diff_command.h"
+#include "shell/held_change.h"
 #include "shell/version_check.h"
 
 #include <QDir>
@@ -38,11 +41,16 @@ void printHelp(QTextStream &out) {
            "Options:\n"
            "  --build-images DIR      compile the configuration folder DIR and write\n"
            "                          DIR/bin/bank.bin and DIR/bin/bank2.bin\n"
-           "  --check DIR [--lang FILE]\n"
+           "  --check DIR [--lang FILE] [--json]\n"
            "                          report every problem of the configuration folder DIR,\n"
            "                          one line each; changes nothing but completes a change\n"
            "                          that a stopped run left half made; the editors'\n"
-           "                          messages in the language of FILE\n"
+           "                          messages in the language of FILE; --json prints one\n"
+           "                          JSON document\n"
+           "  --diff A B [--json]     compare A with B, each a configuration folder or a\n"
+           "                          bank.bin or bank2.bin (also as read from a device): one\n"
+           "                          line a difference from A to B; exit 0 same, 1 different,\n"
+           "                          2 a side cannot be read; --json prints one JSON document\n"
            "  --import-pdos DIR FILE [--node-id N] [--partial]\n"
            "                          fill the PDO tables of DIR from the CANopen data sheet\n"
            "                          FILE (EDS, DCF, XDD or XPD): the node's transmit\n"
@@ -143,7 +151,9 @@ std::optional<StringTables> stringTables(const QString &langFile, QTextStream &e
     return texts;
 }
 
-int checkFolder(const QStringList &params, QTextStream &out, QTextStream &err) {
+int checkFolder(const QStringList &allParams, QTextStream &out, QTextStream &err) {
+    QStringList params = allParams;
+    const bool json = takeFlag(params, QStringLiteral("--json"));
     int code = exitUsage;
     const auto operands =
         splitOperands(QStringLiteral("--check"), params, {QStringLiteral("--lang")}, err, &code);
@@ -169,12 +179,16 @@ int checkFolder(const QStringList &params, QTextStream &out, QTextStream &err) {
         }
     }
 
-    const ConfigurationReport report = checkConfiguration(
-        ConfigurationFiles::read(dir), configurationCheckTexts(texts->SL_Lang, texts->ownTexts));
-    for (const QString &line : report.lines())
-        out << line << '\n';
+    const ResultDocument result =
+        checkDocument(dir, checkConfiguration(ConfigurationFiles::read(dir),
+                                              configurationCheckTexts(texts->SL_Lang, texts->ownTexts)));
+    if (json)
+        out << QString::fromUtf8(result.json());
+    else
+        for (const QString &line : result.lines())
+            out << line << '\n';
     out.flush();
-    return report.isEmpty() ? exitOk : exitFailed;
+    return result.exitCode();
 }
 
 // A table as its cells; rows from the first blank Cob-ID down would be lost on writing.
@@ -441,6 +455,8 @@ int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,
     }
     if (option == QLatin1String("--check"))
         return checkFolder(params, out, err);
+    if (option == QLatin1String("--diff"))
+        return diffCommand(params, out, err);
     if (option == QLatin1String("--recover")) {
         HeldChange held;
         return held.end(recover(params, out, err), err);

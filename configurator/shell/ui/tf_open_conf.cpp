@@ -1,16 +1,20 @@
 #include "shell/ui/tf_open_conf.h"
 
+#include "compare/diff_document.h"
 #include "core/app_state.h"
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
+#include "project/configuration_files.h"
 #include "core/project_selection.h"
 #include "shell/config_folders.h"
 #include "shell/config_names.h"
 #include "shell/ui/name_problem_text.h"
+#include "shell/version_check.h"
 
 #include <QAction>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 
@@ -43,7 +47,9 @@ TFOpenConf::TFOpenConf(AppState &state, WindowServices services, QWidget *parent
     m_delete = new QAction(ListBox1);
     m_delete->setObjectName(QStringLiteral("A_Delete"));
     m_delete->setShortcut(QKeySequence::Delete);
-    for (QAction *a : {m_rename, m_duplicate, m_delete}) {
+    m_compare = new QAction(ListBox1);
+    m_compare->setObjectName(QStringLiteral("A_Compare"));
+    for (QAction *a : {m_rename, m_duplicate, m_delete, m_compare}) {
         a->setShortcutContext(Qt::WidgetShortcut);
         ListBox1->addAction(a);
     }
@@ -51,6 +57,7 @@ TFOpenConf::TFOpenConf(AppState &state, WindowServices services, QWidget *parent
     connect(m_rename, &QAction::triggered, this, &TFOpenConf::renameChosen);
     connect(m_duplicate, &QAction::triggered, this, &TFOpenConf::duplicateChosen);
     connect(m_delete, &QAction::triggered, this, &TFOpenConf::deleteChosen);
+    connect(m_compare, &QAction::triggered, this, &TFOpenConf::compareChosen);
 
     P_Button = look::addButtonPanel(this, 377, 351, kButtonBar);
     Btn_OK = new PictureButton(P_Button, "Btn_OK", QRect(0, 7, 96, 30), look::IconKind::Ok, 20);
@@ -87,6 +94,7 @@ void TFOpenConf::Set_Lang() {
     m_rename->setText(m_state.ownTexts.value(T::openConfRename));
     m_duplicate->setText(m_state.ownTexts.value(T::openConfDuplicate));
     m_delete->setText(m_state.ownTexts.value(T::openConfDelete));
+    m_compare->setText(m_state.ownTexts.value(T::openConfCompare));
 }
 
 void TFOpenConf::Load_Existing_Configuration() {
@@ -221,3 +229,31 @@ void TFOpenConf::deleteChosen() {
     relist(QString());
 }
 
+void TFOpenConf::compareChosen() {
+    const QString name = Name_Conf;
+    if (name.isEmpty() || !m_services.inputs)
+        return;
+    const QStringList &own = m_state.ownTexts;
+    const ConfigurationFiles files;
+    const QString filter =
+        QStringLiteral("%1 (%2 %3 %4 *.bin)")
+            .arg(own.value(T::openConfCompareFiles), files.parGenName, files.rpdoName, files.tpdoName);
+    QString other = m_services.inputs->openFileName(this, m_compare->text(), filter);
+    if (other.isEmpty())
+        return;
+    // A file of a configuration stands for its folder.
+    const QFileInfo picked(other);
+    if (QStringList{files.parGenName, files.rpdoName, files.tpdoName}.contains(picked.fileName()))
+        other = picked.absolutePath();
+    const ResultDocument result =
+        compareAndReport(version_check::softwareCode(), version_check::ownVersion(),
+                         QDir(m_state.Projects_Dir).filePath(name), other, m_state.SL_Lang);
+    const QString shownOther = QDir::toNativeSeparators(other);
+    if (result.exitCode() == DiffExit::Unreadable) {
+        m_services.messages.error(this, own.value(T::openConfNotCompared).arg(name, shownOther) +
+                                            QStringLiteral("\n\n") + result.lines().join(u'\n'));
+        return;
+    }
+    m_services.messages.information(this, own.value(T::openConfCompared).arg(name, shownOther) +
+                                              QStringLiteral("\n\n") + result.lines().join(u'\n'));
+}

@@ -12,7 +12,8 @@ class QListWidget;
 class PictureButton;
 
 // "Open Configuration": lists the configuration folders and hands back the chosen name. The list's
-// context menu renames, duplicates and deletes a configuration.
+// context menu renames, duplicates and deletes a configuration, and compares it with another or
+// with a device image.
 class TFOpenConf : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +38,8 @@ private:
     void renameChosen();
     void duplicateChosen();
     void deleteChosen();
+    // The chosen configuration against another folder or a device image, as --diff shows it.
+    void compareChosen();
     // A new name typed by the user and free in PROJECTS; else says why and is empty.
     QString askNewName(const QString &title, const QString &start);
     // After the folders changed: the list again, with `select` chosen.
@@ -48,6 +51,7 @@ private:
     QAction *m_rename;
     QAction *m_duplicate;
     QAction *m_delete;
+    QAction *m_compare;
     QWidget *P_Title;
     QLabel *L_SW_Desc;
     QLabel *Label1;
