@@ -24,6 +24,8 @@ DESTDIR=$tmp/root cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&
 bin=$tmp/root/usr/bin
 shipped=$tmp/root/usr/share/SW48260/LANGUAGE
 [ -x "$bin/SW48260" ] && [ -d "$shipped" ] || { echo "FAIL: no program or no language files installed" >&2; exit 1; }
+# cmake logs a file before it copies it: only a mark made afterwards is older than every installed file.
+touch "$tmp/installed"
 before=$(ls -A "$bin")
 data=$home/.local/share/SW48260
 
@@ -56,8 +58,8 @@ start_until '[ -d "$data/LANGUAGE" ]'
 diff -r "$shipped" "$data/LANGUAGE" >"$tmp/diff" || fail "LANGUAGE after the second start: $(cat "$tmp/diff")"
 
 [ "$(ls -A "$bin")" = "$before" ] || fail "written beside the program: $(ls -A "$bin" | tr '\n' ' ')"
-[ -z "$(find "$tmp/root" -newer "$tmp/install.log" -print -quit)" ] ||
-    fail "written into the installed tree: $(find "$tmp/root" -newer "$tmp/install.log" | head -3)"
+[ -z "$(find "$tmp/root" -newer "$tmp/installed" -print -quit)" ] ||
+    fail "written into the installed tree: $(find "$tmp/root" -newer "$tmp/installed" | head -3)"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "installed copy: nothing beside the program, language files complete after the second start"
