@@ -17,6 +17,7 @@
 #include "shell/command_texts.h"
 #include "shell/diff_command.h"
 #include "shell/held_change.h"
+#include "shell/report_command.h"
 #include "shell/version_check.h"
 
 #include <QDir>
@@ -63,6 +64,13 @@ void printHelp(QTextStream &out) {
            "                          make the configuration folder DIR (new or empty) from a\n"
            "                          bank.bin, a bank2.bin or both, as read from a device;\n"
            "                          prints what the images do not hold and was assumed\n"
+           "  --report DIR FILE [--update-log LOG] [--fleet-report REPORT] [--lang CODE]\n"
+           "                          write the commissioning report of the configuration\n"
+           "                          folder DIR to FILE, a .pdf or an .html file: its\n"
+           "                          settings, PDO tables and map, check and images; with\n"
+           "                          LOG (an updater's --log) its update, with REPORT (a\n"
+           "                          fleet's .json report) its fleet; in the shipped\n"
+           "                          language CODE (a name or a code such as de)\n"
            "  --print-strings [FILE]  print the string table (index, tab, text), then the\n"
            "                          program's own texts (TXT and index, tab, text), after\n"
            "                          applying the language file FILE; lines of FILE beginning\n"
@@ -457,6 +465,8 @@ int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,
         return checkFolder(params, out, err);
     if (option == QLatin1String("--diff"))
         return diffCommand(params, out, err);
+    if (option == QLatin1String("--report"))
+        return reportCommand(params, out, err);
     if (option == QLatin1String("--recover")) {
         HeldChange held;
         return held.end(recover(params, out, err), err);

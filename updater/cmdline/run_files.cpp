@@ -1,6 +1,6 @@
 #include "updater/cmdline/run_files.h"
 
-#include "updater/cmdline/file_identity.h"
+#include "common/file_identity.h"
 
 #include <QDir>
 #include <QFileInfo>
