@@ -226,10 +226,11 @@ void fleetDevice(Page &page, const FleetFacts &fleet, const FleetDeviceFacts &d,
     if (!d.config.isEmpty())
         rows << QStringList{texts.own(T::reportConfiguration), d.config};
     if (!d.imageSha256.isEmpty())
-        rows << QStringList{d.imagePath, QStringLiteral("SHA-256 ") + d.imageSha256}
-             << QStringList{texts.own(T::reportImageSize), texts.byteCount(d.imageSize)};
+        rows << QStringList{texts.own(T::reportImageFile), d.imagePath}
+             << QStringList{texts.own(T::reportImageSize), texts.byteCount(d.imageSize)}
+             << QStringList{QStringLiteral("SHA-256"), d.imageSha256};
     if (!fleet.firmwareSha256.isEmpty())
-        rows << QStringList{QStringLiteral("FIRMWARE"), QStringLiteral("SHA-256 ") + fleet.firmwareSha256};
+        rows << QStringList{QStringLiteral("FIRMWARE SHA-256"), fleet.firmwareSha256};
     page.table("facts", {}, rows);
     if (!d.errors.isEmpty() || !d.warnings.isEmpty()) {
         page.element("h3", texts.own(T::reportProblems));
