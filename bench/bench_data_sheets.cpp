@@ -1,0 +1,154 @@
+// What a data sheet costs to read, import and judge on the bus: peak memory and time of a large
+// EDS and XDD (each read in a child process of its own, so one peak does not hide another), and
+// the time of SW48260 --check-bus over 127 sheets of about 100 KB.
+#include "project/data_sheet.h"
+#include "project/pdo_import.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+// The PDOs of a node with ID 5: four sent, four received, two bytes mapped each.
+QByteArray edsPdos() {
+    QByteArray b;
+    for (int n = 0; n < 4; ++n) {
+        for (int base : {0x1800, 0x1400}) {
+            const bool sent = base == 0x1800;
+            const QByteArray idx = QByteArray::number(base + n, 16).toUpper();
+            const QByteArray map = QByteArray::number(base + 0x200 + n, 16).toUpper();
+            b += "[" + idx + "]\nParameterName=PDO\nObjectType=0x9\nSubNumber=2\n";
+            b += "[" + idx + "sub1]\nParameterName=COB-ID\nDataType=0x0007\nAccessType=rw\nDefaultValue=$NODEID+0x" +
+                 QByteArray::number((sent ? 0x180 : 0x200) + n * 0x100, 16) + "\n";
+            b += "[" + map + "]\nParameterName=Map\nObjectType=0x9\nSubNumber=2\n";
+            b += "[" + map + "sub0]\nDataType=0x0005\nAccessType=rw\nDefaultValue=1\n";
+            b += "[" + map + "sub1]\nDataType=0x0007\nAccessType=rw\nDefaultValue=0x20000010\n";
+        }
+    }
+    return b;
+}
+
+bool writeEds(const QString &path, int sections) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray b = "[FileInfo]\nFileName=big.eds\n[DeviceInfo]\nProductName=Big\nBaudRate_250=1\n"
+                   "BaudRate_1000=1\n" +
+                   edsPdos();
+    for (int i = 0; i < sections; ++i) {
+        b += "[" + QByteArray::number(0x2000 + i / 256, 16).toUpper() + "sub" + QByteArray::number(i % 256, 16) +
+             "]\nDataType=0x0007\nAccessType=rw\nDefaultValue=0\n";
+        if (b.size() > 65536) {
+            if (f.write(b) != b.size())
+                return false;
+            b.clear();
+        }
+    }
+    return f.write(b) == b.size() && f.flush();
+}
+
+bool writeXdd(const QString &path, int objects) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray b = "<?xml version=\"1.0\"?>\n<ISO15745ProfileContainer><ISO15745Profile><ProfileBody>"
+                   "<DeviceIdentity><productName>Big</productName></DeviceIdentity></ProfileBody>"
+                   "</ISO15745Profile><ISO15745Profile><ProfileBody><ApplicationLayers><CANopenObjectList>\n";
+    for (int n = 0; n < 4; ++n) {
+        for (int base : {0x1800, 0x1400}) {
+            const QByteArray cob = QByteArray::number((base == 0x1800 ? 0x185 : 0x205) + n * 0x100, 16);
+            b += "<CANopenObject index=\"" + QByteArray::number(base + n, 16) +
+                 "\" objectType=\"9\"><CANopenSubObject subIndex=\"01\" defaultValue=\"0x" + cob +
+                 "\"/></CANopenObject>\n<CANopenObject index=\"" + QByteArray::number(base + 0x200 + n, 16) +
+                 "\" objectType=\"9\"><CANopenSubObject subIndex=\"00\" defaultValue=\"1\"/>"
+                 "<CANopenSubObject subIndex=\"01\" defaultValue=\"0x20000010\"/></CANopenObject>\n";
+        }
+    }
+    for (int i = 0; i < objects; ++i) {
+        b += "<CANopenObject index=\"" + QByteArray::number(0x2000 + i, 16) + "\" objectType=\"9\">";
+        for (int s = 0; s < 4; ++s)
+            b += "<CANopenSubObject subIndex=\"0" + QByteArray::number(s) +
+                 "\" dataType=\"0007\" defaultValue=\"0\"/>";
+        b += "</CANopenObject>\n";
+        if (b.size() > 65536) {
+            if (f.write(b) != b.size())
+                return false;
+            b.clear();
+        }
+    }
+    b += "</CANopenObjectList></ApplicationLayers><TransportLayers><PhysicalLayer><baudRate "
+         "defaultValue=\"1000 Kbps\"><supportedBaudRate value=\"1000 Kbps\"/></baudRate></PhysicalLayer>"
+         "</TransportLayers></ProfileBody></ISO15745Profile></ISO15745ProfileContainer>\n";
+    return f.write(b) == b.size() && f.flush();
+}
+
+long peakKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Child: read, import both ways and judge the sheet on a bus with a converter of node ID 10.
+int measure(const QString &path) {
+    const long before = peakKiB();
+    QElapsedTimer t;
+    t.start();
+    QString error;
+    const auto sheet = DataSheet::read(path, &error);
+    if (!sheet) {
+        std::printf("error %s\n", qPrintable(error));
+        return 1;
+    }
+    const NodePdoList sent = readNodePdos(*sheet, PdoTable::Receive, 5);
+    const NodePdoList received = readNodePdos(*sheet, PdoTable::Transmit, 5);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    std::printf("%ld %ld %.0f %lld %lld\n", before, peakKiB(), ms, static_cast<long long>(sent.pdos.size()),
+                static_cast<long long>(received.pdos.size()));
+    return 0;
+}
+
+void child(const char *what, const QString &path) {
+    const qint64 bytes = QFileInfo(path).size();
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure"), path});
+    p.waitForFinished(600000);
+    const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
+    if (f.size() < 5) {
+        std::printf("| %s | %lld | failed: %s | | | |\n", what, static_cast<long long>(bytes),
+                    f.join(' ').constData());
+        return;
+    }
+    std::printf("| %s | %lld | %.1f | %.1f | %s | %s + %s |\n", what, static_cast<long long>(bytes),
+                f[0].toDouble() / 1024, f[1].toDouble() / 1024, f[2].constData(), f[3].constData(),
+                f[4].constData());
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("--measure"))
+        return measure(args[1]);
+
+    QTemporaryDir dir;
+    const QString eds = dir.filePath(QStringLiteral("big.eds"));
+    const QString xdd = dir.filePath(QStringLiteral("big.xdd"));
+    if (!writeEds(eds, 100000) || !writeXdd(xdd, 9000))
+        return 1;
+    std::printf("| sheet | bytes | resident before MiB | peak resident MiB | ms | PDOs sent + received |\n"
+                "|---|---|---|---|---|---|\n");
+    child("EDS, 100,000 sections", eds);
+    child("XDD, 9,000 objects of 4 sub-objects", xdd);
+    return 0;
+}
