@@ -366,6 +366,14 @@ std::optional<QList<BusNode>> readBusNodes(const QList<BusSheetName> &names, QSt
             auto one = DataSheet::read(name.path, error);
             if (!one)
                 return std::nullopt;
+            // Any INI file parses; a data sheet describes its device or its PDOs.
+            if (!one->section(QStringLiteral("DeviceInfo")) && !one->describesAnyPdo()) {
+                if (error)
+                    *error = QStringLiteral("%1: describes neither a device ([DeviceInfo]) nor a PDO; not a "
+                                            "data sheet")
+                                 .arg(QDir::toNativeSeparators(name.path));
+                return std::nullopt;
+            }
             sheet = std::make_shared<const DataSheet>(std::move(*one));
             read.insert(key, sheet);
         }

@@ -51,6 +51,7 @@ public:
     Section *object(int index, int subIndex = -1);
     // Whether the object or any of its sub-indices has a section.
     bool describes(int index) const;
+    bool describesAnyPdo() const { return !m_described.isEmpty(); }
     const Value *value(const QString &section, const QString &key) const;
 
     // A message about a line of this file.
