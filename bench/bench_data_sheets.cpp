@@ -1,6 +1,7 @@
 // What a data sheet costs to read, import and judge on the bus: peak memory and time of a large
 // EDS and XDD (each read in a child process of its own, so one peak does not hide another), and
 // the time of SW48260 --check-bus over 127 sheets of about 100 KB.
+#include "project/bus_check.h"
 #include "project/data_sheet.h"
 #include "project/pdo_import.h"
 
@@ -11,7 +12,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -98,7 +101,8 @@ long peakKiB() {
     return -1;
 }
 
-// Child: read, import both ways and judge the sheet on a bus with a converter of node ID 10.
+// Child: read, import both ways and judge the sheet on a bus with a converter of node ID 10 (the
+// judging only since the bus check exists: the figures before it are of reading and importing).
 int measure(const QString &path) {
     const long before = peakKiB();
     QElapsedTimer t;
@@ -111,9 +115,12 @@ int measure(const QString &path) {
     }
     const NodePdoList sent = readNodePdos(*sheet, PdoTable::Receive, 5);
     const NodePdoList received = readNodePdos(*sheet, PdoTable::Transmit, 5);
+    ConfigurationFiles files;
+    files.parGen.values = ParGenValues::defaults();
+    const auto findings = checkBus(files, {BusNode{std::make_shared<const DataSheet>(*sheet), 5}});
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    std::printf("%ld %ld %.0f %lld %lld\n", before, peakKiB(), ms, static_cast<long long>(sent.pdos.size()),
-                static_cast<long long>(received.pdos.size()));
+    std::printf("%ld %ld %.0f %lld %lld %lld\n", before, peakKiB(), ms, static_cast<long long>(sent.pdos.size()),
+                static_cast<long long>(received.pdos.size()), static_cast<long long>(findings.size()));
     return 0;
 }
 
@@ -128,9 +135,39 @@ void child(const char *what, const QString &path) {
                     f.join(' ').constData());
         return;
     }
-    std::printf("| %s | %lld | %.1f | %.1f | %s | %s + %s |\n", what, static_cast<long long>(bytes),
+    std::printf("| %s | %lld | %.1f | %.1f | %s | %s + %s | %s |\n", what, static_cast<long long>(bytes),
                 f[0].toDouble() / 1024, f[1].toDouble() / 1024, f[2].constData(), f[3].constData(),
-                f[4].constData());
+                f[4].constData(), f.value(5, "-").constData());
+}
+
+// 127 sheets of about 100 KB, node IDs 1 to 127 (one of them the converter's), checked by the
+// program itself against an empty configuration; the best of three runs.
+void manySheets(const QTemporaryDir &dir) {
+    const QString config = dir.filePath(QStringLiteral("config"));
+    QDir().mkpath(config);
+    QStringList args{QStringLiteral("--check-bus"), config};
+    qint64 total = 0;
+    for (int node = 1; node <= 127; ++node) {
+        const QString path = dir.filePath(QStringLiteral("node%1.eds").arg(node));
+        if (!writeEds(path, 1350))
+            return;
+        total += QFileInfo(path).size();
+        args << QStringLiteral("%1@%2").arg(path).arg(node);
+    }
+    double best = 1e9;
+    int lines = 0;
+    for (int run = 0; run < 3; ++run) {
+        QProcess p;
+        QElapsedTimer t;
+        t.start();
+        p.start(QStringLiteral(SW48260_DEFAULT_BIN_DIR "/SW48260"), args);
+        p.waitForFinished(60000);
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+        lines = int(p.readAllStandardOutput().count('\n'));
+    }
+    std::printf("\n| sheets | bytes in all | SW48260 --check-bus ms (best of 3, whole process) | lines |\n"
+                "|---|---|---|---|\n| 127 | %lld | %.0f | %d |\n",
+                static_cast<long long>(total), best, lines);
 }
 
 } // namespace
@@ -146,9 +183,10 @@ int main(int argc, char **argv) {
     const QString xdd = dir.filePath(QStringLiteral("big.xdd"));
     if (!writeEds(eds, 100000) || !writeXdd(xdd, 9000))
         return 1;
-    std::printf("| sheet | bytes | resident before MiB | peak resident MiB | ms | PDOs sent + received |\n"
-                "|---|---|---|---|---|---|\n");
+    std::printf("| sheet | bytes | resident before MiB | peak resident MiB | ms | PDOs sent + received | bus findings |\n"
+                "|---|---|---|---|---|---|---|\n");
     child("EDS, 100,000 sections", eds);
     child("XDD, 9,000 objects of 4 sub-objects", xdd);
+    manySheets(dir);
     return 0;
 }
