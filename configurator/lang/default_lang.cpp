@@ -233,6 +233,9 @@ constexpr OwnDefault ownDefaults[] = {
     {T::recoverNoDeviceImage, u"%1: no device image: neither a bank.bin nor a bank2.bin"},
     // The language of Qt's own texts (standard buttons, file dialogs), as Qt names it.
     {T::qtLanguageCode, u"en"},
+    {T::busCheckAction, u"Check bus\u2026"},
+    {T::busCheckNodeId, u"Node ID of %1 on the bus (1 to 127):"},
+    {T::busCheckConsistent, u"The bus is consistent: no finding."},
 };
 
 // Each text sits at its own number, so a list out of order fails to compile.

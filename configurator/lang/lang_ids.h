@@ -226,9 +226,12 @@ enum OwnText : int {
     recoverMadeFromTwo = 45,
     recoverNoDeviceImage = 46,
     qtLanguageCode = 47,
+    busCheckAction = 48,
+    busCheckNodeId = 49,
+    busCheckConsistent = 50,
 };
 
 // Number of own texts; numbers from a language file must be below it.
-inline constexpr int ownTextCount = qtLanguageCode + 1;
+inline constexpr int ownTextCount = busCheckConsistent + 1;
 
 } // namespace T
