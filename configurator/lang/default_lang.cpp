@@ -237,6 +237,9 @@ constexpr OwnDefault ownDefaults[] = {
     {T::openConfCompareFiles, u"Configurations and device images"},
     {T::openConfCompared, u"%1 compared with %2:"},
     {T::openConfNotCompared, u"%1 and %2 cannot be compared:"},
+    {T::busCheckAction, u"Check bus\u2026"},
+    {T::busCheckNodeId, u"Node ID of %1 on the bus (1 to 127):"},
+    {T::busCheckConsistent, u"The bus is consistent: no finding."},
 };
 
 // Each text sits at its own number, so a list out of order fails to compile.

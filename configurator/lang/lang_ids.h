@@ -230,9 +230,12 @@ enum OwnText : int {
     openConfCompareFiles = 49,
     openConfCompared = 50,
     openConfNotCompared = 51,
+    busCheckAction = 52,
+    busCheckNodeId = 53,
+    busCheckConsistent = 54,
 };
 
 // Number of own texts; numbers from a language file must be below it.
-inline constexpr int ownTextCount = openConfNotCompared + 1;
+inline constexpr int ownTextCount = busCheckConsistent + 1;
 
 } // namespace T
