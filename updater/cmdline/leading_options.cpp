@@ -148,7 +148,7 @@ LeadingOptions takeLeadingOptions(QStringList &args, OptionSet accepted) {
 }
 
 QString leadingOptionsUsage() {
-    return QStringLiteral("[--unattended] [--log FILE] [--log-frames] [--backup DIR]");
+    return QStringLiteral("[--unattended] [--json] [--log FILE] [--log-frames] [--backup DIR]");
 }
 
 } // namespace ser48260

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "updater/sequence/file_digest.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -8,15 +10,8 @@
 
 namespace tcp48260 {
 
-// A file a fleet sends, named in its report by content.
-struct FileDigest {
-    QString path;
-    QString sha256; // lower-case hexadecimal; empty when the file could not be read
-    qint64 size = 0;
-};
-
-// The file's SHA-256 and size as it is now.
-FileDigest digestOf(const QString &path);
+using ser48260::digestOf;
+using ser48260::FileDigest;
 
 // The configuration image one device of a fleet is sent, found before any device is contacted.
 struct DeviceImage {
