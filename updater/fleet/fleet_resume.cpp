@@ -40,10 +40,10 @@ bool carryOverEarlier(const QString &report, const FileDigest &firmware, QList<D
                           .arg(bytes.size() > largestReport ? QStringLiteral("too long") : file.errorString()));
     const QJsonObject doc = QJsonDocument::fromJson(bytes).object();
     const int version = doc.value(QStringLiteral("version")).toInt();
-    if (doc.value(QStringLiteral("schema")).toString() != QLatin1String(ser48260::resultSchemaName) ||
+    if (doc.value(QStringLiteral("schema")).toString() != ResultDocument::schemaName() ||
         doc.value(QStringLiteral("program")).toString() != QLatin1String("TCP_48260_Update") ||
         doc.value(QStringLiteral("command")).toString() != QLatin1String("fleet") || version < 1 ||
-        version > ser48260::resultSchemaVersion)
+        version > ResultDocument::SchemaVersion)
         return refuse(QStringLiteral("is not a JSON report of TCP_48260_Update --fleet"));
 
     QHash<QString, QJsonObject> earlier;

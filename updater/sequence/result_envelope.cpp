@@ -6,13 +6,11 @@ namespace ser48260 {
 
 QJsonObject resultEnvelope(const QString &program, const QString &programVersion, const QString &command,
                            int exitCode, const QString &outcome) {
-    return QJsonObject{{QStringLiteral("schema"), QLatin1String(resultSchemaName)},
-                       {QStringLiteral("version"), resultSchemaVersion},
-                       {QStringLiteral("program"), program},
-                       {QStringLiteral("programVersion"), programVersion},
-                       {QStringLiteral("command"), command},
-                       {QStringLiteral("exitCode"), exitCode},
-                       {QStringLiteral("outcome"), outcome}};
+    ResultDocument document(program, programVersion, command);
+    document.setExit(exitCode, outcome);
+    QJsonObject envelope = document.toJson();
+    envelope.remove(QStringLiteral("entries"));
+    return envelope;
 }
 
 QByteArray resultJson(const QJsonObject &document) {

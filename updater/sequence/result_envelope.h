@@ -1,19 +1,18 @@
 #pragma once
 
+#include "common/result_document.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
 namespace ser48260 {
 
-// The keys every result document of our programs opens with (schema "sw48260-result"): what
-// --json prints and the fleet's JSON report. The updaters' documents are made through this one
-// function, so that they move to a shared writer in one place.
+// The keys every result document of our programs opens with, from the one writer of them
+// (common/result_document): what --json prints and the fleet's JSON report. The updaters'
+// documents hold their devices in keys of their own rather than in entries.
 QJsonObject resultEnvelope(const QString &program, const QString &programVersion, const QString &command,
                            int exitCode, const QString &outcome);
-// Raised when a key changes meaning or goes; new keys and new entry kinds keep it.
-inline constexpr int resultSchemaVersion = 1;
-inline constexpr const char *resultSchemaName = "sw48260-result";
 
 // The document, indented, ending in a line break.
 QByteArray resultJson(const QJsonObject &document);
