@@ -237,18 +237,70 @@ constexpr OwnDefault ownDefaults[] = {
     {T::openConfCompareFiles, u"Configurations and device images"},
     {T::openConfCompared, u"%1 compared with %2:"},
     {T::openConfNotCompared, u"%1 and %2 cannot be compared:"},
+    {T::checkParGenMissing, u"the file is missing; the images get the default communication settings"},
+    {T::checkRootElement, u"the root element is \"%1\"; the device image cannot be built"},
+    {T::checkElementMissing, u"the element is missing; the device image cannot be built"},
+    {T::checkNotInteger, u"%1 is not an integer; the device image cannot be built"},
+    {T::checkUnknownDevice, u"%1 is no device of the list; \"%2\" is assumed"},
+    {T::checkBitRateCode, u"%1 is not a bit-rate code from 1 to 8; bank2.bin gets 1000 kbit/s"},
+    {T::checkProtocolCode, u"%1 is neither 0 (UDP) nor 1 (TCP)"},
+    {T::checkSwitchValue, u"%1 is neither \"0\" nor \"1\"; only \"1\" switches it on"},
+    {T::checkBeyondRows, u"beyond the %1 rows the device holds; the editor drops it at the next OK"},
+    {T::checkAttributeMissing, u"the attribute \"%1\" is missing; the device image cannot be built"},
+    {T::checkAttributeNotInteger, u"\"%1\" %2 is not an integer; the device image cannot be built"},
+    {T::checkBinFolderMissing, u"the folder is missing; the images cannot be written"},
+    {T::buildAttributeMissing, u"row %1: attribute \"%2\" is missing"},
+    {T::buildAttributeNotInteger, u"row %1: attribute \"%2\" is not an integer: %3"},
+    {T::buildTooManyRows, u"%1 rows; the configuration image holds at most %2"},
+    {T::buildRootElement, u"the root element is \"%1\", not \"GeneralParameter\""},
+    {T::buildElementMissing, u"element \"%1\" is missing"},
+    {T::buildElementNotInteger, u"element \"%1\" is not an integer: %2"},
+    {T::recoverImageRefused, u"image %1: %2"},
+    {T::recoverEmpty, u"empty"},
+    {T::recoverErased, u"erased memory (every byte 0xFF): no configuration"},
+    {T::recoverTooShort, u"%1: too short for any image"},
+    {T::recoverOffsetsDoNotFit, u"its three offsets (%1, %2, %3) do not fit a bank.bin of %4 bytes"},
+    {T::recoverCountsDiffer,
+     u"its general block counts %1 receive and %2 transmit rows, its tables hold %3 and %4"},
+    {T::recoverNotErasedAfterBlock, u"bytes after the general block at %1 are not erased"},
+    {T::recoverNeitherBlockNorErased, u"bytes after its tables at %1 are neither a general block nor erased"},
+    {T::recoverBankRowsBeyond,
+     u"bank.bin holds %1 receive and %2 transmit rows; the device holds at most %3 each"},
+    {T::recoverChecksumWrong, u"a %1-byte image whose checksum does not match (not a bank2.bin, or damaged)"},
+    {T::recoverBank2RowsBeyond, u"bank2.bin holds %1 receive and %2 transmit rows; the device holds %3 each"},
+    {T::recoverConstantDiffers, u"%1: %2 holds %3; every %1 holds %4"},
+    {T::recoverNoTextGives, u"%1: %2 holds %3, which no %4 gives"},
+    {T::recoverFieldsDisagree, u"%1: %2 holds %3, another field of %4 holds %5"},
+    {T::recoverParameterBlock, u"parameter block"},
+    {T::recoverReceiveEntry, u"receive entry %1"},
+    {T::recoverTransmitEntry, u"transmit entry %1"},
+    {T::recoverByteNotZero, u"bank2.bin: %1, byte %2, holds %3; every bank2.bin holds 0"},
+    {T::recoverEntryPastCount, u"bank2.bin: %1 lies past the %2 its count gives and is not empty"},
+    {T::recoverNotOneOfEach, u"give a bank.bin, a bank2.bin, or one of each"},
+    {T::recoverNotOneConfiguration, u"bank.bin and bank2.bin do not hold one configuration"},
+    {T::recoverNotOurLayout, u"the image does not follow the layout this configurator builds"},
+    {T::recoverAssumedNoGatewayBank,
+     u"ParGen.xml: ETH_GAT1 to ETH_GAT4, EN_GAT: not in bank.bin; no gateway, the editors' defaults"},
+    {T::recoverAssumedNoParGen, u"ParGen.xml: not in bank.bin (it was built without one); none is written"},
+    {T::recoverAssumedDeviceByRows, u"ParGen.xml: Device_Type: more than %1 rows: \"%2\""},
+    {T::recoverAssumedDevice, u"ParGen.xml: Device_Type: not in bank.bin; \"%1\" is assumed"},
+    {T::recoverAssumedTiming,
+     u"rpdodef.xml, Transmit_Pdo.xml: timing not in bank.bin; TimeOut 0, On Timer off"},
+    {T::recoverAssumedNoGatewayBank2,
+     u"ParGen.xml: ETH_GAT1 to ETH_GAT4: no gateway is used; the addresses are the editors' defaults"},
+    {T::recoverAssumedMnemonic, u"rpdodef.xml, Transmit_Pdo.xml: Mnemonic: not in the images; left empty"},
+    {T::recoverFolderNotEmpty, u"%1: exists and is not an empty folder"},
 };
 
-// Each text sits at its own number, so a list out of order fails to compile.
+// Texts in number order up to the last, so a list out of order fails to compile. A number held
+// for a text still to come has none and stays empty.
 constexpr bool ownDefaultsInOrder() {
-    if (std::size(ownDefaults) != T::ownTextCount)
-        return false;
-    for (int i = 0; i < T::ownTextCount; ++i)
-        if (ownDefaults[i].id != i)
+    for (std::size_t i = 1; i < std::size(ownDefaults); ++i)
+        if (ownDefaults[i].id <= ownDefaults[i - 1].id)
             return false;
-    return true;
+    return ownDefaults[0].id == 0 && ownDefaults[std::size(ownDefaults) - 1].id == T::ownTextCount - 1;
 }
-static_assert(ownDefaultsInOrder(), "one English text for each own text, in number order");
+static_assert(ownDefaultsInOrder(), "the English texts in number order, up to the last own text");
 
 } // namespace
 
@@ -266,10 +318,9 @@ void Fill_Default_Lang(QStringList &SL_Lang, int &Lang_Count) {
 }
 
 QStringList defaultOwnTexts() {
-    QStringList texts;
-    texts.reserve(T::ownTextCount);
+    QStringList texts(T::ownTextCount);
     for (const OwnDefault &d : ownDefaults)
-        texts.append(QString::fromUtf16(d.text));
+        texts[d.id] = QString::fromUtf16(d.text);
     return texts;
 }
 

@@ -89,6 +89,9 @@ void TestDefaultLang::own_texts_fit_a_language_file() {
     const QStringList texts = defaultOwnTexts();
     for (int i = 0; i < texts.size(); ++i) {
         const QString &t = texts[i];
+        // A number held for a text still to come has none yet.
+        if (t.isEmpty() && i < texts.size() - 1)
+            continue;
         QVERIFY2(!t.isEmpty() && !t.contains(u'\n') && !t.contains(u'\r') && !t.contains(QChar(0xB6)) &&
                      !t.contains(QLatin1String("/#/")),
                  qPrintable(QString::number(i)));

@@ -63,6 +63,8 @@ void TestShippedLanguages::every_text_is_translated_and_keeps_its_form() {
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QString &text = texts.at(i);
         const QString &en = english.at(i);
+        if (en.isEmpty()) // a number held for a text still to come
+            continue;
         const QString where = i < L::Lang_Count ? QStringLiteral("STR%1").arg(i)
                                                 : QStringLiteral("TXT%1").arg(i - L::Lang_Count);
         const QByteArray what = (where + QStringLiteral(" [") + text + QStringLiteral("]")).toUtf8();
