@@ -12,8 +12,10 @@
 #include "project/pdo_cells.h"
 #include "project/pdo_import.h"
 #include "project/pdo_import_check.h"
+#include "shell/bus_check_command.h"
 #include "shell/check_document.h"
 #include "shell/command_flags.h"
+#include "shell/command_operands.h"
 #include "shell/command_texts.h"
 #include "shell/diff_command.h"
 #include "shell/held_change.h"
@@ -30,10 +32,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int exitOk = 0;
-constexpr int exitFailed = 1;
-constexpr int exitUsage = 2;
 
 void printHelp(QTextStream &out) {
     out << "Usage: SW48260 [OPTION]\n"
@@ -52,6 +50,12 @@ void printHelp(QTextStream &out) {
            "                          bank.bin or bank2.bin (also as read from a device): one\n"
            "                          line a difference from A to B; exit 0 same, 1 different,\n"
            "                          2 a side cannot be read; --json prints one JSON document\n"
+           "  --check-bus DIR SHEET[@NODE]...\n"
+           "                          judge the PDOs of the configuration folder DIR on a\n"
+           "                          bus with the nodes of the CANopen data sheets SHEET\n"
+           "                          (EDS, DCF, XDD or XPD), one line each; NODE gives a\n"
+           "                          node's ID (decimal or 0x hex) for $NODEID; changes\n"
+           "                          nothing\n"
            "  --import-pdos DIR FILE [--node-id N] [--partial]\n"
            "                          fill the PDO tables of DIR from the CANopen data sheet\n"
            "                          FILE (EDS, DCF, XDD or XPD): the node's transmit\n"
@@ -87,16 +91,12 @@ void printHelp(QTextStream &out) {
            "  2  wrong command line\n";
 }
 
+} // namespace
+
 int usageError(QTextStream &err, const QString &message) {
     err << "SW48260: " << message << "\nTry 'SW48260 --help'.\n";
     return exitUsage;
 }
-
-// An option's operands and its own options (each taking one value), as given.
-struct Operands {
-    QStringList positional;
-    QHash<QString, QString> options;
-};
 
 std::optional<Operands> splitOperands(const QString &option, const QStringList &params,
                                       const QStringList &known, QTextStream &err, int *code) {
@@ -148,6 +148,8 @@ bool usableFolder(const QString &dir, QTextStream &err, int *code) {
     }
     return true;
 }
+
+namespace {
 
 // The texts of FILE, or of the language chosen in the windows.
 std::optional<StringTables> stringTables(const QString &langFile, QTextStream &err, int *code) {
@@ -471,6 +473,8 @@ int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,
         HeldChange held;
         return held.end(recover(params, out, err), err);
     }
+    if (option == QLatin1String("--check-bus"))
+        return checkBusCommand(params, out, err);
     if (option == QLatin1String("--import-pdos")) {
         HeldChange held;
         return held.end(importPdos(params, out, err), err);

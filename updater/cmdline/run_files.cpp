@@ -75,6 +75,8 @@ QList<RunFile> filesRead(const UpdateRequest &r) {
     }
     if (!r.options.fleetFile.isEmpty())
         files.append({r.options.fleetFile, QStringLiteral("--fleet list")});
+    if (!r.options.resumeReport.isEmpty())
+        files.append({r.options.resumeReport, QStringLiteral("--resume report")});
     return files;
 }
 
