@@ -1,4 +1,5 @@
 #include "common/stop_signals.h"
+#include "devsim/sim_fleet.h"
 #include "devsim/sim_options.h"
 #include "devsim/sim_server.h"
 
@@ -8,9 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <sys/resource.h>
-#include <vector>
 
 namespace {
 
@@ -69,36 +68,26 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
         return 2;
     }
-    // Several devices share one event loop; each has its own memory, faults and wire time.
-    std::vector<std::unique_ptr<SimServer>> servers;
-    for (int i = 0; i < options.devices; ++i) {
-        servers.push_back(std::make_unique<SimServer>(options.forDevice(i)));
-        if (!servers.back()->start(&error)) {
-            // Serving some of the devices asked for would pass for serving them all.
-            std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
-            return 2;
-        }
+    // Each device has its own memory, faults and wire time.
+    SimFleet fleet(options);
+    if (!fleet.start(&error)) {
+        std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
+        return 2;
     }
-    SimServer &server = *servers.front();
-    auto dumpAll = [&servers](QString *e) {
-        bool ok = true;
-        for (const auto &s : servers)
-            ok &= s->dumpConfigured(e);
-        return ok;
-    };
+    SimServer &server = fleet.first();
+    auto dumpAll = [&fleet](QString *e) { return fleet.dumpAll(e); };
     server.dumpAll = dumpAll;
     std::printf("%s\n", qPrintable(server.ptyPath()));
     if (options.tcpPort >= 0)
-        for (const auto &s : servers)
-            std::printf("tcp %u\n", s->tcpPort());
+        for (quint16 port : fleet.tcpPorts())
+            std::printf("tcp %u\n", port);
     std::fflush(stdout);
 
     StopSignals watch(StopSignals::Set::StopAndDump);
     if (!watch.listening())
         qFatal("devsim: signalfd failed");
     QObject::connect(&watch, &StopSignals::stopRequested, &app, &QCoreApplication::quit);
-    for (const auto &s : servers)
-        QObject::connect(s.get(), &SimServer::quitRequested, &app, &QCoreApplication::quit);
+    QObject::connect(&server, &SimServer::quitRequested, &app, &QCoreApplication::quit);
     QObject::connect(&watch, &StopSignals::dumpRequested, &server, [&dumpAll] {
         QString e;
         std::puts(dumpAll(&e) ? "dumped" : qPrintable(QStringLiteral("error ") + e));

@@ -29,6 +29,9 @@ private:
     ~TimerQueue() override;
     void fire();
     void arm();
+    qint64 wakeFor(qint64 deadlineNs) const;
+
+    static constexpr qint64 gridNs = 250000;
 
     int m_fd = -1;
     QSocketNotifier *m_notifier = nullptr;

@@ -50,7 +50,7 @@ TimerQueue::~TimerQueue() {
 TimerQueue::Key TimerQueue::add(qint64 deadlineNs, PreciseTimer *timer) {
     const Key key{deadlineNs, m_order++};
     m_due.emplace(key, timer);
-    if (m_armedAt < 0 || deadlineNs < m_armedAt)
+    if (m_armedAt < 0 || wakeFor(deadlineNs) < m_armedAt)
         arm();
     return key;
 }
@@ -83,8 +83,7 @@ void TimerQueue::fire() {
 void TimerQueue::arm() {
     if (m_due.empty())
         return;
-    // A zero it_value would disarm the timer, so a deadline in the past becomes 1 ns.
-    const qint64 deadline = qMax<qint64>(m_due.begin()->first.first, 1);
+    const qint64 deadline = wakeFor(m_due.begin()->first.first);
     if (deadline == m_armedAt)
         return;
     itimerspec spec{};
@@ -92,4 +91,15 @@ void TimerQueue::arm() {
     spec.it_value.tv_nsec = deadline % 1000000000;
     ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
     m_armedAt = deadline;
+}
+
+qint64 TimerQueue::wakeFor(qint64 deadlineNs) const {
+    // With several wires on the loop every wake polls all their sockets; deadlines gathered to a
+    // grid take one wake for all that fall into a step, a step late at most, and the deadlines
+    // themselves stay where they were, so the lateness does not add up along a reply. One wire
+    // alone keeps its exact times.
+    if (users > 1)
+        deadlineNs = (deadlineNs + gridNs - 1) / gridNs * gridNs;
+    // A zero it_value would disarm the timer, so a deadline in the past becomes 1 ns.
+    return qMax<qint64>(deadlineNs, 1);
 }
