@@ -1,3 +1,4 @@
+#include "common/open_files.h"
 #include "common/stop_signals.h"
 #include "devsim/sim_fleet.h"
 #include "devsim/sim_options.h"
@@ -7,26 +8,21 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
-// Each device beyond the first costs one listening socket: a count the system cannot give is
-// refused before anything is set up, rather than after minutes of opening sockets.
+// Each device costs a listening socket and the host's connection to it: a count the system
+// cannot give is refused before anything is set up, rather than after minutes of opening
+// sockets or at the host's connection.
 bool roomForDevices(int devices, int tcpPort, QString *error) {
-    constexpr rlim_t spare = 64; // the pty, the event loop, Qt's own
-    rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY &&
-        rlim_t(devices) + spare > files.rlim_cur) {
-        files.rlim_cur = std::min<rlim_t>(files.rlim_max, rlim_t(devices) + spare);
-        if (setrlimit(RLIMIT_NOFILE, &files) != 0 || rlim_t(devices) + spare > files.rlim_cur) {
-            *error = QStringLiteral("cannot listen on %1 ports: at most %2 files may be open (ulimit -n)")
-                         .arg(devices)
-                         .arg(quint64(files.rlim_cur));
-            return false;
-        }
+    constexpr quint64 spare = 64; // the pty, the event loops, Qt's own
+    const quint64 needed = 2 * quint64(devices) + spare;
+    if (const quint64 allowed = allowOpenFiles(needed); allowed < needed) {
+        *error = QStringLiteral("cannot listen on %1 ports: at most %2 files may be open (ulimit -n)")
+                     .arg(devices)
+                     .arg(allowed);
+        return false;
     }
     if (tcpPort != 0)
         return true;
