@@ -39,4 +39,5 @@ private:
     std::vector<Key> m_firing;
     quint64 m_order = 0;
     qint64 m_armedAt = -1;
+    bool m_firingNow = false;
 };

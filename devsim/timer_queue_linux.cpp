@@ -50,7 +50,8 @@ TimerQueue::~TimerQueue() {
 TimerQueue::Key TimerQueue::add(qint64 deadlineNs, PreciseTimer *timer) {
     const Key key{deadlineNs, m_order++};
     m_due.emplace(key, timer);
-    if (m_armedAt < 0 || wakeFor(deadlineNs) < m_armedAt)
+    // While timers fire, the timerfd is armed once at the end, not for every timer armed again.
+    if (!m_firingNow && (m_armedAt < 0 || wakeFor(deadlineNs) < m_armedAt))
         arm();
     return key;
 }
@@ -67,6 +68,7 @@ void TimerQueue::fire() {
     // for the next wake, so the others and the sockets get their turn. A timer stopped or ended
     // by an earlier one's timeout is no longer in the queue and is left out.
     m_firing.clear();
+    m_firingNow = true;
     for (auto it = m_due.begin(); it != m_due.end() && it->first.first <= now; ++it)
         m_firing.push_back(it->first);
     for (const Key &key : m_firing) {
@@ -77,6 +79,7 @@ void TimerQueue::fire() {
         m_due.erase(it);
         timer->expire();
     }
+    m_firingNow = false;
     arm();
 }
 
@@ -89,7 +92,9 @@ void TimerQueue::arm() {
     itimerspec spec{};
     spec.it_value.tv_sec = deadline / 1000000000;
     spec.it_value.tv_nsec = deadline % 1000000000;
-    ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+    // Unarmed, every wire of the loop would wait for ever.
+    if (::timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr) != 0)
+        qFatal("devsim: timerfd_settime failed");
     m_armedAt = deadline;
 }
 
