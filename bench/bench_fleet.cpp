@@ -1,8 +1,10 @@
 // Times TCP_48260_Update --fleet against 1, 8, 32 and 64 simulated devices, each with the wire
 // time of 115200 baud, with --parallel equal to the number of devices: the whole run against the
 // run of one, the updater's processor time and its peak resident memory and threads.
-// Usage: bench_fleet [--quick] [--wire-slice MS]   (--quick: 1 and 8 devices only; --wire-slice:
-// devsim sends each reply in pieces of MS ms of line instead of 1 ms)
+// Usage: bench_fleet [--quick] [--wire-slice MS] [--devices 1,64,512]
+//   --quick: 1 and 8 devices only; --wire-slice: devsim sends each reply in pieces of MS ms of
+//   line instead of 1 ms; --devices: these fleet sizes (the first is the one the others are
+//   measured against)
 #include "bench/bench_images.h"
 #include "devsim/testing/devsim_process.h"
 
@@ -121,6 +123,17 @@ int main(int argc, char **argv) {
     const bool quick = arguments.contains(QStringLiteral("--quick"));
     const qsizetype sliceAt = arguments.indexOf(QStringLiteral("--wire-slice"));
     const QString sliceMs = sliceAt < 0 ? QStringLiteral("1") : arguments.value(sliceAt + 1);
+    QList<int> counts = quick ? QList<int>{1, 8} : QList<int>{1, 8, 32, 64};
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--devices")); at >= 0) {
+        counts.clear();
+        for (const QString &n : arguments.value(at + 1).split(u','))
+            if (n.toInt() > 0)
+                counts << n.toInt();
+        if (counts.isEmpty()) {
+            std::fprintf(stderr, "bench_fleet: --devices wants counts such as 1,64,512\n");
+            return 2;
+        }
+    }
     const QString binDir = bench::useBuildPrograms();
 
     std::printf("firmware %d bytes, parameter image %d bytes, FW FR PW PR, devsim --wire (115200 baud) "
@@ -132,9 +145,9 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
     double one = 0;
     bool allGood = true;
-    for (int devices : quick ? QList<int>{1, 8} : QList<int>{1, 8, 32, 64}) {
+    for (int devices : counts) {
         const Run r = runFleet(devices, binDir, sliceMs);
-        if (devices == 1)
+        if (one == 0)
             one = r.seconds;
         allGood &= r.exitCode == 0 && r.lines == devices && r.memoriesEqual;
         std::printf("| %d | %d | %d | %s | %.2f | %.3f | %.2f | %.1f | %.1f | %d | %.2f |\n", r.devices,

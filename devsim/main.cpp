@@ -1,4 +1,6 @@
+#include "common/open_files.h"
 #include "common/stop_signals.h"
+#include "devsim/sim_fleet.h"
 #include "devsim/sim_options.h"
 #include "devsim/sim_server.h"
 
@@ -6,28 +8,21 @@
 
 #include <QFile>
 
-#include <algorithm>
 #include <cstdio>
-#include <memory>
-#include <sys/resource.h>
-#include <vector>
 
 namespace {
 
-// Each device beyond the first costs one listening socket: a count the system cannot give is
-// refused before anything is set up, rather than after minutes of opening sockets.
+// Each device costs a listening socket and the host's connection to it: a count the system
+// cannot give is refused before anything is set up, rather than after minutes of opening
+// sockets or at the host's connection.
 bool roomForDevices(int devices, int tcpPort, QString *error) {
-    constexpr rlim_t spare = 64; // the pty, the event loop, Qt's own
-    rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY &&
-        rlim_t(devices) + spare > files.rlim_cur) {
-        files.rlim_cur = std::min<rlim_t>(files.rlim_max, rlim_t(devices) + spare);
-        if (setrlimit(RLIMIT_NOFILE, &files) != 0 || rlim_t(devices) + spare > files.rlim_cur) {
-            *error = QStringLiteral("cannot listen on %1 ports: at most %2 files may be open (ulimit -n)")
-                         .arg(devices)
-                         .arg(quint64(files.rlim_cur));
-            return false;
-        }
+    constexpr quint64 spare = 64; // the pty, the event loops, Qt's own
+    const quint64 needed = 2 * quint64(devices) + spare;
+    if (const quint64 allowed = allowOpenFiles(needed); allowed < needed) {
+        *error = QStringLiteral("cannot listen on %1 ports: at most %2 files may be open (ulimit -n)")
+                     .arg(devices)
+                     .arg(allowed);
+        return false;
     }
     if (tcpPort != 0)
         return true;
@@ -69,36 +64,26 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
         return 2;
     }
-    // Several devices share one event loop; each has its own memory, faults and wire time.
-    std::vector<std::unique_ptr<SimServer>> servers;
-    for (int i = 0; i < options.devices; ++i) {
-        servers.push_back(std::make_unique<SimServer>(options.forDevice(i)));
-        if (!servers.back()->start(&error)) {
-            // Serving some of the devices asked for would pass for serving them all.
-            std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
-            return 2;
-        }
+    // Each device has its own memory, faults and wire time.
+    SimFleet fleet(options);
+    if (!fleet.start(&error)) {
+        std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
+        return 2;
     }
-    SimServer &server = *servers.front();
-    auto dumpAll = [&servers](QString *e) {
-        bool ok = true;
-        for (const auto &s : servers)
-            ok &= s->dumpConfigured(e);
-        return ok;
-    };
+    SimServer &server = fleet.first();
+    auto dumpAll = [&fleet](QString *e) { return fleet.dumpAll(e); };
     server.dumpAll = dumpAll;
     std::printf("%s\n", qPrintable(server.ptyPath()));
     if (options.tcpPort >= 0)
-        for (const auto &s : servers)
-            std::printf("tcp %u\n", s->tcpPort());
+        for (quint16 port : fleet.tcpPorts())
+            std::printf("tcp %u\n", port);
     std::fflush(stdout);
 
     StopSignals watch(StopSignals::Set::StopAndDump);
     if (!watch.listening())
         qFatal("devsim: signalfd failed");
     QObject::connect(&watch, &StopSignals::stopRequested, &app, &QCoreApplication::quit);
-    for (const auto &s : servers)
-        QObject::connect(s.get(), &SimServer::quitRequested, &app, &QCoreApplication::quit);
+    QObject::connect(&server, &SimServer::quitRequested, &app, &QCoreApplication::quit);
     QObject::connect(&watch, &StopSignals::dumpRequested, &server, [&dumpAll] {
         QString e;
         std::puts(dumpAll(&e) ? "dumped" : qPrintable(QStringLiteral("error ") + e));

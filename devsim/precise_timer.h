@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "devsim/timer_queue.h"
 
-class QSocketNotifier;
+#include <QObject>
 
 // A one-shot timer on the monotonic clock with nanosecond deadlines: millisecond timers
 // would add up to a millisecond to every emulated exchange.
@@ -20,6 +20,10 @@ Q_SIGNALS:
     void timeout();
 
 private:
-    int m_fd = -1;
-    QSocketNotifier *m_notifier = nullptr;
+    friend class TimerQueue;
+    void expire();
+
+    TimerQueue *m_queue;
+    TimerQueue::Key m_key;
+    bool m_armed = false;
 };

@@ -1,26 +1,12 @@
 #include "devsim/precise_timer.h"
 
-#include <QSocketNotifier>
-
 #include <ctime>
-#include <sys/timerfd.h>
-#include <unistd.h>
 
-PreciseTimer::PreciseTimer(QObject *parent) : QObject(parent) {
-    m_fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (m_fd < 0)
-        qFatal("devsim: timerfd_create failed");
-    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
-        quint64 expirations = 0;
-        if (::read(m_fd, &expirations, sizeof expirations) == sizeof expirations)
-            Q_EMIT timeout();
-    });
-}
+PreciseTimer::PreciseTimer(QObject *parent) : QObject(parent), m_queue(TimerQueue::acquire()) {}
 
 PreciseTimer::~PreciseTimer() {
-    delete m_notifier;
-    ::close(m_fd);
+    stop();
+    TimerQueue::release();
 }
 
 qint64 PreciseTimer::nowNs() {
@@ -30,15 +16,20 @@ qint64 PreciseTimer::nowNs() {
 }
 
 void PreciseTimer::startAt(qint64 deadlineNs) {
-    // A zero it_value would disarm the timer, so a deadline in the past becomes 1 ns.
-    deadlineNs = qMax<qint64>(deadlineNs, 1);
-    itimerspec spec{};
-    spec.it_value.tv_sec = deadlineNs / 1000000000;
-    spec.it_value.tv_nsec = deadlineNs % 1000000000;
-    ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+    if (m_armed && m_key.first == deadlineNs)
+        return;
+    stop();
+    m_key = m_queue->add(deadlineNs, this);
+    m_armed = true;
 }
 
 void PreciseTimer::stop() {
-    itimerspec spec{};
-    ::timerfd_settime(m_fd, 0, &spec, nullptr);
+    if (m_armed)
+        m_queue->remove(m_key);
+    m_armed = false;
+}
+
+void PreciseTimer::expire() {
+    m_armed = false;
+    Q_EMIT timeout();
 }

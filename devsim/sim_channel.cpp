@@ -2,6 +2,8 @@
 
 #include "devsim/precise_timer.h"
 
+#include <utility>
+
 SimChannel::SimChannel(BootDevice &device, int bytesPerSecond, QObject *parent)
     : QObject(parent), m_device(device), m_timer(new PreciseTimer(this)) {
     m_bytesPerSecond = bytesPerSecond;
@@ -75,16 +77,23 @@ void SimChannel::pump() {
         m_in.pop_front();
         takeInput(bytes);
     }
+    // Slices that fell due together leave in one write: a late wake must not cost a system call
+    // for every millisecond of line it slept through.
+    QByteArray due;
     while (!m_closed && !m_out.empty() && m_out.front().due <= now) {
-        const Timed t = m_out.front();
+        const Timed t = std::move(m_out.front());
         m_out.pop_front();
         if (t.kind == OutAction::Close) {
+            if (!due.isEmpty())
+                rawWrite(std::exchange(due, QByteArray()));
             rawClose();
             markClosed();
         } else {
-            rawWrite(t.bytes);
+            due += t.bytes;
         }
     }
+    if (!due.isEmpty() && !m_closed)
+        rawWrite(due);
     schedule();
 }
 

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -96,6 +99,7 @@ private Q_SLOTS:
     void closes_the_port_mid_transfer();
     void serves_tcp();
     void serves_several_devices();
+    void serves_devices_on_several_loops();
     void refuses_bad_options_data();
     void refuses_bad_options();
     void refuses_what_it_cannot_serve_data();
@@ -293,6 +297,49 @@ void TestDevsimProcess::serves_several_devices() {
     }
 }
 
+// Past the devices one event loop serves, the others run on loops of their own: each still
+// answers on its wire time, dumps on command while they run, and ends cleanly with its memory.
+void TestDevsimProcess::serves_devices_on_several_loops() {
+    QTemporaryDir dir;
+    const QString dump = dir.filePath("prog.bin");
+    const int devices = 130;
+    DevsimProcess sim;
+    QVERIFY2(sim.start({"--tcp", "0", "--devices", QString::number(devices), "--wire", "--dump-program", dump}),
+             qPrintable(sim.errorText()));
+    const QList<quint16> ports = sim.tcpPorts();
+    QCOMPARE(ports.size(), devices);
+    const QList<int> reached{0, 63, 64, 129};
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (int i : reached) {
+        sockets.push_back(std::make_unique<QTcpSocket>());
+        sockets.back()->connectToHost(QHostAddress::LocalHost, ports[i]);
+        QVERIFY(sockets.back()->waitForConnected(3000));
+        sockets.back()->write(encodeWriteFrame(AreaProgram, 0x4000, pattern(128, i)));
+    }
+    for (size_t k = 0; k < sockets.size(); ++k) {
+        QByteArray ack;
+        while (!ack.endsWith('\r') && sockets[k]->waitForReadyRead(3000))
+            ack += sockets[k]->readAll();
+        QCOMPARE(ack, QByteArray("02 O.K.\r"));
+        sockets[k]->write(encodeReadCommand(AreaProgram, 0x4000));
+    }
+    for (size_t k = 0; k < sockets.size(); ++k) {
+        QByteArray reply;
+        while (reply.size() < dataReplyLen && sockets[k]->waitForReadyRead(3000))
+            reply += sockets[k]->readAll();
+        QCOMPARE(decodeDataReply(reply).data, pattern(128, reached[int(k)]));
+    }
+    QCOMPARE(sim.command("dump"), QString("dumped"));
+    QCOMPARE(fileBytes(dump + ".130").mid(0x4000, 128), pattern(128, 129));
+    sockets.clear();
+    QCOMPARE(sim.stop(), 0);
+    for (int i : {0, 1, 63, 64, 65, 129}) {
+        const QByteArray memory = fileBytes(dump + QStringLiteral(".%1").arg(i + 1));
+        QVERIFY(memory.size() > 0x4080);
+        QCOMPARE(memory.mid(0x4000, 128), reached.contains(i) ? pattern(128, i) : QByteArray(128, char(0xFF)));
+    }
+}
+
 void TestDevsimProcess::refuses_bad_options_data() {
     QTest::addColumn<QStringList>("options");
     QTest::newRow("bad checksum list") << QStringList{"--bad-checksum", "two"};
@@ -321,6 +368,8 @@ void TestDevsimProcess::refuses_what_it_cannot_serve_data() {
     QTest::newRow("program dump a FIFO") << "--dump-program" << "fifo" << "is not a regular file";
     QTest::newRow("external dump a folder") << "--dump-external" << "folder" << "is not a regular file";
     QTest::newRow("a port already taken") << "--tcp" << "taken port" << "cannot listen";
+    QTest::newRow("a port taken for a device on a later loop")
+        << "--devices" << "taken port" << "cannot listen";
     QTest::newRow("more devices than ports") << "--devices" << "too many" << "cannot listen on 100000 ports";
 }
 
@@ -343,6 +392,9 @@ void TestDevsimProcess::refuses_what_it_cannot_serve() {
     } else if (what == "taken port") {
         QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
         options = {"--tcp", QString::number(holder.serverPort())};
+        // Device 71 of 72: past the first event loop's devices.
+        if (option == "--devices" && holder.serverPort() > 70)
+            options = {"--tcp", QString::number(holder.serverPort() - 70), "--devices", "72"};
     } else {
         options = {"--tcp", "0", "--devices", "100000"};
     }

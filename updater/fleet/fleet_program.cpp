@@ -1,5 +1,6 @@
 #include "updater/fleet/fleet_program.h"
 
+#include "common/open_files.h"
 #include "common/split_command_line.h"
 #include "common/stop_signals.h"
 #include "updater/cmdline/run_files.h"
@@ -86,6 +87,15 @@ int runFleet(const ser48260::UpdateRequest &update, const QStringList &arguments
                          {QStringLiteral("Command line: %1").arg(joinCommandLine(arguments)),
                           QStringLiteral("Program: TCP_48260_Update %1").arg(programVersion)});
 
+    const int parallel = options.parallel > 0 ? options.parallel : defaultParallel;
+    // Each running device holds its socket, an image, a read-back and its log open at once.
+    const quint64 files = 4 * quint64(qMin<qsizetype>(parallel, devices.size())) + 64;
+    if (const quint64 allowed = allowOpenFiles(files); allowed < files)
+        return usageError(QStringLiteral("Error!!! --parallel %1 needs up to %2 open files; the system allows %3 "
+                                         "(ulimit -n)")
+                              .arg(parallel)
+                              .arg(files)
+                              .arg(allowed));
     // Lines for people; with --json the document alone goes to standard output.
     auto say = [&](const QString &line) {
         if (options.json)
@@ -101,7 +111,7 @@ int runFleet(const ser48260::UpdateRequest &update, const QStringList &arguments
     }
     err.flush();
 
-    FleetRun fleet(devices, update, options.parallel > 0 ? options.parallel : defaultParallel, settings);
+    FleetRun fleet(devices, update, parallel, settings);
     fleet.waves = options.waves;
     fleet.maxFailures = options.maxFailures;
     if (!options.logPath.isEmpty())

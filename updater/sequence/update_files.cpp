@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QTemporaryFile>
 
 namespace ser48260 {
@@ -49,13 +51,31 @@ QString createReadback(const std::function<QString(const QString &stamp)> &nameF
                        QString *why) {
     // A run of taken names means something else is wrong; give up rather than loop.
     constexpr int Tries = 1000;
+    // The last moment whose name this program took, by the name without its stamp.
+    static QMutex lock;
+    static QHash<QString, QDateTime> lastTaken;
+
+    const QString firstStamp = timeStamp(t);
+    const QString first = nameFor(firstStamp);
+    const qsizetype at = first.lastIndexOf(firstStamp);
+    const QString before = first.left(at);
+    const QString after = first.mid(at + firstStamp.size());
+    const QString key = before + u'*' + after;
+
+    const QMutexLocker locked(&lock);
+    QDateTime from = t;
+    if (const auto last = lastTaken.constFind(key); last != lastTaken.cend() && *last >= from)
+        from = last->addMSecs(1);
     QString last;
     for (int i = 0; i < Tries; ++i) {
-        const QString name = nameFor(timeStamp(t.addMSecs(i)));
+        const QDateTime moment = from.addMSecs(i);
+        const QString name = before + timeStamp(moment) + after;
         QFile f;
         QString error;
-        if (openRegularFile(f, name, QIODevice::WriteOnly | QIODevice::NewOnly, &error))
+        if (openRegularFile(f, name, QIODevice::WriteOnly | QIODevice::NewOnly, &error)) {
+            lastTaken.insert(key, moment);
             return name;
+        }
         last = name + QStringLiteral(": ") + error;
         if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
             break; // not taken: the folder refuses new files

@@ -26,8 +26,11 @@ QString projectReadbackName(const QString &projectFolder, const QString &stamp,
 bool folderTakesFiles(const QString &folder);
 
 // Creates the read-back file, empty and exclusively, under nameFor(stamp) with the stamp of t, or
-// of t + 1 ms, t + 2 ms ... when that name is taken, so two updaters never share one. Returns the
-// path, or empty with the reason in why.
+// of t + 1 ms, t + 2 ms ... when that name is taken, so two updaters never share one. Within one
+// program each name in a folder comes after the last one it took there, so the devices of a fleet
+// that start their read-backs at one moment do not each walk the names of all the others.
+// nameFor is asked once; the other names tried put their stamp in the place of its stamp. Returns
+// the path, or empty with the reason in why.
 QString createReadback(const std::function<QString(const QString &stamp)> &nameFor, const QDateTime &t,
                        QString *why);
 

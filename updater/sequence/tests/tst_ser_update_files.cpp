@@ -3,7 +3,9 @@
 #include "updater/sequence/testing/fifo_guard.h"
 #include "updater/sequence/update_files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +20,9 @@ private Q_SLOTS:
     void folder_check_tries_a_file();
     void create_readback_takes_the_next_free_name();
     void create_readback_refused();
+    void readbacks_of_one_second_data();
+    void readbacks_of_one_second();
+    void readback_stamps_that_read_alike();
     void check_image_data();
     void check_image();
     void check_image_fifo_does_not_block();
@@ -100,6 +105,51 @@ void TestSerUpdateFiles::create_readback_refused() {
                        QDateTime::currentDateTime(), &why);
     QVERIFY(got.isEmpty());
     QVERIFY2(why.contains("missing/ParGen_"), qPrintable(why));
+}
+
+// The devices of a fleet start their read-backs together, many in one millisecond and more than
+// a thousand in one second; each gets a name of its own, and the folder is looked at once for each.
+void TestSerUpdateFiles::readbacks_of_one_second_data() {
+    QTest::addColumn<int>("devices");
+    QTest::addColumn<int>("msStep"); // between one device's moment and the next one's
+    QTest::newRow("two at one moment") << 2 << 0;
+    QTest::newRow("1500 at one moment") << 1500 << 0;
+    QTest::newRow("1500 within one second") << 1500 << 1;
+}
+
+void TestSerUpdateFiles::readbacks_of_one_second() {
+    QFETCH(int, devices);
+    QFETCH(int, msStep);
+    QTemporaryDir d;
+    const QDateTime t(QDate(2026, 12, 14), QTime(10, 20, 30, 0));
+    int asked = 0;
+    const auto nameFor = [&](const QString &stamp) {
+        ++asked;
+        return d.filePath("ParGen_" + stamp + ".b79");
+    };
+    QSet<QString> names;
+    for (int i = 0; i < devices; ++i) {
+        QString why;
+        const QString name = createReadback(nameFor, t.addMSecs(qint64(i / 3) * msStep), &why);
+        QVERIFY2(!name.isEmpty(), qPrintable(QStringLiteral("device %1: %2").arg(i).arg(why)));
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names.insert(name);
+    }
+    QCOMPARE(QDir(d.path()).entryList({"ParGen_*.b79"}, QDir::Files).size(), devices);
+    QCOMPARE(asked, devices);
+}
+
+// Without leading zeros 10:20:01.023 and 10:20:12.003 read alike; the later one takes another name.
+void TestSerUpdateFiles::readback_stamps_that_read_alike() {
+    QTemporaryDir d;
+    const auto nameFor = [&d](const QString &stamp) { return d.filePath("USB" + stamp + ".b79"); };
+    QString why;
+    const QString early = createReadback(nameFor, QDateTime(QDate(2026, 12, 14), QTime(10, 20, 1, 23)), &why);
+    QCOMPARE(early, nameFor("2026121410201" "23"));
+    const QString late = createReadback(nameFor, QDateTime(QDate(2026, 12, 14), QTime(10, 20, 12, 3)), &why);
+    QVERIFY(!late.isEmpty());
+    QVERIFY(late != early);
+    QCOMPARE(QDir(d.path()).entryList({"USB*.b79"}, QDir::Files).size(), 2);
 }
 
 void TestSerUpdateFiles::check_image_data() {
