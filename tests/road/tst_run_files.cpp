@@ -1,4 +1,5 @@
 #include "devsim/testing/devsim_process.h"
+#include "tests/road/testing/program_runs.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,35 +16,10 @@
 // file, with exit 4 before they touch a port, a connection or a file.
 namespace {
 
-QString program(const char *name) {
-    return QDir(qEnvironmentVariable("SW48260_BIN_DIR")).filePath(QString::fromLatin1(name));
-}
-
-bool putFile(const QString &path, const QByteArray &data) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.flush();
-}
-
-struct Outcome {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Outcome run(const QString &path, const QStringList &args) {
-    QProcess p;
-    p.start(path, args);
-    Outcome o;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished(5000);
-        return o;
-    }
-    o.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    o.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    o.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return o;
-}
+using road::Outcome;
+using road::program;
+using road::putFile;
+using road::run;
 
 // Every file and folder under root with its bytes (a folder's are empty).
 QMap<QString, QByteArray> snapshot(const QString &root) {
