@@ -121,6 +121,10 @@ void FleetRun::sequenceEnded(int index) {
     outcome.firmware = sequence->Firm_Status();
     outcome.project = sequence->Proj_Status();
     outcome.exitCode = sequence->exitCode();
+    if (m_update.mode() == ser48260::UpdateRequest::Mode::Audit && outcome.exitCode == ser48260::exit_code::Ok) {
+        outcome.audit = ser48260::auditConfiguration(outcome.image.file.path, sequence->heldConfiguration());
+        outcome.exitCode = outcome.audit->exitCode();
+    }
     outcome.seconds = double(m_clocks[size_t(index)].elapsed()) / 1000.0;
     if (sequence->link())
         outcome.retries = sequence->link()->retries.load();

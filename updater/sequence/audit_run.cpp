@@ -14,10 +14,7 @@ int runAudit(AutoSequence &sequence, const UpdateRequest &request, QTextStream &
     std::optional<AuditVerdict> verdict;
     if (end.exitCode == exit_code::Ok) {
         verdict = auditConfiguration(request.projectFile(), sequence.heldConfiguration());
-        if (!verdict->imageFault.isEmpty())
-            end.exitCode = exit_code::nothingAsked;
-        else if (!verdict->same())
-            end.exitCode = exit_code::differs;
+        end.exitCode = verdict->exitCode();
     }
     if (sequence.account && verdict) {
         for (const QString &line : verdict->differenceLines())

@@ -4,6 +4,7 @@
 #include "configurator/compare/compared_side.h"
 #include "configurator/compare/diff_document.h"
 #include "configurator/lang/default_lang.h"
+#include "updater/sequence/auto_sequence.h"
 
 #include <QDir>
 
@@ -32,6 +33,12 @@ QStringList AuditVerdict::differenceLines() const {
     return lines;
 }
 
+int AuditVerdict::exitCode() const {
+    if (!imageFault.isEmpty())
+        return exit_code::nothingAsked;
+    return same() ? exit_code::Ok : exit_code::differs;
+}
+
 QString AuditVerdict::summary() const {
     if (!imageFault.isEmpty())
         return QStringLiteral("not compared");
@@ -39,15 +46,17 @@ QString AuditVerdict::summary() const {
                                      : QStringLiteral("no configuration image");
 }
 
-void AuditVerdict::addTo(ResultDocument &doc) const {
+QJsonArray AuditVerdict::entries() const {
+    ResultDocument doc(QString(), QString(), QStringLiteral("audit"));
     if (compared()) {
         addDifferences(doc, diff);
-        return;
+    } else {
+        doc.add(QStringLiteral("unreadable"), differenceLines().constFirst(),
+                {{QStringLiteral("side"), imageFault.isEmpty() ? QStringLiteral("device") : QStringLiteral("image")},
+                 {QStringLiteral("why"), imageFault.isEmpty() ? noConfiguration : imageFault}});
+        doc.add(QStringLiteral("summary"), summary(), {{QStringLiteral("differences"), QJsonValue::Null}});
     }
-    doc.add(QStringLiteral("unreadable"), differenceLines().constFirst(),
-            {{QStringLiteral("side"), imageFault.isEmpty() ? QStringLiteral("device") : QStringLiteral("image")},
-             {QStringLiteral("why"), imageFault.isEmpty() ? noConfiguration : imageFault}});
-    doc.add(QStringLiteral("summary"), summary(), {{QStringLiteral("differences"), QJsonValue::Null}});
+    return doc.toJson().value(QStringLiteral("entries")).toArray();
 }
 
 QString expectedImageFault(const QString &path) {

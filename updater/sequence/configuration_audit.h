@@ -3,10 +3,9 @@
 #include "configurator/compare/configuration_diff.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QString>
 #include <QStringList>
-
-class ResultDocument;
 
 namespace ser48260 {
 
@@ -20,12 +19,16 @@ struct AuditVerdict {
 
     bool compared() const { return noConfiguration.isEmpty() && imageFault.isEmpty(); }
     bool same() const { return compared() && diff.same(); }
+    // The run's exit code once the device was read: 0 same, exit_code::differs, or
+    // exit_code::nothingAsked when the image could not be compared with.
+    int exitCode() const;
     // Each difference as --diff words it; the reason when nothing could be compared.
     QStringList differenceLines() const;
     // "same", "2 differences", "no configuration image".
     QString summary() const;
-    // The verdict's entries: the comparison's, or the one that says the memory holds none.
-    void addTo(ResultDocument &doc) const;
+    // The verdict's entries of a result document: the comparison's (each difference, note and
+    // what was not compared, then the summary), or the one that says why nothing was compared.
+    QJsonArray entries() const;
 };
 
 // Why the image at `path` cannot be what a device is compared with, or empty.

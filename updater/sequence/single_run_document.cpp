@@ -1,6 +1,5 @@
 #include "updater/sequence/single_run_document.h"
 
-#include "common/result_document.h"
 #include "updater/sequence/auto_sequence.h"
 #include "updater/sequence/configuration_audit.h"
 #include "updater/sequence/file_digest.h"
@@ -65,12 +64,9 @@ QJsonObject singleRunDocument(const ResultProgram &program, const UpdateRequest 
         entries.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("problem")}, {QStringLiteral("text"), problem}});
     if (!end.stopped.isEmpty())
         entries.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("stopped")}, {QStringLiteral("text"), end.stopped}});
-    if (audit) {
-        ResultDocument verdict(program.name, program.version, QStringLiteral("audit"));
-        audit->addTo(verdict);
-        for (const QJsonValue &entry : verdict.toJson().value(QStringLiteral("entries")).toArray())
+    if (audit)
+        for (const QJsonValue &entry : audit->entries())
             entries.append(entry);
-    }
     doc.insert(QStringLiteral("entries"), entries);
     return doc;
 }
