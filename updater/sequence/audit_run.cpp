@@ -16,12 +16,8 @@ int runAudit(AutoSequence &sequence, const UpdateRequest &request, QTextStream &
         verdict = auditConfiguration(request.projectFile(), sequence.heldConfiguration());
         end.exitCode = verdict->exitCode();
     }
-    if (sequence.account && verdict) {
-        for (const QString &line : verdict->differenceLines())
-            sequence.account->write(QStringLiteral("Audit: ") + line);
-        sequence.account->write(QStringLiteral("Audit: ") + verdict->summary());
-        sequence.account->flush();
-    }
+    if (sequence.account && verdict)
+        verdict->writeTo(*sequence.account);
     if (json) {
         out << resultJson(singleRunDocument(*json, request, end, verdict ? &*verdict : nullptr));
     } else {

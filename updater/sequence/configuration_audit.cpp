@@ -5,6 +5,7 @@
 #include "configurator/compare/diff_document.h"
 #include "configurator/lang/default_lang.h"
 #include "updater/sequence/auto_sequence.h"
+#include "updater/sequence/update_account.h"
 
 #include <QDir>
 
@@ -57,6 +58,13 @@ QJsonArray AuditVerdict::entries() const {
         doc.add(QStringLiteral("summary"), summary(), {{QStringLiteral("differences"), QJsonValue::Null}});
     }
     return doc.toJson().value(QStringLiteral("entries")).toArray();
+}
+
+void AuditVerdict::writeTo(UpdateAccount &account) const {
+    for (const QString &line : differenceLines())
+        account.write(QStringLiteral("Audit: ") + line);
+    account.write(QStringLiteral("Audit: ") + summary());
+    account.flush();
 }
 
 QString expectedImageFault(const QString &path) {

@@ -9,6 +9,8 @@
 
 namespace ser48260 {
 
+class UpdateAccount;
+
 // What a device's configuration memory holds against the image it should hold, in the words of
 // --diff, read from the image to the device.
 struct AuditVerdict {
@@ -29,6 +31,8 @@ struct AuditVerdict {
     // The verdict's entries of a result document: the comparison's (each difference, note and
     // what was not compared, then the summary), or the one that says why nothing was compared.
     QJsonArray entries() const;
+    // Each difference and the summary into the run's log, as "Audit: ..." lines.
+    void writeTo(UpdateAccount &account) const;
 };
 
 // Why the image at `path` cannot be what a device is compared with, or empty.
