@@ -44,9 +44,10 @@ QJsonValue auditObject(const DeviceOutcome &o) {
         return QJsonValue::Null;
     const ser48260::AuditVerdict &v = *o.audit;
     return QJsonObject{
-        {QStringLiteral("result"), v.same()       ? QStringLiteral("same")
-                                   : v.compared() ? QStringLiteral("different")
-                                                  : QStringLiteral("not compared")},
+        // Memory that holds no configuration differs from any image.
+        {QStringLiteral("result"), v.same()                   ? QStringLiteral("same")
+                                   : v.imageFault.isEmpty() ? QStringLiteral("different")
+                                                              : QStringLiteral("not compared")},
         {QStringLiteral("text"), v.same() ? v.summary() : v.differenceLines().join(QStringLiteral("; "))},
         {QStringLiteral("entries"), v.entries()},
     };
