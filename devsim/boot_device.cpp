@@ -46,6 +46,8 @@ QList<OutAction> BootDevice::handleFrame(QByteArrayView frame) {
     if (m_faults.loseFrame.contains(n))
         return {};
 
+    if (p.error == FrameError::None)
+        ++m_byCommand[p.frame.command];
     const QByteArray honest = answer(p);
     const QByteArray reply = FaultPlan::apply(m_faults.faultFor(n), honest);
     QList<OutAction> out;

@@ -5,6 +5,7 @@
 #include "devsim/fault_plan.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 
 // What a connection does next with the answer to one frame.
@@ -31,6 +32,8 @@ public:
 
     int framesReceived() const { return m_frames; }
     int framesRefused() const { return m_refused; }
+    // The well-formed frames answered, by command: what a host asked to read, write and erase.
+    int framesOf(quint8 command) const { return m_byCommand.value(command); }
 
 private:
     QByteArray answer(const boot::ParsedFrame &p);
@@ -41,4 +44,5 @@ private:
     bool m_verbose = false;
     int m_frames = 0;
     int m_refused = 0;
+    QHash<quint8, int> m_byCommand;
 };

@@ -21,7 +21,8 @@ bool SimOptions::parse(const QStringList &arguments, QString *error) {
         "Simulates the converter's boot loader on a pseudo-terminal (its path is the first line "
         "printed) and optionally on a TCP port. Frames are numbered from 1 in the order "
         "received. Commands on standard input: dump | dump program|external FILE [START END] "
-        "| stats | opens (how often a host opened the pseudo-terminal or connected) | quit."));
+        "| stats | frames (the well-formed ones answered, by kind: read, write, erase) | opens (how often a host "
+        "opened the pseudo-terminal or connected) | quit."));
     p.addHelpOption();
     const QCommandLineOption versionOpt(QStringLiteral("version"),
                                         QStringLiteral("Displays version information."));

@@ -96,6 +96,12 @@ QString SimServer::command(const QString &line) {
         return QStringLiteral("stats frames %1 refused %2")
             .arg(m_device.framesReceived())
             .arg(m_device.framesRefused());
+    // What a host asked of the memory: a read-only host sends no write or erase.
+    if (w[0] == u"frames")
+        return QStringLiteral("frames read %1 write %2 erase %3")
+            .arg(m_device.framesOf(boot::CmdRead))
+            .arg(m_device.framesOf(boot::CmdWrite))
+            .arg(m_device.framesOf(boot::CmdErase));
     // Whether a host reached the device at all, frames or none.
     if (w[0] == u"opens") {
         const int ptyOpens = m_pty ? m_pty->hostOpens() : 0;

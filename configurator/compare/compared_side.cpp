@@ -85,8 +85,12 @@ std::optional<ComparedSide> readComparedSide(const QString &path, QString *why) 
         *why = unreadable;
         return std::nullopt;
     }
+    return comparedSideOfImage(path, *bytes, why);
+}
+
+std::optional<ComparedSide> comparedSideOfImage(const QString &path, const QByteArray &bytes, QString *why) {
     QStringList errors;
-    const auto configuration = readConfigurationImages({*bytes}, &errors);
+    const auto configuration = readConfigurationImages({bytes}, &errors);
     if (!configuration)
         return refuse(why, path, QStringLiteral("not a configuration image: %1").arg(reasons(errors)));
     return ofRecovered(path, *configuration);

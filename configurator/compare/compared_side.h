@@ -30,6 +30,11 @@ struct ComparedSide {
 // is neither, or a file of the folder is not XML; why names the path and the reason.
 std::optional<ComparedSide> readComparedSide(const QString &path, QString *why);
 
+// What image bytes hold (a bank.bin or bank2.bin, also read back from a device with erased bytes
+// after it), named `path` in the comparison. Nothing when they hold no configuration; why says
+// the reason.
+std::optional<ComparedSide> comparedSideOfImage(const QString &path, const QByteArray &bytes, QString *why);
+
 // The folder's configuration as the image would hold it: built by the image's builder and read
 // back by the recovery, so the image's fallbacks, low-order bytes and switched-off fields count
 // as the device sees them. Its "Device_Type" stays the folder's. Nothing, with why, when the

@@ -101,6 +101,18 @@ QString differenceLine(const Difference &d) {
     return {};
 }
 
+QString differenceSummary(int n) {
+    return n == 0 ? QStringLiteral("same")
+                  : (n == 1 ? QStringLiteral("1 difference") : QStringLiteral("%1 differences").arg(n));
+}
+
+void addDifferences(ResultDocument &doc, const ConfigurationDiff &diff) {
+    for (const Difference &d : diff.entries)
+        doc.add(kindName(d.kind), differenceLine(d), facts(d));
+    const int n = diff.differenceCount();
+    doc.add(QStringLiteral("summary"), differenceSummary(n), {{QStringLiteral("differences"), n}});
+}
+
 ResultDocument compareAndReport(const QString &program, const QString &programVersion, const QString &pathA,
                                 const QString &pathB, const QStringList &table) {
     ResultDocument doc(program, programVersion, QStringLiteral("diff"));
@@ -121,14 +133,8 @@ ResultDocument compareAndReport(const QString &program, const QString &programVe
         return doc;
     }
     const ConfigurationDiff diff = compareConfigurations(*a, *b, table);
-    for (const Difference &d : diff.entries)
-        doc.add(kindName(d.kind), differenceLine(d), facts(d));
-    const int n = diff.differenceCount();
-    doc.add(QStringLiteral("summary"),
-            n == 0 ? QStringLiteral("same")
-                   : (n == 1 ? QStringLiteral("1 difference") : QStringLiteral("%1 differences").arg(n)),
-            {{QStringLiteral("differences"), n}});
-    if (n == 0)
+    addDifferences(doc, diff);
+    if (diff.same())
         doc.setExit(DiffExit::Same, QStringLiteral("same"));
     else
         doc.setExit(DiffExit::Different, QStringLiteral("different"));

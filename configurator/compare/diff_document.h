@@ -17,6 +17,13 @@ inline constexpr int Unreadable = 2;
 // Dimension 4 -> 6", "rpdodef.xml 0x1a6: added, Dimension 8, ...".
 QString differenceLine(const Difference &d);
 
+// "same", "1 difference", "3 differences".
+QString differenceSummary(int differences);
+
+// The comparison's entries in `doc`: one for each difference, note and what was not compared,
+// with the facts of each, then the summary.
+void addDifferences(ResultDocument &doc, const ConfigurationDiff &diff);
+
 // A against B read, compared and written as one result: an entry for each difference, note and
 // what was not compared, then the summary ("same", "3 differences"); a side that cannot be read
 // gives an "unreadable" entry for it and the exit code 2. Labels from the string table `table`.

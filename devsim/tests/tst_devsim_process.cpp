@@ -135,6 +135,7 @@ void TestDevsimProcess::read_write_erase_over_pty() {
     QVERIFY2(sim.dump("program", part, 0x4000, 0x40FF), qPrintable(sim.errorText()));
     QCOMPARE(fileBytes(part), fw + QByteArray(128, char(0xFF)));
     QCOMPARE(sim.command("stats"), QString("stats frames 7 refused 1"));
+    QCOMPARE(sim.command("frames"), QString("frames read 3 write 2 erase 1")); // the spoiled one is none
     QCOMPARE(sim.stop(), 0);
 }
 

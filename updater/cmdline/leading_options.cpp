@@ -18,6 +18,7 @@ constexpr OptionSpec optionSpecs[] = {
     {"--fleet", true, true},        {"--parallel", true, true}, {"--report", true, true},
     {"--read-config", true, false}, {"--backup", true, false},  {"--waves", true, true},
     {"--max-failures", true, true}, {"--resume", true, true},   {"--json", false, false},
+    {"--audit", false, false},
 };
 
 const OptionSpec *findOption(const QString &arg, OptionSet accepted) {
@@ -95,6 +96,8 @@ LeadingOptions takeLeadingOptions(QStringList &args, OptionSet accepted) {
             o.backupFolder = value;
         } else if (name == QLatin1String("--json")) {
             o.json = true;
+        } else if (name == QLatin1String("--audit")) {
+            o.audit = true;
         } else if (name == QLatin1String("--resume")) {
             o.resumeReport = value;
         } else if (name == QLatin1String("--max-failures")) {

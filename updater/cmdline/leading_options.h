@@ -25,6 +25,7 @@ struct LeadingOptions {
     std::optional<DeviceShare> maxFailures;
     QString resumeReport; // --resume: the report whose devices that ended well are left out
     bool json = false;    // one JSON document on standard output in place of the lines
+    bool audit = false;   // --audit: read the configuration memory and compare, write nothing
     // Why the options cannot be used, or empty. A usage error: nothing is opened or sent.
     QString problem;
 };

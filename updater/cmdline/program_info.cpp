@@ -22,7 +22,10 @@ const char *const copyOptionsText =
     "  --backup DIR  before anything is written, copy the configuration memory into\n"
     "                DIR/config.bin and, with FW, the firmware memory into\n"
     "                DIR/firmware.bin; DIR is made when missing. If the copy fails,\n"
-    "                nothing is written and the run ends with exit status 3\n";
+    "                nothing is written and the run ends with exit status 3\n"
+    "  --audit       read the device's configuration memory, write nothing, and compare\n"
+    "                what it holds with the image it should hold, field by field (the\n"
+    "                differences from the image to the device); runs without a window\n";
 
 const char *const infoOptionsText = "  --help        show this help and exit\n"
                                     "  --version     show the version and exit\n";
@@ -44,7 +47,8 @@ const char *const exitStatusText =
     "  4  the command line cannot be used: it asks for no update, a token is not FW,\n"
     "     FR, PW, PR or NO, or the device, an image, the project folder or --log is\n"
     "     not what it must be (nothing was opened)\n"
-    "  5  the run was stopped before it ended (its window closed)\n";
+    "  5  the run was stopped before it ended (its window closed)\n"
+    "  6  --audit: the device holds another configuration than the image\n";
 
 } // namespace
 
@@ -52,6 +56,7 @@ QString serUpdateHelpText() {
     return QStringLiteral("Usage: Ser_48260_Update %1 PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE FOLDER\n")
                .arg(leadingOptionsUsage()) +
            QStringLiteral("   or: Ser_48260_Update [--log FILE] [--log-frames] --read-config FILE PORT\n"
+                          "   or: Ser_48260_Update [--json] [--log FILE] [--log-frames] --audit PORT FOLDER\n"
                           "   or: Ser_48260_Update\n"
                           "Writes the firmware and the configuration image into the converter through its\n"
                           "serial boot loader, and reads each back to compare when asked.\n"
@@ -79,6 +84,9 @@ QString tcpUpdateHelpText() {
                "[--resume REPORT] [--report FILE] [--json] [--log FOLDER] [--log-frames] [--backup DIR] "
                "FW|NO FR|NO PW|NO PR|NO FIRMWARE IMAGE\n"
                "   or: TCP_48260_Update [--log FILE] [--log-frames] --read-config FILE ADDRESS PORT\n"
+               "   or: TCP_48260_Update [--json] [--log FILE] [--log-frames] --audit ADDRESS PORT IMAGE\n"
+               "   or: TCP_48260_Update --fleet LIST --audit [--parallel N] [--report FILE] [--json] [--log FOLDER] "
+               "[--log-frames] [IMAGE]\n"
                "Writes the firmware and the parameter image into the converter over Ethernet,\n"
                "and reads each back to compare when asked; with --fleet, into every device of a list.\n"
                "\n"
@@ -101,7 +109,9 @@ QString tcpUpdateHelpText() {
                "                (port 2007 when left out), then optionally its CONFIG: a\n"
                "                configuration folder or a bank2.bin, relative to LIST's folder\n"
                "                (IMAGE for the lines without one); without a window; with --log\n"
-               "                the account of each device goes to a file of its own in FOLDER\n"
+               "                the account of each device goes to a file of its own in FOLDER;\n"
+               "                with --audit, each device is compared with its line's CONFIG, or\n"
+               "                with IMAGE for the lines without one\n"
                "  --parallel N  with --fleet, at most N devices at once (8)\n"
                "  --waves SIZES with --fleet, run in waves whose sizes are running totals of the\n"
                "                list, each a number or a percentage: 1,10%,100%\n"
@@ -115,8 +125,9 @@ QString tcpUpdateHelpText() {
                "                with --fleet, write every device's outcome to FILE at the end: JSON\n"
                "                when FILE ends in .json, else CSV\n") +
            QLatin1String(infoOptionsText) + QLatin1String(unattendedText) + QLatin1String(exitStatusText) +
-           QStringLiteral("  6  with --fleet: at least one device did not end 0, or the report could not be\n"
-                          "     written (an older one is left as it was); Ctrl+C or SIGTERM exits 5\n");
+           QStringLiteral("     with --fleet: at least one device did not end 0 (with --audit: was not\n"
+                          "     the same), or the report could not be written (an older one is left as\n"
+                          "     it was); Ctrl+C or SIGTERM exits 5\n");
 }
 
 QStringList usageForms(const QString &help) {
@@ -133,16 +144,18 @@ QString usageText(UpdateEntry entry) {
     QStringList forms;
     switch (entry) {
     case UpdateEntry::Serial:
-        forms = usageForms(serUpdateHelpText()).mid(0, 2);
+        forms = usageForms(serUpdateHelpText()).mid(0, 3);
         break;
     case UpdateEntry::Ethernet: {
         const QStringList all = usageForms(tcpUpdateHelpText());
-        forms = QStringList{all.value(0), all.value(2)};
+        forms = QStringList{all.value(0), all.value(2), all.value(3)};
         break;
     }
-    case UpdateEntry::Fleet:
-        forms = usageForms(tcpUpdateHelpText()).mid(1, 1);
+    case UpdateEntry::Fleet: {
+        const QStringList all = usageForms(tcpUpdateHelpText());
+        forms = QStringList{all.value(1), all.value(4)};
         break;
+    }
     }
     return QStringLiteral("Usage: ") + forms.join(QStringLiteral("\n   or: "));
 }

@@ -73,6 +73,8 @@ QList<RunFile> filesRead(const UpdateRequest &r) {
         if (r.Do_PW && !r.projectFile().isEmpty())
             files.append({r.projectFile(), QStringLiteral("configuration image")});
     }
+    if (r.mode() == UpdateRequest::Mode::Audit && !r.projectFile().isEmpty())
+        files.append({r.projectFile(), QStringLiteral("configuration image")});
     if (!r.options.fleetFile.isEmpty())
         files.append({r.options.fleetFile, QStringLiteral("--fleet list")});
     if (!r.options.resumeReport.isEmpty())

@@ -15,8 +15,8 @@ struct RunFile {
     bool folder = false; // a folder the run makes or fills; two of them may be one
 };
 
-// What the run reads: the firmware image with FW, the configuration image with PW, a fleet's
-// list and the report it resumes.
+// What the run reads: the firmware image with FW, the configuration image with PW or --audit, a
+// fleet's list and the report it resumes.
 QList<RunFile> filesRead(const UpdateRequest &request);
 // What the run writes: --log, --read-config, --report and the --backup folder with its copies.
 // A fleet's copies and logs lie in a folder per device: fleetDevices names those folders once the

@@ -23,12 +23,38 @@ bool asksForFleet(const LeadingOptions &o) {
            o.maxFailures || !o.resumeReport.isEmpty();
 }
 
+// The audit's line: the device as the update line names it, then the image it should hold.
+void readAuditLine(const QStringList &args, UpdateRequest &r) {
+    const int device = r.entry == UpdateEntry::Serial ? 1 : r.entry == UpdateEntry::Ethernet ? 2 : 0;
+    r.Port_Arg = args.value(0);
+    const QString image = args.value(device);
+    switch (r.entry) {
+    case UpdateEntry::Serial:
+        r.endpoint = UpdateEndpoint::serial(r.Port_Arg);
+        r.Project_Folder = folderWithSeparator(image);
+        break;
+    case UpdateEntry::Ethernet:
+        r.tcpPortText = args.value(1);
+        readTcpEndpoint(r.Port_Arg, r.tcpPortText, r.endpoint, &r.endpointFault);
+        if (!image.isEmpty())
+            r.setProjectImage(image);
+        break;
+    case UpdateEntry::Fleet:
+        r.Port_Arg.clear();
+        if (!image.isEmpty())
+            r.setProjectImage(image);
+        break;
+    }
+}
+
 } // namespace
 
 UpdateRequest::Mode UpdateRequest::mode() const {
     // An option the program does not know means the line was not meant for it.
     if (!options.problem.isEmpty())
         return Mode::Nothing;
+    if (options.audit)
+        return Mode::Audit;
     // A read never writes: an update asked beside it is a line not understood.
     if (!options.readConfigFile.isEmpty())
         return Do_FW || Do_PW || Port_Arg.isEmpty() ? Mode::Nothing : Mode::ReadConfig;
@@ -65,8 +91,12 @@ UpdateRequest readUpdateRequest(const QStringList &argsIn, OptionSet program) {
     r.Arg_Count = int(args.size());
     // A copy into a file has nothing to show, not even a usage error; a fleet has no window.
     r.Unattended = r.options.unattended || !r.options.readConfigFile.isEmpty() || r.options.json ||
-                   r.entry == UpdateEntry::Fleet;
+                   r.options.audit || r.entry == UpdateEntry::Fleet;
     r.backupFolder = r.options.backupFolder;
+    if (r.options.audit) {
+        readAuditLine(args, r);
+        return r;
+    }
 
     // A fleet's line is the Ethernet one without its device.
     const QStringList positional = r.entry == UpdateEntry::Fleet ? QStringList{QString(), QString()} + args : args;

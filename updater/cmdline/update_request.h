@@ -23,7 +23,8 @@ struct UpdateRequest {
         Manual,    // no arguments: the manual panel
         Automatic, // "FW" or "PW" asked: the automatic sequence
         Nothing,   // arguments that ask for no write: error message, exit
-        ReadConfig // --read-config FILE and the device alone: a copy of the configuration memory
+        ReadConfig, // --read-config FILE and the device alone: a copy of the configuration memory
+        Audit       // --audit: the configuration memory read and compared with an image
     };
 
     UpdateEntry entry = UpdateEntry::Serial;
@@ -52,6 +53,8 @@ struct UpdateRequest {
     LeadingOptions options;
 
     Mode mode() const;
+    // Only reads the device: nothing is erased or written.
+    bool readsOnly() const { return mode() == Mode::ReadConfig || mode() == Mode::Audit; }
     // The link the device is reached over, which decides the configuration image it takes.
     DeviceProfiles::Link link() const {
         return entry == UpdateEntry::Serial ? DeviceProfiles::Link::Serial : DeviceProfiles::Link::Ethernet;
@@ -84,7 +87,9 @@ inline constexpr const char *firmwareBackupName = "firmware.bin";
 
 // Reads already split arguments (without the program name): the options, then the positional
 // arguments of the program's line. The Ethernet updater's line is a fleet's when it names
-// --fleet or an option only a fleet takes. Nothing is judged here beyond what reading needs.
+// --fleet or an option only a fleet takes. With --audit the line is the device and the image
+// it should hold (a fleet's: the image for the lines without one, or nothing). Nothing is
+// judged here beyond what reading needs.
 UpdateRequest readUpdateRequest(const QStringList &args, OptionSet program = OptionSet::Serial);
 
 } // namespace ser48260

@@ -21,6 +21,10 @@ QString outcomeLine(const DeviceOutcome &outcome) {
         return QStringLiteral("%1  CONFIG : Error  %2").arg(name, outcome.image.errors.join(QStringLiteral("; ")));
     if (outcome.notStarted())
         return QStringLiteral("%1  not started").arg(name);
+    if (outcome.audit)
+        return outcome.audit->same() ? QStringLiteral("%1  same").arg(name)
+                                     : QStringLiteral("%1  differs: %2")
+                                           .arg(name, outcome.audit->differenceLines().join(QStringLiteral("; ")));
     return QStringLiteral("%1  INIT : %2  FIRMWARE : %3  PROJECT : %4")
         .arg(name, ser48260::initStatusText(outcome.init).text, ser48260::firmStatusText(outcome.firmware).text,
              ser48260::projStatusText(outcome.project).text);

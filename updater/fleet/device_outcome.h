@@ -2,9 +2,12 @@
 
 #include "updater/fleet/device_image.h"
 #include "updater/fleet/device_list.h"
+#include "updater/sequence/configuration_audit.h"
 
 #include <QJsonObject>
 #include <QStringList>
+
+#include <optional>
 
 namespace tcp48260 {
 
@@ -18,6 +21,7 @@ struct DeviceOutcome {
     int retries = 0;
     int wave = 0;          // from 1; 0 for a device this run does not contact
     QStringList problems;  // the reasons beyond the statuses, as they came
+    std::optional<ser48260::AuditVerdict> audit; // an audit's, once the device was read
     // Ended well in the report resumed: not contacted; its entry there is carried over.
     QJsonObject earlier;
 
@@ -30,7 +34,8 @@ struct DeviceOutcome {
 };
 
 // "ADDRESS:PORT  INIT : ...  FIRMWARE : ...  PROJECT : ..." in the window's words; for a device
-// not contacted, why not.
+// not contacted, why not; for one audited, "ADDRESS:PORT  same" or "ADDRESS:PORT  differs: "
+// and the differences.
 QString outcomeLine(const DeviceOutcome &outcome);
 
 } // namespace tcp48260

@@ -38,6 +38,21 @@ QByteArray csvField(const QString &text) {
     return bytes;
 }
 
+// What an audited device holds against its image; null for a device that was not read.
+QJsonValue auditObject(const DeviceOutcome &o) {
+    if (!o.audit)
+        return QJsonValue::Null;
+    const ser48260::AuditVerdict &v = *o.audit;
+    return QJsonObject{
+        // Memory that holds no configuration differs from any image.
+        {QStringLiteral("result"), v.same()                   ? QStringLiteral("same")
+                                   : v.imageFault.isEmpty() ? QStringLiteral("different")
+                                                              : QStringLiteral("not compared")},
+        {QStringLiteral("text"), v.same() ? v.summary() : v.differenceLines().join(QStringLiteral("; "))},
+        {QStringLiteral("entries"), v.entries()},
+    };
+}
+
 } // namespace
 
 QJsonObject deviceEntry(const DeviceOutcome &o) {
@@ -70,15 +85,18 @@ QJsonObject deviceEntry(const DeviceOutcome &o) {
         {QStringLiteral("wave"), o.wave},
         {QStringLiteral("errors"), QJsonArray::fromStringList(o.refused() ? o.image.errors : o.problems)},
         {QStringLiteral("warnings"), QJsonArray::fromStringList(o.image.warnings)},
+        {QStringLiteral("audit"), auditObject(o)},
         {QStringLiteral("earlier"), false},
     };
 }
 
 QJsonObject fleetDocument(const FleetFacts &facts, const QList<DeviceOutcome> &outcomes) {
+    const QString ended = facts.exitCode != 0 ? QStringLiteral("failed")
+                          : facts.audit       ? QStringLiteral("same")
+                                              : QStringLiteral("updated");
     QJsonObject doc = ser48260::resultEnvelope(QStringLiteral("TCP_48260_Update"), facts.programVersion,
-                                               QStringLiteral("fleet"), facts.exitCode,
-                                               facts.exitCode == 0 ? QStringLiteral("updated")
-                                                                   : QStringLiteral("failed"));
+                                               QStringLiteral("fleet"), facts.exitCode, ended);
+    doc.insert(QStringLiteral("audit"), facts.audit);
     doc.insert(QStringLiteral("list"), QDir::toNativeSeparators(facts.list));
     doc.insert(QStringLiteral("start"), stamp(facts.started));
     doc.insert(QStringLiteral("end"), stamp(facts.ended));
@@ -121,7 +139,10 @@ QJsonObject fleetDocument(const FleetFacts &facts, const QList<DeviceOutcome> &o
 }
 
 QByteArray reportCsv(const QJsonObject &document) {
-    QByteArray csv = "device,init,firmware,project,exit code,seconds,retries,firmware sha256,image sha256\r\n";
+    // An audit's rows say what each device holds; an update's stay as they were.
+    const bool audit = document.value(QStringLiteral("audit")).toBool();
+    QByteArray csv = "device,init,firmware,project,exit code,seconds,retries,firmware sha256,image sha256";
+    csv += audit ? ",audit\r\n" : "\r\n";
     const QString firmware = document.value(QStringLiteral("firmware")).toObject().value(QStringLiteral("sha256")).toString();
     for (const QJsonValue &value : document.value(QStringLiteral("entries")).toArray()) {
         const QJsonObject e = value.toObject();
@@ -135,8 +156,10 @@ QByteArray reportCsv(const QJsonObject &document) {
                (exit.isDouble() ? QByteArray::number(exit.toInt()) : QByteArray()) + ',' +
                QByteArray::number(e.value(QStringLiteral("seconds")).toDouble(), 'f', 1) + ',' +
                QByteArray::number(e.value(QStringLiteral("retries")).toInt()) + ',' + firmware.toLatin1() + ',' +
-               e.value(QStringLiteral("image")).toObject().value(QStringLiteral("sha256")).toString().toLatin1() +
-               "\r\n";
+               e.value(QStringLiteral("image")).toObject().value(QStringLiteral("sha256")).toString().toLatin1();
+        if (audit)
+            csv += ',' + csvField(e.value(QStringLiteral("audit")).toObject().value(QStringLiteral("text")).toString());
+        csv += "\r\n";
     }
     return csv;
 }

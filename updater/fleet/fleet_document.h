@@ -20,6 +20,7 @@ struct FleetFacts {
     QString maxFailures; // as given, or empty
     bool stoppedByFailures = false;
     QString resumed; // the report resumed, or empty
+    bool audit = false; // --audit: the devices were read and compared, nothing written
     int exitCode = 0;
 };
 

@@ -96,12 +96,18 @@ bool FleetImages::prepare(const QList<FleetDevice> &devices, const ser48260::Upd
                           const QString &listShown, QString *problem) {
     m_images.clear();
     QStringList faults;
-    const FileDigest commandLine = update.Do_PW ? digestOf(update.projectFile()) : FileDigest{};
-    const std::optional<quint32> commandLineIp = update.Do_PW ? ipOfFile(update.projectFile()) : std::nullopt;
+    const bool audit = update.mode() == ser48260::UpdateRequest::Mode::Audit;
+    const bool commandLineImage = (update.Do_PW || audit) && !update.projectFile().isEmpty();
+    const FileDigest commandLine = commandLineImage ? digestOf(update.projectFile()) : FileDigest{};
+    const std::optional<quint32> commandLineIp = commandLineImage ? ipOfFile(update.projectFile()) : std::nullopt;
     for (const FleetDevice &device : devices) {
         DeviceImage image;
-        if (!update.Do_PW) {
+        if (!update.Do_PW && !audit) {
             // Nothing of a configuration is written, so nothing of it is looked at.
+        } else if (device.config.isEmpty() && !commandLineImage) {
+            faults << QStringLiteral("Error!!! %1: no CONFIG to audit the device against, and no IMAGE for the "
+                                     "lines without one")
+                          .arg(lineWords(listShown, device.line));
         } else if (device.config.isEmpty()) {
             image.source = DeviceImage::Source::CommandLine;
             image.file = commandLine;
@@ -120,7 +126,8 @@ bool FleetImages::prepare(const QList<FleetDevice> &devices, const ser48260::Upd
             image.file = digestOf(device.configPath);
             image.ipAddress = ipOfFile(device.configPath);
         }
-        if (image.ipAddress && *image.ipAddress != device.endpoint.address)
+        // An audit moves nothing: a device that should have moved shows as a difference.
+        if (!audit && image.ipAddress && *image.ipAddress != device.endpoint.address)
             image.warnings << QStringLiteral("warning: its new IP address %1 is not the %2 this line reaches: the "
                                              "device will move")
                                   .arg(numericIPv4Text(*image.ipAddress), device.endpoint.host());

@@ -15,9 +15,10 @@ namespace tcp48260 {
 // configuration, and live as long as this object.
 class FleetImages {
 public:
-    // Fills images() in the list's order. False for what the list itself gets wrong, each fault
-    // naming its line in `problem`: an image for the other generation, a folder that is no
-    // configuration, two devices given one IP address. A folder whose check has errors is no
+    // Fills images() in the list's order (for an audit, the images the devices should hold).
+    // False for what the list itself gets wrong, each fault naming its line in `problem`: an
+    // image for the other generation, a folder that is no configuration, two devices given one
+    // IP address, a device an audit has no image for. A folder whose check has errors is no
     // such fault: its device carries the errors and the others go on.
     bool prepare(const QList<FleetDevice> &devices, const ser48260::UpdateRequest &update, const QString &listShown,
                  QString *problem);

@@ -162,6 +162,7 @@ int runFleet(const ser48260::UpdateRequest &update, const QStringList &arguments
     facts.maxFailures = options.maxFailures ? options.maxFailures->text() : QString();
     facts.stoppedByFailures = fleet.stoppedByFailures();
     facts.resumed = options.resumeReport;
+    facts.audit = options.audit;
     facts.exitCode = code;
     if (code == fleet_exit::Cancelled) {
         report.discard(); // a cut-off account would read as a whole one

@@ -121,11 +121,18 @@ void FleetRun::sequenceEnded(int index) {
     outcome.firmware = sequence->Firm_Status();
     outcome.project = sequence->Proj_Status();
     outcome.exitCode = sequence->exitCode();
+    if (m_update.mode() == ser48260::UpdateRequest::Mode::Audit && outcome.exitCode == ser48260::exit_code::Ok) {
+        outcome.audit = ser48260::auditConfiguration(outcome.image.file.path, sequence->heldConfiguration());
+        outcome.exitCode = outcome.audit->exitCode();
+    }
     outcome.seconds = double(m_clocks[size_t(index)].elapsed()) / 1000.0;
     if (sequence->link())
         outcome.retries = sequence->link()->retries.load();
-    if (std::shared_ptr<ser48260::UpdateAccount> account = std::move(m_accounts[size_t(index)]))
+    if (std::shared_ptr<ser48260::UpdateAccount> account = std::move(m_accounts[size_t(index)])) {
+        if (outcome.audit)
+            outcome.audit->writeTo(*account);
         FleetLogs::end(*account, outcome.exitCode);
+    }
     --m_active;
     // Its link thread and socket go now, not at the end of the fleet; not from inside its own signal.
     sequence.release()->deleteLater();

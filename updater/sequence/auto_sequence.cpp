@@ -91,17 +91,20 @@ void AutoSequence::Auto_Update() {
     m_firmwareStatus = m_args.Do_FW ? Waiting : notUsed;
     m_projectStatus = m_args.Do_PW ? Waiting : notUsed;
     planCopies();
-    if (m_args.mode() == UpdateRequest::Mode::ReadConfig) {
+    if (m_args.readsOnly()) {
         m_projectStatus = Waiting;
         m_projectAtStart = Waiting;
-        note(QStringLiteral("Read of the configuration memory on %1 into %2")
-                 .arg(m_args.Port_Arg, QDir::toNativeSeparators(m_args.options.readConfigFile)));
-    }
-    if (m_args.mode() != UpdateRequest::Mode::ReadConfig)
+        note(m_args.mode() == UpdateRequest::Mode::Audit
+                 ? QStringLiteral("Audit of the configuration memory on %1 against %2")
+                       .arg(m_args.Port_Arg, QDir::toNativeSeparators(m_args.projectFile()))
+                 : QStringLiteral("Read of the configuration memory on %1 into %2")
+                       .arg(m_args.Port_Arg, QDir::toNativeSeparators(m_args.options.readConfigFile)));
+    } else {
         m_projectAtStart = m_projectStatus;
+    }
     m_firmwareAtStart = m_firmwareStatus;
     Show_Status();
-    if (m_args.mode() != UpdateRequest::Mode::ReadConfig)
+    if (!m_args.readsOnly())
         note(QStringLiteral("Automatic update on %1: firmware %2%3, project %4%5")
                  .arg(m_args.Port_Arg, m_args.Do_FW ? QStringLiteral("write") : QStringLiteral("no"),
                       m_args.Do_FR ? QStringLiteral(" and read back") : QString(),
@@ -400,7 +403,7 @@ void AutoSequence::End() {
         m_initStatus = init_status::Ok;
         Show_Status();
     }
-    if (m_args.mode() == UpdateRequest::Mode::ReadConfig)
+    if (m_args.readsOnly())
         note(QStringLiteral("Read ends: INIT : %1  PROJECT : %2  (exit code %3)")
                  .arg(initStatusText(m_initStatus).text, projStatusText(m_projectStatus).text)
                  .arg(exitCode()));

@@ -29,12 +29,14 @@ struct AutoSettings {
 // Exit codes of a program that ran the sequence.
 namespace exit_code {
 constexpr int Ok = 0, NotFound = 1, firmwareFailed = 2, projectFailed = 3, nothingAsked = 4, Closed = 5;
+// --audit: the device was read and holds another configuration than its image.
+constexpr int differs = 6;
 }
 
 // The automatic update: opens the port, writes the firmware and the configuration image, reads
 // each back when asked and compares. Runs on the caller's event loop, with or without a window.
 // With a backup folder it first copies the memories it will write there; with --read-config it
-// only copies the configuration memory into a file.
+// only copies the configuration memory into a file, with --audit only reads it.
 class AutoSequence : public QObject {
     Q_OBJECT
 public:
@@ -70,6 +72,8 @@ public:
     // The read-back file being filled; empty while none is.
     QString readbackFile() const { return m_readback; }
     QTimer *T_Auto() const { return m_tAuto; }
+    // What an audit read of the configuration memory, the whole range; empty until it was read.
+    QByteArray heldConfiguration() const { return m_heldConfiguration; }
 
 Q_SIGNALS:
     void statusChanged(int init, int firm, int proj);
@@ -108,6 +112,7 @@ private:
     QList<Copy> m_copies;
     std::unique_ptr<QTemporaryFile> m_copyFile; // what the link fills before the target is written whole
     bool m_copyFailed = false;
+    QByteArray m_heldConfiguration;
     void planCopies();
     void startCopy();
     void afterCopyRead();

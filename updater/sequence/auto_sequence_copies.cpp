@@ -13,7 +13,8 @@ using namespace phase_status;
 
 void AutoSequence::planCopies() {
     m_copies.clear();
-    if (m_args.mode() == UpdateRequest::Mode::ReadConfig) {
+    // An audit keeps what it read; --read-config stores it.
+    if (m_args.readsOnly()) {
         m_copies.append({boot::projectRange, m_args.options.readConfigFile,
                          QStringLiteral("configuration memory"), &m_projectStatus, Ok});
         return;
@@ -32,7 +33,7 @@ void AutoSequence::planCopies() {
 // came, so a read cut short leaves no file that looks like a copy.
 void AutoSequence::startCopy() {
     if (m_copies.isEmpty()) {
-        if (m_args.mode() == UpdateRequest::Mode::ReadConfig)
+        if (m_args.readsOnly())
             End();
         else
             startFirmwarePhase();
@@ -54,9 +55,11 @@ void AutoSequence::startCopy() {
     m_copyFile->close(); // the link opens it by name on its own thread
     m_readback = m_copyFile->fileName();
     Q_EMIT progressChanged(0);
-    note(QStringLiteral("Copy of the %1 %2 to %3 into %4 starts")
-             .arg(copy.what, hexAddress(copy.range.start), hexAddress(copy.range.end),
-                  QDir::toNativeSeparators(copy.target)));
+    note(copy.target.isEmpty() ? QStringLiteral("Read of the %1 %2 to %3 starts")
+                                     .arg(copy.what, hexAddress(copy.range.start), hexAddress(copy.range.end))
+                               : QStringLiteral("Copy of the %1 %2 to %3 into %4 starts")
+                                     .arg(copy.what, hexAddress(copy.range.start), hexAddress(copy.range.end),
+                                          QDir::toNativeSeparators(copy.target)));
     m_link->File_Name = m_readback;
     if (m_link->Read_Prog_Mem(copy.range, 0) != Tarm_SER::Started) {
         copyFailed(QStringLiteral("The read of the %1 could not be started").arg(copy.what));
@@ -85,15 +88,20 @@ void AutoSequence::afterCopyRead() {
         return;
     }
     QString why;
-    if (!writeWholeFile(copy.target, bytes, &why)) {
+    if (copy.target.isEmpty()) {
+        m_heldConfiguration = bytes;
+    } else if (!writeWholeFile(copy.target, bytes, &why)) {
         copyFailed(QStringLiteral("The %1 could not be stored: %2").arg(copy.what, why));
         return;
     }
     m_copyFile.reset();
     m_readback.clear();
-    note(QStringLiteral("Copy of the %1 stored in %2 (%3 bytes)")
-             .arg(copy.what, QDir::toNativeSeparators(copy.target))
-             .arg(bytes.size()));
+    if (copy.target.isEmpty())
+        note(QStringLiteral("The %1 was read (%2 bytes)").arg(copy.what).arg(bytes.size()));
+    else
+        note(QStringLiteral("Copy of the %1 stored in %2 (%3 bytes)")
+                 .arg(copy.what, QDir::toNativeSeparators(copy.target))
+                 .arg(bytes.size()));
     *copy.status = copy.statusAfter;
     Show_Status();
     m_copies.removeFirst();

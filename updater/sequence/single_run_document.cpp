@@ -1,6 +1,7 @@
 #include "updater/sequence/single_run_document.h"
 
 #include "updater/sequence/auto_sequence.h"
+#include "updater/sequence/configuration_audit.h"
 #include "updater/sequence/file_digest.h"
 #include "updater/sequence/result_envelope.h"
 #include "updater/sequence/status_texts.h"
@@ -21,7 +22,9 @@ QJsonValue imageObject(bool sent, const QString &path) {
                        {QStringLiteral("size"), digest.size}};
 }
 
-QString outcomeWord(int exitCode) {
+QString outcomeWord(int exitCode, bool audit) {
+    if (audit && (exitCode == exit_code::Ok || exitCode == exit_code::differs))
+        return exitCode == exit_code::Ok ? QStringLiteral("same") : QStringLiteral("different");
     switch (exitCode) {
     case exit_code::Ok:
         return QStringLiteral("updated");
@@ -34,16 +37,19 @@ QString outcomeWord(int exitCode) {
 
 } // namespace
 
-QJsonObject singleRunDocument(const ResultProgram &program, const UpdateRequest &request, const SingleRunEnd &end) {
-    QJsonObject doc =
-        resultEnvelope(program.name, program.version, QStringLiteral("update"), end.exitCode, outcomeWord(end.exitCode));
+QJsonObject singleRunDocument(const ResultProgram &program, const UpdateRequest &request, const SingleRunEnd &end,
+                              const AuditVerdict *audit) {
+    const bool audits = request.mode() == UpdateRequest::Mode::Audit;
+    QJsonObject doc = resultEnvelope(program.name, program.version,
+                                     audits ? QStringLiteral("audit") : QStringLiteral("update"), end.exitCode,
+                                     outcomeWord(end.exitCode, audits));
     doc.insert(QStringLiteral("device"), request.deviceName());
     doc.insert(QStringLiteral("operations"), QJsonObject{{QStringLiteral("FW"), request.Do_FW},
                                                          {QStringLiteral("FR"), request.Do_FR},
                                                          {QStringLiteral("PW"), request.Do_PW},
                                                          {QStringLiteral("PR"), request.Do_PR}});
     doc.insert(QStringLiteral("firmware"), imageObject(request.Do_FW, request.Firmware_File));
-    doc.insert(QStringLiteral("image"), imageObject(request.Do_PW, request.projectFile()));
+    doc.insert(QStringLiteral("image"), imageObject(request.Do_PW || audits, request.projectFile()));
     doc.insert(QStringLiteral("seconds"), end.seconds);
     QJsonArray entries;
     const std::pair<const char *, QString> phases[] = {{"init", initStatusText(end.init).text},
@@ -58,6 +64,9 @@ QJsonObject singleRunDocument(const ResultProgram &program, const UpdateRequest 
         entries.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("problem")}, {QStringLiteral("text"), problem}});
     if (!end.stopped.isEmpty())
         entries.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("stopped")}, {QStringLiteral("text"), end.stopped}});
+    if (audit)
+        for (const QJsonValue &entry : audit->entries())
+            entries.append(entry);
     doc.insert(QStringLiteral("entries"), entries);
     return doc;
 }

@@ -22,8 +22,12 @@ struct SingleRunEnd {
     QString stopped;      // the stop line, or empty
 };
 
+struct AuditVerdict;
+
 // The single run's result document: the device, the images with their SHA-256, and one entry
-// a line the run prints without --json.
-QJsonObject singleRunDocument(const ResultProgram &program, const UpdateRequest &request, const SingleRunEnd &end);
+// a line the run prints without --json. An audit's ("command": "audit") adds its verdict's
+// entries when the device was read.
+QJsonObject singleRunDocument(const ResultProgram &program, const UpdateRequest &request, const SingleRunEnd &end,
+                              const AuditVerdict *audit = nullptr);
 
 } // namespace ser48260

@@ -84,8 +84,7 @@ QString stoppedLine(const QString &signalName, int initStatus, int firmStatus, i
     return QStringLiteral("stopped by signal %1 %2; the device may be partly written").arg(signalName, when);
 }
 
-int runUnattended(AutoSequence &sequence, QTextStream &out, QTextStream &err, bool terminal,
-                  StopSignals *stop, const ResultProgram *json, const UpdateRequest *request) {
+SingleRunEnd driveUnattended(AutoSequence &sequence, QTextStream &err, bool terminal, StopSignals *stop) {
     QStringList problems;
     QEventLoop loop;
     int code = exit_code::Closed;
@@ -155,20 +154,29 @@ int runUnattended(AutoSequence &sequence, QTextStream &out, QTextStream &err, bo
             sequence.account->flush();
         }
     }
-    if (json && request) {
-        const SingleRunEnd end{sequence.Init_Status(), sequence.Firm_Status(), sequence.Proj_Status(), code,
-                               double(clock.elapsed()) / 1000.0, problems, stopped};
+    return SingleRunEnd{sequence.Init_Status(), sequence.Firm_Status(), sequence.Proj_Status(), code,
+                        double(clock.elapsed()) / 1000.0, problems, stopped};
+}
+
+QStringList statusLines(const SingleRunEnd &end) {
+    QStringList lines{QStringLiteral("INIT : ") + initStatusText(end.init).text,
+                      QStringLiteral("FIRMWARE : ") + firmStatusText(end.firmware).text,
+                      QStringLiteral("PROJECT : ") + projStatusText(end.project).text};
+    if (!end.stopped.isEmpty())
+        lines << end.stopped;
+    return lines;
+}
+
+int runUnattended(AutoSequence &sequence, QTextStream &out, QTextStream &err, bool terminal,
+                  StopSignals *stop, const ResultProgram *json, const UpdateRequest *request) {
+    const SingleRunEnd end = driveUnattended(sequence, err, terminal, stop);
+    if (json && request)
         out << resultJson(singleRunDocument(*json, *request, end));
-        out.flush();
-        return code;
-    }
-    out << "INIT : " << initStatusText(sequence.Init_Status()).text << '\n'
-        << "FIRMWARE : " << firmStatusText(sequence.Firm_Status()).text << '\n'
-        << "PROJECT : " << projStatusText(sequence.Proj_Status()).text << '\n';
-    if (!stopped.isEmpty())
-        out << stopped << '\n';
+    else
+        for (const QString &line : statusLines(end))
+            out << line << '\n';
     out.flush();
-    return code;
+    return end.exitCode;
 }
 
 } // namespace ser48260

@@ -20,6 +20,12 @@ int runUnattended(AutoSequence &sequence, QTextStream &out, QTextStream &err, bo
                   StopSignals *stop = nullptr, const ResultProgram *json = nullptr,
                   const UpdateRequest *request = nullptr);
 
+// The run of runUnattended without its printing: what it ended with.
+SingleRunEnd driveUnattended(AutoSequence &sequence, QTextStream &err, bool terminal = false,
+                             StopSignals *stop = nullptr);
+// The lines an unattended run ends with: the three statuses, and the stop line when it was stopped.
+QStringList statusLines(const SingleRunEnd &end);
+
 // "stopped by signal SIGTERM during the firmware write; the device may be partly written"
 QString stoppedLine(const QString &signalName, int initStatus, int firmStatus, int projStatus);
 

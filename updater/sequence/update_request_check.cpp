@@ -5,6 +5,7 @@
 #include "updater/cmdline/run_files.h"
 #include "updater/link/port_node.h"
 #include "updater/link/regular_file.h"
+#include "updater/sequence/configuration_audit.h"
 #include "updater/sequence/update_files.h"
 
 #include <QDir>
@@ -87,6 +88,25 @@ int deviceArguments(UpdateEntry entry) {
     return 0;
 }
 
+// An audit reads the device and the image it should hold, nothing more: what an option would add
+// to it (a copy, a backup, a wave to stop before, a run to resume) has no place in it.
+QString auditLineProblem(const UpdateRequest &r, int device) {
+    const LeadingOptions &o = r.options;
+    const QStringList beside = {
+        o.readConfigFile.isEmpty() ? QString() : QStringLiteral("--read-config"),
+        o.backupFolder.isEmpty() ? QString() : QStringLiteral("--backup"),
+        o.waves.isEmpty() ? QString() : QStringLiteral("--waves"),
+        o.maxFailures ? QStringLiteral("--max-failures") : QString(),
+        o.resumeReport.isEmpty() ? QString() : QStringLiteral("--resume"),
+    };
+    for (const QString &option : beside)
+        if (!option.isEmpty())
+            return QStringLiteral("Error!!! %1 goes with an update, not with --audit").arg(option);
+    // A fleet's lines may each name their own image, so its IMAGE may be left out.
+    const bool fits = r.entry == UpdateEntry::Fleet ? r.Arg_Count <= 1 : r.Arg_Count == device + 1;
+    return fits ? QString() : usageText(r.entry);
+}
+
 // Why the line itself cannot be read, or empty.
 QString lineProblem(const UpdateRequest &r) {
     const QString usage = usageText(r.entry);
@@ -96,6 +116,8 @@ QString lineProblem(const UpdateRequest &r) {
         return QStringLiteral("Error!!! --parallel, --report, --waves, --max-failures and --resume need --fleet FILE\n") +
                usage;
     const int device = deviceArguments(r.entry);
+    if (r.options.audit)
+        return auditLineProblem(r, device);
     if (!r.options.readConfigFile.isEmpty()) {
         // The device alone: a token meant as an update must not pass unnoticed.
         if (r.Arg_Count != device || r.mode() != UpdateRequest::Mode::ReadConfig)
@@ -123,19 +145,28 @@ QString deviceProblem(const UpdateRequest &r) {
     return {};
 }
 
+// The configuration image and, for the serial updater, the project folder it lies in.
+QString configurationImageFault(const UpdateRequest &args) {
+    const QString folder = args.projectImage.isEmpty() ? folderFault(args.Project_Folder) : QString();
+    const QString image =
+        folder.isEmpty() ? imageFault(QStringLiteral("Configuration image"), args.projectFile(), boot::projectRange)
+                         : folder;
+    return image.isEmpty() ? linkImageFault(args) : image;
+}
+
 // Why the files an automatic update reads cannot serve it, one line each, or empty: the firmware
-// image when FW is asked; when PW is asked, the configuration image and, for the serial updater,
-// the project folder it lies in. Each image must be a readable regular file that fits its range.
+// image when FW is asked; when PW is asked, or an audit compares with it, the configuration image.
+// Each image must be a readable regular file that fits its range.
 QString updateFilesProblem(const UpdateRequest &args) {
     QStringList faults;
     if (args.Do_FW)
         faults << imageFault(QStringLiteral("Firmware image"), args.Firmware_File, boot::firmwareRange);
-    if (args.Do_PW) {
-        const QString folder = args.projectImage.isEmpty() ? folderFault(args.Project_Folder) : QString();
-        const QString image = folder.isEmpty() ? imageFault(QStringLiteral("Configuration image"),
-                                                            args.projectFile(), boot::projectRange)
-                                               : folder;
-        faults << (image.isEmpty() ? linkImageFault(args) : image);
+    // A fleet's audit without IMAGE compares each device with its own line's.
+    const bool audited = args.mode() == UpdateRequest::Mode::Audit &&
+                         (args.entry != UpdateEntry::Fleet || !args.projectImage.isEmpty());
+    if (args.Do_PW || audited) {
+        const QString image = configurationImageFault(args);
+        faults << (image.isEmpty() && audited ? expectedImageFault(args.projectFile()) : image);
     }
     faults.removeAll(QString());
     for (QString &f : faults)
@@ -160,7 +191,7 @@ QString requestProblem(const UpdateRequest &r) {
     const QString overlap = runFilesProblem(r);
     if (!overlap.isEmpty())
         return overlap;
-    return mode == UpdateRequest::Mode::Automatic ? updateFilesProblem(r) : readConfigFault(r.options.readConfigFile);
+    return mode == UpdateRequest::Mode::ReadConfig ? readConfigFault(r.options.readConfigFile) : updateFilesProblem(r);
 }
 
 } // namespace ser48260

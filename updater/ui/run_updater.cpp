@@ -5,6 +5,7 @@
 #include "common/stop_signals.h"
 #include "updater/cmdline/run_files.h"
 #include "updater/log/update_log.h"
+#include "updater/sequence/audit_run.h"
 #include "updater/sequence/console_terminal.h"
 #include "updater/sequence/unattended_run.h"
 #include "updater/sequence/update_request_check.h"
@@ -68,8 +69,10 @@ int Run_Updater(int &argc, char **argv, const UpdaterSetup &setup) {
         QTextStream err(stderr);
         StopSignals stop;
         const ResultProgram program{setup.programName, setup.programVersion};
-        return runLog.end(runUnattended(sequence, out, err, standardErrorIsTerminal(), &stop,
-                                        setup.update.options.json ? &program : nullptr, &setup.update));
+        const ResultProgram *json = setup.update.options.json ? &program : nullptr;
+        if (setup.update.mode() == UpdateRequest::Mode::Audit)
+            return runLog.end(runAudit(sequence, setup.update, out, err, standardErrorIsTerminal(), &stop, json));
+        return runLog.end(runUnattended(sequence, out, err, standardErrorIsTerminal(), &stop, json, &setup.update));
     }
 
     QApplication app(argc, argv);
