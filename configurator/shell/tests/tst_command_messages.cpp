@@ -1,3 +1,5 @@
+#include "console_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -21,10 +23,16 @@ bool write(const QString &path, const QByteArray &bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
 }
 
+#ifdef Q_OS_WIN
+const QString programFile = QStringLiteral("SW48260.exe");
+#else
+const QString programFile = QStringLiteral("SW48260");
+#endif
+
 bool copyProgram(const QString &to, const QString &language) {
     const QDir bin(qEnvironmentVariable("SW48260_BIN_DIR"));
     if (!QDir().mkpath(QDir(to).filePath("LANGUAGE")) ||
-        !QFile::copy(bin.filePath("SW48260"), QDir(to).filePath("SW48260")))
+        !QFile::copy(bin.filePath(programFile), QDir(to).filePath(programFile)))
         return false;
     for (const QString &name : QDir(bin.filePath("LANGUAGE")).entryList(QDir::Files))
         if (!QFile::copy(bin.filePath("LANGUAGE/" + name), QDir(to).filePath("LANGUAGE/" + name)))
@@ -96,9 +104,10 @@ void TestCommandMessages::speak_the_chosen_language() {
     QProcess p;
     p.start(work.filePath("program/SW48260"), args);
     QVERIFY(p.waitForFinished(20000));
-    const QString printed = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    const QString printed = consoleText(p.readAllStandardOutput() + p.readAllStandardError());
     QCOMPARE(p.exitCode(), code);
-    QVERIFY2(printed.contains(QString(says).replace("DIR", dir)), qPrintable(printed));
+    // Every slash in these lines is a path's.
+    QVERIFY2(printed.contains(QDir::toNativeSeparators(QString(says).replace("DIR", dir))), qPrintable(printed));
     QVERIFY2(!printed.contains(never), qPrintable(printed));
 }
 
