@@ -20,6 +20,7 @@ public:
 
 private:
     const AppState &m_state;
+    ImageBuildTexts m_texts;
     ConfigurationFiles m_files;
     ConfigurationReport m_report;
     ImageBuffers m_images;

@@ -1,20 +1,27 @@
 #include "image/image_builder.h"
 
+#include "common/file_set_writer.h"
 #include "common/whole_file.h"
 #include "image/configuration_image.h"
 #include "image/device_param_image.h"
-#include "common/file_set_writer.h"
+#include "lang/check_texts.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 bool Create_Bin(const AppState &state, ImageBuffers &images, QString *error) {
-    return Create_Bin(ConfigurationFiles::read(state.File_ParGen, state.File_RPDO, state.File_TPDO), images, error);
+    return Create_Bin(ConfigurationFiles::read(state.File_ParGen, state.File_RPDO, state.File_TPDO), images,
+                      error);
 }
 
 bool Create_Bin(const ConfigurationFiles &project, ImageBuffers &images, QString *error) {
+    return Create_Bin(project, images, error, builtInCheckTexts().build);
+}
+
+bool Create_Bin(const ConfigurationFiles &project, ImageBuffers &images, QString *error,
+                const ImageBuildTexts &texts) {
     ImageBuffers built;
-    if (!Create_Bank(project, built.Bank_Buf, error))
+    if (!Create_Bank(project, built.Bank_Buf, error, texts))
         return false;
     DeviceParamImage bank2;
     built.Bank2_Buf = bank2.Create_Bank2(project);

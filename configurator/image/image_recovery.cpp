@@ -50,7 +50,8 @@ bool refused(QString *why, const QString &what) {
 // image. A field switched by another element counts only while one of its kind differs from the
 // value it holds when switched off.
 bool readParGenFields(const char *image, const QByteArray &b, qsizetype at,
-                      std::span<const ImageField> fields, ParGenValues &v, QString *why) {
+                      std::span<const ImageField> fields, ParGenValues &v, const RecoveryTexts &t,
+                      QString *why) {
     QList<int> enabled;
     for (const ImageField &f : fields)
         if (f.enabledBy >= 0 && ImageFields::read(b, at, f) != f.value && !enabled.contains(f.enabledBy))
@@ -60,27 +61,22 @@ bool readParGenFields(const char *image, const QByteArray &b, qsizetype at,
         const quint32 stored = ImageFields::read(b, at, f);
         if (f.isConstant()) {
             if (stored != f.value)
-                return refused(why, QStringLiteral("%1: %2 holds %3; every %1 holds %4")
-                                        .arg(QLatin1String(image), ImageFields::describe(f))
-                                        .arg(stored)
-                                        .arg(f.value));
+                return refused(why, t.constantDiffers.arg(QLatin1String(image), ImageFields::describe(f),
+                                                          number(stored), number(f.value)));
             continue;
         }
         if (f.source < 0 || (f.enabledBy >= 0 && !enabled.contains(f.enabledBy)))
             continue;
         const std::optional<qint32> n = ImageFields::number(f, stored);
         if (!n)
-            return refused(why, QStringLiteral("%1: %2 holds %3, which no %4 gives")
-                                    .arg(QLatin1String(image), ImageFields::describe(f))
-                                    .arg(stored)
-                                    .arg(ParGen::names()[f.source]));
+            return refused(why, t.noTextGives.arg(QLatin1String(image), ImageFields::describe(f),
+                                                  number(stored), ParGen::names()[f.source]));
         const auto element = ParGen::Index(f.source);
         const QString text = number(*n);
         if (read.contains(f.source) && v.value(element) != text)
-            return refused(why, QStringLiteral("%1: %2 holds %3, another field of %4 holds %5")
-                                    .arg(QLatin1String(image), ImageFields::describe(f))
-                                    .arg(stored)
-                                    .arg(ParGen::names()[f.source], v.value(element)));
+            return refused(why,
+                           t.fieldsDisagree.arg(QLatin1String(image), ImageFields::describe(f),
+                                                number(stored), ParGen::names()[f.source], v.value(element)));
         v.set(element, text);
         read << f.source;
     }
@@ -100,34 +96,27 @@ quint32 countOf(const QByteArray &b, qsizetype at, std::span<const ImageField> f
 
 // Bytes of a record that no field covers are zero in every image.
 bool uncoveredAreZero(const QByteArray &b, qsizetype at, std::span<const ImageField> fields, int bytes,
-                      const QString &what, QString *why) {
+                      const QString &what, const RecoveryTexts &t, QString *why) {
     for (int i : ImageFields::uncovered(fields, bytes))
         if (b.at(at + i) != 0)
-            return refused(why, QStringLiteral("bank2.bin: %1, byte %2, holds %3; every bank2.bin holds 0")
-                                    .arg(what)
-                                    .arg(i)
-                                    .arg(quint8(b.at(at + i))));
+            return refused(why, t.byteNotZero.arg(what, number(i), number(quint8(b.at(at + i)))));
     return true;
 }
 
 // A table's entries as rows; past the count, entries are empty.
-bool readEntries(const QByteArray &b, PdoTable table, quint32 count, QList<PdoRow> &rows, QString *why) {
+bool readEntries(const QByteArray &b, PdoTable table, quint32 count, QList<PdoRow> &rows,
+                 const RecoveryTexts &t, QString *why) {
     const std::span<const ImageField> fields = Bank2Layout::entry(table);
-    const QString name = table == PdoTable::Receive ? QStringLiteral("receive") : QStringLiteral("transmit");
+    const QString &entryName = table == PdoTable::Receive ? t.receiveEntry : t.transmitEntry;
     for (int i = 0; i < Bank2Layout::TableEntries; ++i) {
         const qsizetype at = Bank2Layout::tableAt(table) + i * Bank2Layout::EntryBytes;
+        const QString entry = entryName.arg(i + 1);
         if (quint32(i) >= count) {
             if (b.mid(at, Bank2Layout::EntryBytes) != QByteArray(Bank2Layout::EntryBytes, '\0'))
-                return refused(
-                    why, QStringLiteral("bank2.bin: %1 entry %2 lies past the %3 its count gives and is "
-                                        "not empty")
-                             .arg(name)
-                             .arg(i + 1)
-                             .arg(count));
+                return refused(why, t.entryPastCount.arg(entry, number(count)));
             continue;
         }
-        if (!uncoveredAreZero(b, at, fields, Bank2Layout::EntryBytes,
-                              QStringLiteral("%1 entry %2").arg(name).arg(i + 1), why))
+        if (!uncoveredAreZero(b, at, fields, Bank2Layout::EntryBytes, entry, t, why))
             return false;
         std::array<QString, PdoValue::Count> text;
         for (const ImageField &f : fields)
@@ -142,53 +131,43 @@ bool readEntries(const QByteArray &b, PdoTable table, quint32 count, QList<PdoRo
     return true;
 }
 
-std::optional<Decoded> decodeBank2(const QByteArray &b, QString *why) {
+std::optional<Decoded> decodeBank2(const QByteArray &b, const RecoveryTexts &t, QString *why) {
     using namespace Bank2Layout;
     if (!ImageShape::bank2ChecksumHolds(b))
-        return refuse(
-            why, QStringLiteral("a %1-byte image whose checksum does not match (not a bank2.bin, or damaged)")
-                     .arg(ImageSize));
+        return refuse(why, t.checksumWrong.arg(ImageSize));
     Decoded d{Kind::Bank2, b.left(ImageSize), {}};
     RecoveredConfiguration &c = d.configuration;
     const DeviceProfiles::Profile &device = DeviceProfiles::forImage(DeviceProfiles::Image::DeviceParameter);
     c.parGen.set(ParGen::Device_Type, number(device.deviceType));
-    if (!uncoveredAreZero(b, 0, Dev_Param, ChecksumOffset, QStringLiteral("parameter block"), why) ||
-        !readParGenFields("bank2.bin", b, 0, Dev_Param, c.parGen, why))
+    if (!uncoveredAreZero(b, 0, Dev_Param, ChecksumOffset, t.parameterBlock, t, why) ||
+        !readParGenFields("bank2.bin", b, 0, Dev_Param, c.parGen, t, why))
         return std::nullopt;
     if (c.parGen.value(ParGen::EN_GAT) != QLatin1String("1")) {
         for (int k = 0; k < 4; ++k)
             c.parGen.set(ParGen::Index(ParGen::ETH_GAT1 + k), ParGen::editorDefaults()[ParGen::ETH_GAT1 + k]);
-        c.assumed << QStringLiteral("ParGen.xml: ETH_GAT1 to ETH_GAT4: no gateway is used; the addresses are "
-                                    "the editors' defaults");
+        c.assumed << t.assumedNoGatewayBank2;
     }
     const quint32 receive = countOf(b, 0, Dev_Param, C::ReceiveRows);
     const quint32 transmit = countOf(b, 0, Dev_Param, C::TransmitRows);
     const int capacity = device.pdoRows;
     if (receive > quint32(capacity) || transmit > quint32(capacity))
-        return refuse(
-            why, QStringLiteral("bank2.bin holds %1 receive and %2 transmit rows; the device holds %3 each")
-                     .arg(receive)
-                     .arg(transmit)
-                     .arg(capacity));
-    if (!readEntries(b, PdoTable::Receive, receive, c.rpdo, why) ||
-        !readEntries(b, PdoTable::Transmit, transmit, c.tpdo, why))
+        return refuse(why, t.bank2RowsBeyond.arg(number(receive), number(transmit), number(capacity)));
+    if (!readEntries(b, PdoTable::Receive, receive, c.rpdo, t, why) ||
+        !readEntries(b, PdoTable::Transmit, transmit, c.tpdo, t, why))
         return std::nullopt;
     return d;
 }
 
-std::optional<Decoded> decodeBank(const QByteArray &b, QString *why) {
+std::optional<Decoded> decodeBank(const QByteArray &b, const RecoveryTexts &t, QString *why) {
     using namespace BankLayout;
     if (b.size() < HeaderBytes)
-        return refuse(why,
-                      (b.size() == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(b.size())) +
-                          QStringLiteral(": too short for any image"));
+        return refuse(why, t.tooShort.arg((b.size() == 1 ? t.byteCountOne : t.byteCountMany).arg(b.size())));
     const std::optional<ImageShape::BankOffsets> offsets = ImageShape::bankOffsets(b);
     if (!offsets)
-        return refuse(why, QStringLiteral("its three offsets (%1, %2, %3) do not fit a bank.bin of %4 bytes")
-                               .arg(ImageFields::read(b, 0, ReceiveTableAt))
-                               .arg(ImageFields::read(b, 0, TransmitTableAt))
-                               .arg(ImageFields::read(b, 0, GeneralBlockAt))
-                               .arg(b.size()));
+        return refuse(why, t.offsetsDoNotFit.arg(number(ImageFields::read(b, 0, ReceiveTableAt)),
+                                                 number(ImageFields::read(b, 0, TransmitTableAt)),
+                                                 number(ImageFields::read(b, 0, GeneralBlockAt)),
+                                                 number(b.size())));
     const quint32 receiveAt = offsets->receive;
     const quint32 generalAt = offsets->general;
     const int receive = offsets->receiveRows();
@@ -201,40 +180,25 @@ std::optional<Decoded> decodeBank(const QByteArray &b, QString *why) {
         const quint32 countedReceive = countOf(b, g, GeneralBlock, C::ReceiveRows);
         const quint32 countedTransmit = countOf(b, g, GeneralBlock, C::TransmitRows);
         if (countedReceive != quint32(receive) || countedTransmit != quint32(transmit))
-            return refuse(
-                why, QStringLiteral("its general block counts %1 receive and %2 transmit rows, its tables "
-                                    "hold %3 and %4")
-                         .arg(countedReceive)
-                         .arg(countedTransmit)
-                         .arg(receive)
-                         .arg(transmit));
+            return refuse(why, t.countsDiffer.arg(number(countedReceive), number(countedTransmit),
+                                                  number(receive), number(transmit)));
         if (!erasedFrom(b, g + GeneralBlockBytes))
-            return refuse(why, QStringLiteral("bytes after the general block at %1 are not erased")
-                                   .arg(g + GeneralBlockBytes));
+            return refuse(why, t.notErasedAfterBlock.arg(g + GeneralBlockBytes));
         d.image = b.left(g + GeneralBlockBytes);
-        if (!readParGenFields("bank.bin", b, g, GeneralBlock, c.parGen, why))
+        if (!readParGenFields("bank.bin", b, g, GeneralBlock, c.parGen, t, why))
             return std::nullopt;
-        c.assumed << QStringLiteral(
-            "ParGen.xml: ETH_GAT1 to ETH_GAT4, EN_GAT: not in bank.bin; no gateway, the "
-            "editors' defaults");
+        c.assumed << t.assumedNoGatewayBank;
     } else {
         if (general == ImageShape::GeneralBlock::Neither)
-            return refuse(
-                why, QStringLiteral("bytes after its tables at %1 are neither a general block nor erased")
-                         .arg(generalAt));
+            return refuse(why, t.neitherBlockNorErased.arg(generalAt));
         d.image = b.left(generalAt);
         c.hasParGen = false;
-        c.assumed << QStringLiteral(
-            "ParGen.xml: not in bank.bin (it was built without one); none is written");
+        c.assumed << t.assumedNoParGen;
     }
     const int rows = qMax(receive, transmit);
     if (rows > DeviceProfiles::mostPdoRows())
-        return refuse(
-            why, QStringLiteral("bank.bin holds %1 receive and %2 transmit rows; the device holds at most %3 "
-                                "each")
-                     .arg(receive)
-                     .arg(transmit)
-                     .arg(DeviceProfiles::mostPdoRows()));
+        return refuse(why, t.bankRowsBeyond.arg(number(receive), number(transmit),
+                                                number(DeviceProfiles::mostPdoRows())));
     // bank.bin does not say which device it is for: the one that receives it, unless its tables
     // are longer than that device holds.
     const DeviceProfiles::Profile *device = &DeviceProfiles::forImage(DeviceProfiles::Image::Configuration);
@@ -244,11 +208,11 @@ std::optional<Decoded> decodeBank(const QByteArray &b, QString *why) {
     c.parGen.set(ParGen::Device_Type, number(device->deviceType));
     if (c.hasParGen)
         c.assumed << (device->image != DeviceProfiles::Image::Configuration
-                          ? QStringLiteral("ParGen.xml: Device_Type: more than %1 rows: \"%2\"")
-                                .arg(DeviceProfiles::forImage(DeviceProfiles::Image::Configuration).pdoRows)
-                                .arg(QLatin1String(device->name))
-                          : QStringLiteral("ParGen.xml: Device_Type: not in bank.bin; \"%1\" is assumed")
-                                .arg(QLatin1String(device->name)));
+                          ? t.assumedDeviceByRows.arg(
+                                number(
+                                    DeviceProfiles::forImage(DeviceProfiles::Image::Configuration).pdoRows),
+                                QLatin1String(device->name))
+                          : t.assumedDevice.arg(QLatin1String(device->name)));
     for (int i = 0; i < receive + transmit; ++i) {
         const qsizetype at = receiveAt + i * RowBytes;
         std::array<QString, PdoValue::Count> text;
@@ -262,28 +226,26 @@ std::optional<Decoded> decodeBank(const QByteArray &b, QString *why) {
                              QStringLiteral("0"), QString()};
     }
     if (receive + transmit > 0)
-        c.assumed << QStringLiteral(
-            "rpdodef.xml, Transmit_Pdo.xml: timing not in bank.bin; TimeOut 0, On Timer "
-            "off");
+        c.assumed << t.assumedTiming;
     return d;
 }
 
-std::optional<Decoded> decode(const QByteArray &b, QString *why) {
+std::optional<Decoded> decode(const QByteArray &b, const RecoveryTexts &t, QString *why) {
     if (b.isEmpty())
-        return *why = QStringLiteral("empty"), std::nullopt;
+        return refuse(why, t.empty);
     if (erasedFrom(b, 0))
-        return *why = QStringLiteral("erased memory (every byte 0xFF): no configuration"), std::nullopt;
+        return refuse(why, t.erased);
     if (b.size() >= Bank2Layout::ImageSize && erasedFrom(b, Bank2Layout::ImageSize)) {
         // A short bank.bin read back with the rest of its memory erased looks the same from outside;
         // the bank2.bin checksum tells them apart.
-        if (std::optional<Decoded> d = decodeBank2(b, why))
+        if (std::optional<Decoded> d = decodeBank2(b, t, why))
             return d;
         QString asBank;
-        if (std::optional<Decoded> d = decodeBank(b, &asBank))
+        if (std::optional<Decoded> d = decodeBank(b, t, &asBank))
             return d;
         return std::nullopt;
     }
-    return decodeBank(b, why);
+    return decodeBank(b, t, why);
 }
 
 ConfigurationFiles filesOf(const RecoveredConfiguration &c) {
@@ -295,22 +257,24 @@ ConfigurationFiles filesOf(const RecoveredConfiguration &c) {
     return f;
 }
 
-// Without texts, the check is not asked.
-std::optional<RecoveredConfiguration> recover(const QList<QByteArray> &images, const ConfigurationCheckTexts *texts,
+// Without asking the check, what the images hold whether or not the check accepts it.
+std::optional<RecoveredConfiguration> recover(const QList<QByteArray> &images,
+                                              const ConfigurationCheckTexts &texts, bool askCheck,
                                               QStringList *errors) {
+    const RecoveryTexts &t = texts.recovery;
     QList<Decoded> decoded;
     for (int i = 0; i < images.size(); ++i) {
         QString why;
-        if (const auto d = decode(images[i], &why))
+        if (const auto d = decode(images[i], t, &why))
             decoded << *d;
         else
-            *errors << QStringLiteral("image %1: %2").arg(i + 1).arg(why);
+            *errors << t.imageRefused.arg(number(i + 1), why);
     }
     if (!errors->isEmpty())
         return std::nullopt;
     if (decoded.isEmpty() || decoded.size() > 2 ||
         (decoded.size() == 2 && decoded[0].kind == decoded[1].kind)) {
-        *errors << QStringLiteral("give a bank.bin, a bank2.bin, or one of each");
+        *errors << t.notOneOfEach;
         return std::nullopt;
     }
     // bank2.bin holds all but whether ParGen.xml existed; bank.bin tells that.
@@ -325,13 +289,12 @@ std::optional<RecoveredConfiguration> recover(const QList<QByteArray> &images, c
             result.parGen.set(ParGen::CAN_BR, bank->configuration.parGen.value(ParGen::CAN_BR));
     }
     if (!result.rpdo.isEmpty() || !result.tpdo.isEmpty())
-        result.assumed << QStringLiteral(
-            "rpdodef.xml, Transmit_Pdo.xml: Mnemonic: not in the images; left empty");
+        result.assumed << t.assumedMnemonic;
 
     // What the check rejects is never built, so it is not made back either.
     const ConfigurationFiles files = filesOf(result);
-    if (texts) {
-        const ConfigurationReport report = checkConfiguration(files, *texts);
+    if (askCheck) {
+        const ConfigurationReport report = checkConfiguration(files, texts);
         if (report.hasErrors()) {
             *errors << report.lines(ConfigurationProblem::Severity::Error);
             return std::nullopt;
@@ -344,14 +307,11 @@ std::optional<RecoveredConfiguration> recover(const QList<QByteArray> &images, c
         QByteArray built;
         QString why;
         if (d.kind == Kind::Bank)
-            Create_Bank(files, built, &why);
+            Create_Bank(files, built, &why, texts.build);
         else
             built = DeviceParamImage().Create_Bank2(files);
         if (built != d.image) {
-            *errors << (decoded.size() == 2
-                            ? QStringLiteral("bank.bin and bank2.bin do not hold one configuration")
-                            : QStringLiteral(
-                                  "the image does not follow the layout this configurator builds"));
+            *errors << (decoded.size() == 2 ? t.notOneConfiguration : t.notOurLayout);
             return std::nullopt;
         }
     }
@@ -366,12 +326,12 @@ std::optional<RecoveredConfiguration> recover(const QList<QByteArray> &images, c
 std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images,
                                                            const ConfigurationCheckTexts &texts,
                                                            QStringList *errors) {
-    return recover(images, &texts, errors);
+    return recover(images, texts, true, errors);
 }
 
 std::optional<RecoveredConfiguration> readConfigurationImages(const QList<QByteArray> &images,
                                                               QStringList *errors) {
-    return recover(images, nullptr, errors);
+    return recover(images, builtInCheckTexts(), false, errors);
 }
 
 std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images,
@@ -384,7 +344,7 @@ std::optional<RecoveredConfiguration> recoverIntoFolder(const QString &dir, cons
                                                         QStringList *problems) {
     auto configuration = recoverConfiguration(images, texts, problems);
     QString error;
-    if (configuration && !writeRecoveredConfiguration(dir, *configuration, &error)) {
+    if (configuration && !writeRecoveredConfiguration(dir, *configuration, texts.recovery, &error)) {
         *problems << error;
         return std::nullopt;
     }
@@ -439,6 +399,11 @@ bool putFolderInPlace(const QString &made, const QString &target, QString *why) 
 
 bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguration &configuration,
                                  QString *error) {
+    return writeRecoveredConfiguration(dir, configuration, builtInCheckTexts().recovery, error);
+}
+
+bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguration &configuration,
+                                 const RecoveryTexts &texts, QString *error) {
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;
@@ -447,8 +412,7 @@ bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguratio
     const QFileInfo target(dir);
     if (target.exists() && (!target.isDir() || !QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
                                                                   QDir::Hidden | QDir::System)))
-        return fail(
-            QStringLiteral("%1: exists and is not an empty folder").arg(QDir::toNativeSeparators(dir)));
+        return fail(texts.folderNotEmpty.arg(QDir::toNativeSeparators(dir)));
     // Made whole beside the target, then given its name: a failure leaves no half configuration.
     const QDir parent = target.absoluteDir();
     const QString building =

@@ -28,20 +28,23 @@ struct RecoveredConfiguration {
 // The images as read from files or from a device (erased bytes, 0xFF, may follow an image).
 // Anything that is not an image, two images of different configurations, or images whose
 // configuration the check rejects give nothing and one line each in errors (the check's own
-// lines, in the language of texts).
+// lines; all in the language of texts).
 std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images,
-                                                           const ConfigurationCheckTexts &texts, QStringList *errors);
+                                                           const ConfigurationCheckTexts &texts,
+                                                           QStringList *errors);
 // The configuration the images hold, whether or not the check accepts it: for comparing what a
 // device holds, not for making a folder of it.
 std::optional<RecoveredConfiguration> readConfigurationImages(const QList<QByteArray> &images,
                                                               QStringList *errors);
 // The same with the check's built-in English texts.
-std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images, QStringList *errors);
+std::optional<RecoveredConfiguration> recoverConfiguration(const QList<QByteArray> &images,
+                                                           QStringList *errors);
 
 // Both steps for the command line and the New Configuration dialog: the configuration made back
 // from the images and written as the folder dir, or nothing, with a line each in problems.
 std::optional<RecoveredConfiguration> recoverIntoFolder(const QString &dir, const QList<QByteArray> &images,
-                                                        const ConfigurationCheckTexts &texts, QStringList *problems);
+                                                        const ConfigurationCheckTexts &texts,
+                                                        QStringList *problems);
 
 // Whether the bytes could be a device image at all, damaged or not: a file of text or of another
 // program is not, and is better called so than judged by offsets it never had.
@@ -53,4 +56,7 @@ std::optional<QByteArray> readImageFile(const QString &path, QString *why);
 
 // Makes the configuration folder dir (absent or empty) with the three files in the editors'
 // format and the bin folder; all or nothing. False with error set on failure.
+bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguration &configuration,
+                                 const RecoveryTexts &texts, QString *error);
+// The same, error in English.
 bool writeRecoveredConfiguration(const QString &dir, const RecoveredConfiguration &configuration, QString *error);

@@ -12,6 +12,11 @@ QStringList DialogInputService::openFileNames(QWidget *parent, const QString &ti
     return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
 }
 
+QString DialogInputService::saveFileName(QWidget *parent, const QString &title, const QString &suggested,
+                                         const QString &filter) {
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+}
+
 std::optional<QString> DialogInputService::text(QWidget *parent, const QString &title, const QString &label,
                                                 const QString &value) {
     bool ok = false;

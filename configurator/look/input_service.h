@@ -15,6 +15,9 @@ public:
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
     // One or more files; empty when the user cancels.
     virtual QStringList openFileNames(QWidget *parent, const QString &title, const QString &filter) = 0;
+    // A file to write, starting from `suggested`; empty when the user cancels.
+    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &suggested,
+                                 const QString &filter) = 0;
     // A line of text, starting from `value`; empty when the user cancels.
     virtual std::optional<QString> text(QWidget *parent, const QString &title, const QString &label,
                                         const QString &value) = 0;
@@ -28,6 +31,8 @@ class DialogInputService : public InputService {
 public:
     QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
     QStringList openFileNames(QWidget *parent, const QString &title, const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &title, const QString &suggested,
+                         const QString &filter) override;
     std::optional<QString> text(QWidget *parent, const QString &title, const QString &label,
                                 const QString &value) override;
     std::optional<int> number(QWidget *parent, const QString &title, const QString &label, int value, int min,

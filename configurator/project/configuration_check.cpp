@@ -44,28 +44,26 @@ bool isBankField(int e) {
 
 // A value outside its list: the images are built, but the two read it differently or the device
 // does not know it.
-std::optional<QString> outsideList(ParGen::Index e, const QString &text) {
+std::optional<QString> outsideList(ParGen::Index e, const QString &text, const CheckFindingTexts &say) {
     const auto v = parseIntText(text);
     switch (e) {
     case ParGen::Device_Type:
         if (!v || !DeviceProfiles::isKnown(*v))
-            return QStringLiteral("%1 is no device of the list; \"%2\" is assumed")
-                .arg(quoted(text), QString::fromLatin1(DeviceProfiles::fallback().name));
+            return say.unknownDevice.arg(quoted(text), QString::fromLatin1(DeviceProfiles::fallback().name));
         break;
     case ParGen::CAN_BR:
         if (v && (*v < 1 || *v > 8))
-            return QStringLiteral("%1 is not a bit-rate code from 1 to 8; bank2.bin gets 1000 kbit/s")
-                .arg(quoted(text));
+            return say.bitRateCode.arg(quoted(text));
         break;
     case ParGen::ETH_Proto:
         if (v && *v != 0 && *v != 1)
-            return QStringLiteral("%1 is neither 0 (UDP) nor 1 (TCP)").arg(quoted(text));
+            return say.protocolCode.arg(quoted(text));
         break;
     case ParGen::CAN_Start:
     case ParGen::CAN_NetStart:
     case ParGen::EN_GAT:
         if (text != QLatin1String("0") && text != QLatin1String("1"))
-            return QStringLiteral("%1 is neither \"0\" nor \"1\"; only \"1\" switches it on").arg(quoted(text));
+            return say.switchValue.arg(quoted(text));
         break;
     default:
         break;
@@ -81,13 +79,12 @@ void checkParGen(const ConfigurationFiles &files, const ConfigurationCheckTexts 
         return;
     }
     if (p.state == ProjectXml::State::Missing) {
-        out.add(Severity::Warning, name, {}, 0,
-                QStringLiteral("the file is missing; the images get the default communication settings"));
+        out.add(Severity::Warning, name, {}, 0, texts.findings.parGenMissing);
         return;
     }
     if (p.rootName != QLatin1String("GeneralParameter"))
         out.add(Severity::Error, name, QStringLiteral("GeneralParameter"), 0,
-                QStringLiteral("the root element is \"%1\"; the device image cannot be built").arg(p.rootName));
+                texts.findings.rootElement.arg(p.rootName));
 
     // The editor shows a missing element as its default and checks what it shows.
     QStringList shown;
@@ -112,16 +109,14 @@ void checkParGen(const ConfigurationFiles &files, const ConfigurationCheckTexts 
             wrong = true;
         }
         if (isBankField(e) && missing) {
-            out.add(Severity::Error, name, element, 0,
-                    QStringLiteral("the element is missing; the device image cannot be built"));
+            out.add(Severity::Error, name, element, 0, texts.findings.elementMissing);
             wrong = true;
         } else if (isBankField(e) && !integer) {
-            out.add(Severity::Error, name, element, 0,
-                    QStringLiteral("%1 is not an integer; the device image cannot be built").arg(quoted(text)));
+            out.add(Severity::Error, name, element, 0, texts.findings.notInteger.arg(quoted(text)));
             wrong = true;
         }
         if (!wrong && !missing) {
-            if (const auto warning = outsideList(index, text))
+            if (const auto warning = outsideList(index, text, texts.findings))
                 out.add(Severity::Warning, name, element, 0, *warning);
         }
     }
@@ -150,7 +145,8 @@ Table tableOf(const QString &name, ProjectXml::State state, const QString &error
 
 // Each Cob-ID held twice is said once: a repeat from its second row on, one both sent and
 // received on the transmit table's row (sayOtherTable).
-void checkTable(const Table &t, int limit, const Table &other, bool sayOtherTable, Problems &out) {
+void checkTable(const Table &t, int limit, const Table &other, bool sayOtherTable,
+                const CheckFindingTexts &findings, Problems &out) {
     if (t.state == ProjectXml::State::Failed) {
         out.add(Severity::Error, t.name, {}, 0, fileMessage(t.name, t.error));
         return;
@@ -162,20 +158,16 @@ void checkTable(const Table &t, int limit, const Table &other, bool sayOtherTabl
         const int n = i + 1;
         auto say = [&](Severity s, const QString &message) { out.add(s, t.name, {}, n, message); };
         if (n > limit)
-            say(Severity::Error,
-                QStringLiteral("beyond the %1 rows the device holds; the editor drops it at the next OK").arg(limit));
+            say(Severity::Error, findings.beyondRows.arg(limit));
+        const QString cobId = QStringLiteral("COB-ID"), dimension = QStringLiteral("Dimension");
         if (!t.hasCobId[i])
-            say(Severity::Error,
-                QStringLiteral("the attribute \"COB-ID\" is missing; the device image cannot be built"));
+            say(Severity::Error, findings.attributeMissing.arg(cobId));
         else if (!r.cobIdValue)
-            say(Severity::Error,
-                QStringLiteral("\"COB-ID\" %1 is not an integer; the device image cannot be built").arg(quoted(r.cobId)));
+            say(Severity::Error, findings.attributeNotInteger.arg(cobId, quoted(r.cobId)));
         if (!t.hasDimension[i])
-            say(Severity::Error,
-                QStringLiteral("the attribute \"Dimension\" is missing; the device image cannot be built"));
+            say(Severity::Error, findings.attributeMissing.arg(dimension));
         else if (!r.dimensionValue)
-            say(Severity::Error, QStringLiteral("\"Dimension\" %1 is not an integer; the device image cannot be built")
-                                     .arg(quoted(r.dimension)));
+            say(Severity::Error, findings.attributeNotInteger.arg(dimension, quoted(r.dimension)));
         // A value the builder cannot read at all is said once, above.
         for (PdoRowFault::Field f : v.faults) {
             const bool unreadable = (f == PdoRowFault::CobId && !r.cobIdValue) ||
@@ -186,13 +178,15 @@ void checkTable(const Table &t, int limit, const Table &other, bool sayOtherTabl
         if (!v.sameCobIdRows.isEmpty() && v.sameCobIdRows.first() < n)
             say(Severity::Warning, t.texts.sameCobIdMessage(v.sameCobIdRows));
         if (sayOtherTable && !v.otherTableRows.isEmpty())
-            say(Severity::Warning, t.texts.sentAndReceivedMessage(r.cobId, other.name, v.otherTableRows.first()));
+            say(Severity::Warning,
+                t.texts.sentAndReceivedMessage(r.cobId, other.name, v.otherTableRows.first()));
     }
 }
 
 } // namespace
 
 QString ConfigurationProblem::line() const {
+    // Scripts read the place and the kind, so these stay English in every language.
     const QString kind = isError() ? QStringLiteral("error") : QStringLiteral("warning");
     const QString message = messageOnLine(this->message);
     if (row > 0)
@@ -203,7 +197,8 @@ QString ConfigurationProblem::line() const {
 }
 
 bool ConfigurationReport::hasErrors() const {
-    return std::any_of(problems.begin(), problems.end(), [](const ConfigurationProblem &p) { return p.isError(); });
+    return std::any_of(problems.begin(), problems.end(),
+                       [](const ConfigurationProblem &p) { return p.isError(); });
 }
 
 QStringList ConfigurationReport::lines() const {
@@ -221,7 +216,8 @@ QStringList ConfigurationReport::lines(ConfigurationProblem::Severity severity) 
     return out;
 }
 
-ConfigurationReport checkConfiguration(const ConfigurationFiles &files, const ConfigurationCheckTexts &texts) {
+ConfigurationReport checkConfiguration(const ConfigurationFiles &files,
+                                       const ConfigurationCheckTexts &texts) {
     ConfigurationReport report;
     Problems out(report.problems);
     checkParGen(files, texts, out);
@@ -232,12 +228,11 @@ ConfigurationReport checkConfiguration(const ConfigurationFiles &files, const Co
                                   PdoTable::Receive, timingShown, texts.receive);
     const Table transmit = tableOf(files.tpdoName, files.tpdo.state, files.tpdo.error, files.tpdo.rows,
                                    PdoTable::Transmit, timingShown, texts.transmit);
-    checkTable(receive, limit, transmit, false, out);
-    checkTable(transmit, limit, receive, true, out);
+    checkTable(receive, limit, transmit, false, texts.findings, out);
+    checkTable(transmit, limit, receive, true, texts.findings, out);
 
     if (!files.hasBinFolder)
-        out.add(Severity::Error, QStringLiteral("bin"), {}, 0,
-                QStringLiteral("the folder is missing; the images cannot be written"));
+        out.add(Severity::Error, QStringLiteral("bin"), {}, 0, texts.findings.binFolderMissing);
     if (!files.unfinishedImages.isEmpty())
         out.add(Severity::Error, QStringLiteral("bin"), {}, 0, files.unfinishedImages);
     return report;

@@ -1,18 +1,25 @@
 #pragma once
 
+#include "project/check_finding_texts.h"
 #include "project/configuration_files.h"
+#include "project/image_build_texts.h"
 #include "project/pargen_check.h"
 #include "project/pdo_check.h"
+#include "project/recovery_texts.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
 
-// The editors' own message texts, in the user's language; the check adds its own in English.
+// The messages of the check, the image build and the recovery, in the user's language: the
+// editors' own texts where an editor checks the same, so both say the same.
 struct ConfigurationCheckTexts {
     std::array<QString, ParGenCheckCount> parGen; // the communication editor's checks, in check order
     PdoRuleTexts receive, transmit;
+    CheckFindingTexts findings;
+    ImageBuildTexts build;
+    RecoveryTexts recovery;
 
     const PdoRuleTexts &pdo(PdoTable table) const { return table == PdoTable::Receive ? receive : transmit; }
 };

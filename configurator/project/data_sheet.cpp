@@ -2,6 +2,7 @@
 
 #include "project/device_description_xml.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,11 +13,31 @@
 
 namespace {
 
-QString decode(const QByteArray &bytes) {
+constexpr qint64 kChunk = 64 * 1024;
+
+QString decode(QByteArrayView bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     // Older tools write Windows code pages; Latin-1 keeps the numbers and keys readable.
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+// The objects the PDO readers ask for: communication and mapping of both directions.
+bool isPdoObject(int index) {
+    return index >= 0x1400 && index <= 0x1BFF;
+}
+
+// The named sections the readers ask for, by name in lower case: the device's own, its
+// commissioning (in both spellings) and the values of a compactly stored PDO object.
+bool isKeptSection(const QString &lower) {
+    if (lower == QLatin1String("deviceinfo") || lower == QLatin1String("devicecomissioning") ||
+        lower == QLatin1String("devicecommissioning"))
+        return true;
+    if (lower.size() != 9 || !lower.endsWith(QLatin1String("value")))
+        return false;
+    bool ok = false;
+    const int index = QStringView(lower).first(4).toInt(&ok, 16);
+    return ok && isPdoObject(index);
 }
 
 // "1A00", "1a00sub3", "1A00SUB0A": index and sub-index (-1 for the object itself).
@@ -47,6 +68,13 @@ quint32 objectKey(int index, int subIndex) {
     return quint32(index) << 9 | quint32(subIndex + 1);
 }
 
+// Told apart by content, not by the file's name.
+bool isXmlForm(const QByteArray &start) {
+    const auto encoding = QStringConverter::encodingForData(start, u'<');
+    QStringDecoder decode(encoding.value_or(QStringConverter::Utf8));
+    return QString(decode(start)).trimmed().startsWith(u'<');
+}
+
 } // namespace
 
 std::optional<DataSheet> DataSheet::read(const QString &path, QString *error) {
@@ -61,23 +89,26 @@ std::optional<DataSheet> DataSheet::read(const QString &path, QString *error) {
         return fail(QStringLiteral("no such file"));
     if (!info.isFile())
         return fail(QStringLiteral("not a file"));
+    if (info.size() > MaxFileSize)
+        return fail(QStringLiteral("larger than %1 bytes; not a data sheet").arg(MaxFileSize));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
+    // The INI form is read as it streams in, keeping only what the PDOs need; the XML form's
+    // bounds are counted over the whole text before its reader sees it.
+    if (!isXmlForm(file.peek(256)))
+        return parse(file, name, error);
     const QByteArray bytes = file.read(MaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());
     if (bytes.size() > MaxFileSize)
         return fail(QStringLiteral("larger than %1 bytes; not a data sheet").arg(MaxFileSize));
-    return parseEither(bytes, name, error);
+    return parseDeviceDescriptionXml(bytes, name, error);
 }
 
 std::optional<DataSheet> DataSheet::parseEither(const QByteArray &bytes, const QString &fileName,
                                                 QString *error) {
-    const auto encoding = QStringConverter::encodingForData(bytes, u'<');
-    QStringDecoder decode(encoding.value_or(QStringConverter::Utf8));
-    const QString start = QString(decode(bytes.left(256))).trimmed();
-    if (start.startsWith(u'<'))
+    if (isXmlForm(bytes.left(256)))
         return parseDeviceDescriptionXml(bytes, fileName, error);
     return parse(bytes, fileName, error);
 }
@@ -101,76 +132,136 @@ DataSheet::Section *DataSheet::addSection(const QString &name, int line) {
 }
 
 std::optional<DataSheet> DataSheet::parse(const QByteArray &bytes, const QString &fileName, QString *error) {
-    DataSheet sheet;
-    sheet.m_fileName = fileName;
+    QByteArray shared = bytes; // shares the bytes, copies nothing
+    QBuffer buffer(&shared);
+    buffer.open(QIODevice::ReadOnly);
+    return parse(buffer, fileName, error);
+}
+
+std::optional<DataSheet> DataSheet::parse(QIODevice &in, const QString &fileName, QString *error) {
+    DataSheet sheet(fileName);
     auto fail = [&](int line, const QString &why) -> std::optional<DataSheet> {
         if (error)
             *error = sheet.at(line, why);
         return std::nullopt;
     };
-    if (bytes.size() > MaxFileSize)
+    auto tooLarge = [&]() {
         return fail(0, QStringLiteral("larger than %1 bytes; not a data sheet").arg(MaxFileSize));
+    };
 
-    const QString text = decode(bytes);
+    // Every heading is remembered by its line, so that a section given twice is refused wherever
+    // it is; only the sections the readers ask for keep their keys.
+    QHash<quint32, int> objectLines;
+    QHash<QString, int> sectionLines;
+    QHash<QByteArray, int> keyLines; // of the current section when it is not kept
     Section *current = nullptr;
+    bool inSection = false;
     QString currentName;
+
+    QByteArray buffer;
+    qsizetype pos = 0;
+    qint64 total = 0;
+    bool ended = false;
     int lineNumber = 0;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        ++lineNumber;
-        const QStringView line = QStringView(text).sliced(start, end - start).trimmed();
-        start = end + 1;
-        for (QChar c : line) {
-            if (c.unicode() < 0x20 && c != u'\t')
+    for (;;) {
+        qsizetype end = buffer.indexOf('\n', pos);
+        if (end < 0 && !ended) {
+            buffer.remove(0, pos);
+            pos = 0;
+            const qsizetype kept = buffer.size();
+            buffer.resize(kept + kChunk);
+            const qint64 n = in.read(buffer.data() + kept, kChunk);
+            if (n < 0)
+                return fail(0, in.errorString());
+            buffer.resize(kept + n);
+            total += n;
+            if (total > MaxFileSize)
+                return tooLarge();
+            ended = n == 0;
+            continue;
+        }
+        if (end < 0) {
+            if (pos >= buffer.size())
+                break;
+            end = buffer.size();
+        }
+        QByteArrayView line(buffer.constData() + pos, end - pos);
+        pos = end + 1;
+        if (++lineNumber == 1 && line.startsWith("\xEF\xBB\xBF"))
+            line = line.sliced(3);
+        line = line.trimmed();
+        for (char c : line) {
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
                 return fail(lineNumber,
                             QStringLiteral("binary content (control character 0x%1); not a data sheet")
-                                .arg(c.unicode(), 2, 16, QLatin1Char('0')));
+                                .arg(int(c), 2, 16, QLatin1Char('0')));
         }
-        if (line.isEmpty() || line.startsWith(u';'))
+        if (line.isEmpty() || line.startsWith(';'))
             continue;
-        if (line.startsWith(u'[')) {
-            if (!line.endsWith(u']'))
+        if (line.startsWith('[')) {
+            if (!line.endsWith(']'))
                 return fail(lineNumber, QStringLiteral("a section heading without its closing ']'"));
-            currentName = line.sliced(1, line.size() - 2).trimmed().toString();
+            currentName = decode(line.sliced(1, line.size() - 2).trimmed());
+            inSection = true;
+            current = nullptr;
+            keyLines.clear();
             int index = 0;
             int subIndex = 0;
             // Two tools reading the same file could each take a different one of the two.
-            Section *earlier = nullptr;
+            int earlier = 0;
             if (objectName(currentName, &index, &subIndex)) {
                 const quint32 key = objectKey(index, subIndex);
-                if (sheet.m_objects.contains(key))
-                    earlier = &sheet.m_objects[key];
-                current = &sheet.m_objects[key];
-                sheet.m_described.insert(index, true);
+                earlier = objectLines.value(key);
+                if (!earlier) {
+                    objectLines.insert(key, lineNumber);
+                    if (isPdoObject(index)) {
+                        current = &sheet.m_objects[key];
+                        sheet.m_described.insert(index, true);
+                    }
+                }
             } else {
-                if (sheet.m_sections.contains(currentName.toLower()))
-                    earlier = &sheet.m_sections[currentName.toLower()];
-                current = &sheet.m_sections[currentName.toLower()];
+                const QString lower = currentName.toLower();
+                earlier = sectionLines.value(lower);
+                if (!earlier) {
+                    sectionLines.insert(lower, lineNumber);
+                    if (isKeptSection(lower))
+                        current = &sheet.m_sections[lower];
+                }
             }
             if (earlier)
                 return fail(lineNumber, QStringLiteral("section [%1] is given twice, at lines %2 and %3")
                                             .arg(currentName)
-                                            .arg(earlier->line)
+                                            .arg(earlier)
                                             .arg(lineNumber));
-            current->line = lineNumber;
+            if (current)
+                current->line = lineNumber;
             continue;
         }
-        const qsizetype equals = line.indexOf(u'=');
+        const qsizetype equals = line.indexOf('=');
         if (equals <= 0)
             return fail(lineNumber,
                         QStringLiteral("neither a section heading, a key=value line nor a comment"));
-        if (!current)
+        if (!inSection)
             return fail(lineNumber, QStringLiteral("a value before the first section"));
-        const QString key = line.first(equals).trimmed().toString();
-        if (const auto it = current->keys.constFind(key.toLower()); it != current->keys.cend())
+        const QByteArrayView keyBytes = line.first(equals).trimmed();
+        int earlier = 0;
+        if (current) {
+            const QString key = decode(keyBytes).toLower();
+            if (const auto it = current->keys.constFind(key); it != current->keys.cend())
+                earlier = it->line;
+            else
+                current->keys.insert(key, Value{decode(line.sliced(equals + 1).trimmed()), lineNumber});
+        } else {
+            const QByteArray key = keyBytes.toByteArray().toLower();
+            earlier = keyLines.value(key);
+            if (!earlier)
+                keyLines.insert(key, lineNumber);
+        }
+        if (earlier)
             return fail(lineNumber, QStringLiteral("%1 is given twice in [%2], at lines %3 and %4")
-                                        .arg(key, currentName)
-                                        .arg(it->line)
+                                        .arg(decode(keyBytes), currentName)
+                                        .arg(earlier)
                                         .arg(lineNumber));
-        current->keys.insert(key.toLower(), Value{line.sliced(equals + 1).trimmed().toString(), lineNumber});
     }
     return sheet;
 }
@@ -178,6 +269,11 @@ std::optional<DataSheet> DataSheet::parse(const QByteArray &bytes, const QString
 const DataSheet::Section *DataSheet::section(const QString &name) const {
     const auto it = m_sections.constFind(name.toLower());
     return it == m_sections.cend() ? nullptr : &*it;
+}
+
+DataSheet::Section *DataSheet::section(const QString &name) {
+    const auto it = m_sections.find(name.toLower());
+    return it == m_sections.end() ? nullptr : &*it;
 }
 
 const DataSheet::Section *DataSheet::object(int index, int subIndex) const {

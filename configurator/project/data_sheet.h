@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 #include <optional>
 
 // A CANopen electronic data sheet (EDS) or device configuration file (DCF) in its INI form, read
-// as far as the PDOs need: sections, their keys (case does not matter) and the line of each. The
+// as far as the PDOs and the bus need: sections, their keys (case does not matter) and the line of
+// each; objects outside 0x1400 to 0x1BFF and sections no reader asks for are checked, not kept. The
 // XML form is read into the same shape (device_description_xml.h).
 class DataSheet {
 public:
@@ -28,6 +30,9 @@ public:
 
     // The file's name goes into every message ("NAME:LINE: what").
     static std::optional<DataSheet> parse(const QByteArray &bytes, const QString &fileName, QString *error);
+    // The INI form as it streams in: only the sections the PDO readers ask for keep their keys,
+    // so a sheet's memory is that of its PDOs, however many other objects it describes.
+    static std::optional<DataSheet> parse(QIODevice &in, const QString &fileName, QString *error);
     // The INI form or the XML form (XDD, XPD), told apart by content, not by the file's name.
     static std::optional<DataSheet> parseEither(const QByteArray &bytes, const QString &fileName,
                                                 QString *error);
@@ -40,11 +45,13 @@ public:
 
     QString fileName() const { return m_fileName; }
     const Section *section(const QString &name) const;
+    Section *section(const QString &name);
     // An object's section: [IIII] for sub-index -1, else [IIIIsubS] however S is written.
     const Section *object(int index, int subIndex = -1) const;
     Section *object(int index, int subIndex = -1);
     // Whether the object or any of its sub-indices has a section.
     bool describes(int index) const;
+    bool describesAnyPdo() const { return !m_described.isEmpty(); }
     const Value *value(const QString &section, const QString &key) const;
 
     // A message about a line of this file.

@@ -65,55 +65,82 @@ std::optional<DataSheet> parseDeviceDescriptionXml(const QByteArray &bytes, cons
     };
     if (bytes.size() > DataSheet::MaxFileSize)
         return fail(0, QStringLiteral("larger than %1 bytes; not a data sheet").arg(DataSheet::MaxFileSize));
-    if (const auto fault = xml_bounds::fault(bytes, xml_bounds::deviceDescription))
+    const xml_bounds::Limits &limits = xml_bounds::deviceDescription;
+    if (const auto fault = xml_bounds::markupFault(bytes, limits))
         return fail(0, *fault);
 
+    // The open elements, by what they are to this reader: one pass, each element judged by the
+    // bounds as it is read, and no name copied that is not kept.
+    enum Kind : quint8 { Other, DeviceIdentity, ParameterList, Parameter, Object, BaudRate };
     QXmlStreamReader xml(bytes);
-    QList<QString> names; // local names of the open elements
+    QList<Kind> open;
     QHash<QString, Values> parameters;
     QHash<QString, int> parameterLines;
     QString parameter; // the uniqueID of the open parameter
     QList<Reference> references;
     int object = -1; // the open CANopenObject's index when it is kept
-    auto parent = [&]() { return names.isEmpty() ? QString() : names.last(); };
+    auto parentIs = [&](Kind k) { return !open.isEmpty() && open.last() == k; };
+    auto is = [&](QStringView name, const char *what) { return name == QLatin1String(what); };
 
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::EndElement) {
-            const QString name = names.takeLast();
-            if (name == QLatin1String("parameter"))
+            const Kind kind = open.takeLast();
+            if (kind == Parameter)
                 parameter.clear();
-            else if (name == QLatin1String("CANopenObject"))
+            else if (kind == Object)
                 object = -1;
             continue;
         }
         if (token != QXmlStreamReader::StartElement)
             continue;
-        const QString name = xml.name().toString();
-        const int line = int(xml.lineNumber());
         const QXmlStreamAttributes attributes = xml.attributes();
-        if (names.isEmpty() && name != QLatin1String("ISO15745ProfileContainer"))
-            return fail(line,
-                        QStringLiteral("XML whose root is <%1>, not a CANopen device description").arg(name));
+        if (const auto fault = xml_bounds::elementFault(xml, attributes, int(open.size()) + 1, limits))
+            return fail(0, *fault);
+        const QStringView name = xml.name();
+        const int line = int(xml.lineNumber());
+        if (open.isEmpty() && !is(name, "ISO15745ProfileContainer"))
+            return fail(line, QStringLiteral("XML whose root is <%1>, not a CANopen device description")
+                                  .arg(name.toString()));
 
-        if (name == QLatin1String("productName") && parent() == QLatin1String("DeviceIdentity")) {
+        if (is(name, "productName") && parentIs(DeviceIdentity)) {
             const QString product = xml.readElementText(QXmlStreamReader::SkipChildElements).simplified();
-            if (DataSheet::Section *info = sheet.addSection(QStringLiteral("DeviceInfo"), line))
-                info->keys.insert(QStringLiteral("productname"), DataSheet::Value{product, line});
-            else
+            DataSheet::Section *info = sheet.section(QStringLiteral("DeviceInfo"));
+            if (!info)
+                info = sheet.addSection(QStringLiteral("DeviceInfo"), line);
+            if (info->keys.contains(QStringLiteral("productname")))
                 return fail(line, QStringLiteral("a second productName"));
+            info->keys.insert(QStringLiteral("productname"), DataSheet::Value{product, line});
             continue; // its end element is read
         }
-        names << name;
-        if (name == QLatin1String("deviceCommissioning")) {
+        Kind kind = Other;
+        if (is(name, "DeviceIdentity")) {
+            kind = DeviceIdentity;
+        } else if (is(name, "parameterList")) {
+            kind = ParameterList;
+        } else if (is(name, "baudRate")) {
+            kind = BaudRate;
+        } else if (is(name, "supportedBaudRate") && parentIs(BaudRate)) {
+            // "250 Kbps": kept in the INI form's words, BaudRate_250=1.
+            const QString value = attributes.value(QLatin1String("value")).trimmed().toString();
+            const qsizetype digits = value.indexOf(QLatin1String(" Kbps"), 0, Qt::CaseInsensitive);
+            bool ok = false;
+            const int kbits = value.left(digits).toInt(&ok);
+            if (digits > 0 && ok) {
+                DataSheet::Section *info = sheet.section(QStringLiteral("DeviceInfo"));
+                if (!info)
+                    info = sheet.addSection(QStringLiteral("DeviceInfo"), line);
+                info->keys.insert(QStringLiteral("baudrate_%1").arg(kbits), DataSheet::Value{QStringLiteral("1"), line});
+            }
+        } else if (is(name, "deviceCommissioning")) {
             DataSheet::Section *commissioning = sheet.addSection(QStringLiteral("DeviceComissioning"), line);
             if (!commissioning)
                 return fail(line, QStringLiteral("a second deviceCommissioning"));
             const QString node = attributes.value(QLatin1String("nodeID")).trimmed().toString();
             if (!node.isEmpty())
                 commissioning->keys.insert(QStringLiteral("nodeid"), DataSheet::Value{node, line});
-        } else if (name == QLatin1String("parameter") && names.size() >= 2 &&
-                   names.at(names.size() - 2) == QLatin1String("parameterList")) {
+        } else if (is(name, "parameter") && parentIs(ParameterList)) {
+            kind = Parameter;
             parameter = attributes.value(QLatin1String("uniqueID")).toString();
             if (parameter.isEmpty())
                 return fail(line, QStringLiteral("a parameter without its uniqueID"));
@@ -124,51 +151,50 @@ std::optional<DataSheet> parseDeviceDescriptionXml(const QByteArray &bytes, cons
                                       .arg(line));
             parameterLines.insert(parameter, line);
             parameters.insert(parameter, {});
-        } else if (!parameter.isEmpty() && names.size() >= 2 &&
-                   names.at(names.size() - 2) == QLatin1String("parameter") &&
-                   (name == QLatin1String("defaultValue") || name == QLatin1String("actualValue"))) {
+        } else if (!parameter.isEmpty() && parentIs(Parameter) &&
+                   (is(name, "defaultValue") || is(name, "actualValue"))) {
             Values &values = parameters[parameter];
-            DataSheet::Value &slot =
-                name == QLatin1String("defaultValue") ? values.defaultValue : values.actualValue;
+            DataSheet::Value &slot = is(name, "defaultValue") ? values.defaultValue : values.actualValue;
             if (slot.line)
                 return fail(line, QStringLiteral("parameter \"%1\" gives its %2 twice, at lines %3 and %4")
-                                      .arg(parameter, name)
+                                      .arg(parameter, name.toString())
                                       .arg(slot.line)
                                       .arg(line));
             slot = DataSheet::Value{attributes.value(QLatin1String("value")).trimmed().toString(), line};
-        } else if (name == QLatin1String("CANopenObject")) {
-            const QString text = attributes.value(QLatin1String("index")).toString();
+        } else if (is(name, "CANopenObject")) {
+            kind = Object;
+            const QStringView text = attributes.value(QLatin1String("index"));
             const auto index = hexNumber(text, 4);
             if (!index)
-                return fail(
-                    line, QStringLiteral("CANopenObject index \"%1\" is not a hexadecimal index").arg(text));
-            if (*index < kFirstPdoObject || *index > kLastPdoObject)
-                continue;
-            object = *index;
-            DataSheet::Section *section = sheet.addObject(object, -1, line);
-            if (!section)
-                return fail(line, QStringLiteral("object %1 is described twice, at lines %2 and %3")
-                                      .arg(text)
-                                      .arg(sheet.object(object)->line)
-                                      .arg(line));
-            const Values own = attributeValues(attributes, line);
-            putValues(*section, own);
-            if (attributes.hasAttribute(QLatin1String("uniqueIDRef")))
-                references << Reference{object, -1, attributes.value(QLatin1String("uniqueIDRef")).toString(),
-                                        line,
-                                        !own.defaultValue.text.isEmpty() || !own.actualValue.text.isEmpty()};
-        } else if (name == QLatin1String("CANopenSubObject") && object >= 0) {
-            const QString text = attributes.value(QLatin1String("subIndex")).toString();
+                return fail(line, QStringLiteral("CANopenObject index \"%1\" is not a hexadecimal index")
+                                      .arg(text.toString()));
+            if (*index >= kFirstPdoObject && *index <= kLastPdoObject) {
+                object = *index;
+                DataSheet::Section *section = sheet.addObject(object, -1, line);
+                if (!section)
+                    return fail(line, QStringLiteral("object %1 is described twice, at lines %2 and %3")
+                                          .arg(text.toString())
+                                          .arg(sheet.object(object)->line)
+                                          .arg(line));
+                const Values own = attributeValues(attributes, line);
+                putValues(*section, own);
+                if (attributes.hasAttribute(QLatin1String("uniqueIDRef")))
+                    references << Reference{object, -1,
+                                            attributes.value(QLatin1String("uniqueIDRef")).toString(), line,
+                                            !own.defaultValue.text.isEmpty() || !own.actualValue.text.isEmpty()};
+            }
+        } else if (is(name, "CANopenSubObject") && object >= 0) {
+            const QStringView text = attributes.value(QLatin1String("subIndex"));
             const auto subIndex = hexNumber(text, 2);
             if (!subIndex)
                 return fail(line,
                             QStringLiteral("CANopenSubObject subIndex \"%1\" is not a hexadecimal sub-index")
-                                .arg(text));
+                                .arg(text.toString()));
             DataSheet::Section *section = sheet.addObject(object, *subIndex, line);
             if (!section)
                 return fail(line,
                             QStringLiteral("sub-index %1 of object %2 is described twice, at lines %3 and %4")
-                                .arg(text)
+                                .arg(text.toString())
                                 .arg(object, 4, 16, QLatin1Char('0'))
                                 .arg(sheet.object(object, *subIndex)->line)
                                 .arg(line));
@@ -179,9 +205,10 @@ std::optional<DataSheet> parseDeviceDescriptionXml(const QByteArray &bytes, cons
                                         attributes.value(QLatin1String("uniqueIDRef")).toString(), line,
                                         !own.defaultValue.text.isEmpty() || !own.actualValue.text.isEmpty()};
         }
+        open << kind;
     }
     if (xml.hasError())
-        return fail(int(xml.lineNumber()), xml.errorString());
+        return fail(0, xml_bounds::at(xml.lineNumber(), xml.columnNumber(), xml.errorString()));
 
     // The parameter list may follow the object list, so references are resolved at the end.
     for (const Reference &r : references) {

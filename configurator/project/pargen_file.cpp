@@ -32,6 +32,18 @@ const std::array<QString, ParGen::Count> &ParGen::editorDefaults() {
     return d;
 }
 
+const QStringList &ParGen::baudRateNames() {
+    static const QStringList n = {QStringLiteral("20K"),  QStringLiteral("50K"),  QStringLiteral("100K"),
+                                  QStringLiteral("125K"), QStringLiteral("250K"), QStringLiteral("500K"),
+                                  QStringLiteral("800K"), QStringLiteral("1000K")};
+    return n;
+}
+
+const QStringList &ParGen::protocolNames() {
+    static const QStringList n = {QStringLiteral("UDP"), QStringLiteral("TCP")};
+    return n;
+}
+
 int ParGen::indexOf(QStringView name) {
     const auto &n = names();
     for (int i = 0; i < Count; ++i) {

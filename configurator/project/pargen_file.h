@@ -4,6 +4,7 @@
 #include "project/project_xml.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 // The 22 elements of ParGen.xml, in file order.
@@ -40,6 +41,9 @@ const std::array<QString, Count> &names();
 const std::array<QString, Count> &editorDefaults();
 // The index of an element name, or -1.
 int indexOf(QStringView name);
+// The items of the editor's lists of "CAN_BR" (position 1 to 8 in the file) and "ETH_Proto".
+const QStringList &baudRateNames();
+const QStringList &protocolNames();
 
 } // namespace ParGen
 

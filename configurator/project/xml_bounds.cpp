@@ -5,11 +5,11 @@
 
 namespace xml_bounds {
 
-namespace {
-
 QString at(qint64 line, qint64 column, const QString &what) {
     return QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(what);
 }
+
+namespace {
 
 QString atOffset(const QString &text, qsizetype offset, const QString &what) {
     qint64 line = 1;
@@ -111,31 +111,40 @@ bool isXmlText(QStringView text, qsizetype *badAt) {
     return true;
 }
 
-std::optional<QString> fault(const QByteArray &bytes, const Limits &limits) {
+std::optional<QString> markupFault(const QByteArray &bytes, const Limits &limits) {
     // The markup characters are ASCII, so any encoding that keeps ASCII reads the same here as
     // UTF-8; only UTF-16 and UTF-32 need decoding as such.
     const auto encoding = QStringConverter::encodingForData(bytes, u'<');
     QStringDecoder decode(encoding.value_or(QStringConverter::Utf8));
-    const QString text = decode(bytes);
-    if (auto f = attributeFault(text, limits))
-        return f;
+    return attributeFault(decode(bytes), limits);
+}
 
+std::optional<QString> elementFault(const QXmlStreamReader &reader, const QXmlStreamAttributes &attributes,
+                                    int depth, const Limits &limits) {
+    if (depth > limits.depth)
+        return at(reader.lineNumber(), reader.columnNumber(),
+                  QStringLiteral("elements nested deeper than %1").arg(limits.depth));
+    // Qt's reader lets a NUL through in a name, and the name then matches nothing.
+    std::optional<QString> bad = badName(reader.qualifiedName(), "element name");
+    for (const QXmlStreamAttribute &a : attributes) {
+        if (!bad)
+            bad = badName(a.qualifiedName(), "attribute name");
+    }
+    if (bad)
+        return at(reader.lineNumber(), reader.columnNumber(), *bad);
+    return std::nullopt;
+}
+
+std::optional<QString> fault(const QByteArray &bytes, const Limits &limits) {
+    if (auto f = markupFault(bytes, limits))
+        return f;
     QXmlStreamReader scan(bytes);
     int depth = 0;
     while (!scan.atEnd()) {
         const auto token = scan.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            if (++depth > limits.depth)
-                return at(scan.lineNumber(), scan.columnNumber(),
-                          QStringLiteral("elements nested deeper than %1").arg(limits.depth));
-            // Qt's reader lets a NUL through in a name, and the name then matches nothing.
-            std::optional<QString> bad = badName(scan.qualifiedName(), "element name");
-            for (const QXmlStreamAttribute &a : scan.attributes()) {
-                if (!bad)
-                    bad = badName(a.qualifiedName(), "attribute name");
-            }
-            if (bad)
-                return at(scan.lineNumber(), scan.columnNumber(), *bad);
+            if (auto f = elementFault(scan, scan.attributes(), ++depth, limits))
+                return f;
         } else if (token == QXmlStreamReader::EndElement) {
             --depth;
         }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <QXmlStreamReader>
 #include <optional>
 
 // Bounds on the XML text this program reads (project files, settings), checked before a document
@@ -33,6 +34,15 @@ inline constexpr Limits deviceDescription{64, 200000, 100000, 64};
 // (the reader's own error text for text that is not well-formed). A document type declaration
 // is refused: its entities could hide any amount of work from the count.
 std::optional<QString> fault(const QByteArray &bytes, const Limits &limits = Limits());
+
+// The two halves of fault, for a reader that judges each element as it reads it in one pass:
+// the count of nodes and attributes over the whole text (before any reader sees it), then each
+// start element's depth (from 1) and names.
+std::optional<QString> markupFault(const QByteArray &bytes, const Limits &limits);
+std::optional<QString> elementFault(const QXmlStreamReader &reader, const QXmlStreamAttributes &attributes,
+                                    int depth, const Limits &limits);
+// "line L, column C: what", as every fault says where it is.
+QString at(qint64 line, qint64 column, const QString &what);
 
 // True when every character can stand in an XML 1.0 document; else badAt is the first that
 // cannot.

@@ -12,11 +12,14 @@
 #include "project/pdo_cells.h"
 #include "project/pdo_import.h"
 #include "project/pdo_import_check.h"
+#include "shell/bus_check_command.h"
 #include "shell/check_document.h"
 #include "shell/command_flags.h"
+#include "shell/command_operands.h"
 #include "shell/command_texts.h"
 #include "shell/diff_command.h"
 #include "shell/held_change.h"
+#include "shell/report_command.h"
 #include "shell/version_check.h"
 
 #include <QDir>
@@ -29,10 +32,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int exitOk = 0;
-constexpr int exitFailed = 1;
-constexpr int exitUsage = 2;
 
 void printHelp(QTextStream &out) {
     out << "Usage: SW48260 [OPTION]\n"
@@ -51,6 +50,12 @@ void printHelp(QTextStream &out) {
            "                          bank.bin or bank2.bin (also as read from a device): one\n"
            "                          line a difference from A to B; exit 0 same, 1 different,\n"
            "                          2 a side cannot be read; --json prints one JSON document\n"
+           "  --check-bus DIR SHEET[@NODE]...\n"
+           "                          judge the PDOs of the configuration folder DIR on a\n"
+           "                          bus with the nodes of the CANopen data sheets SHEET\n"
+           "                          (EDS, DCF, XDD or XPD), one line each; NODE gives a\n"
+           "                          node's ID (decimal or 0x hex) for $NODEID; changes\n"
+           "                          nothing\n"
            "  --import-pdos DIR FILE [--node-id N] [--partial]\n"
            "                          fill the PDO tables of DIR from the CANopen data sheet\n"
            "                          FILE (EDS, DCF, XDD or XPD): the node's transmit\n"
@@ -63,6 +68,13 @@ void printHelp(QTextStream &out) {
            "                          make the configuration folder DIR (new or empty) from a\n"
            "                          bank.bin, a bank2.bin or both, as read from a device;\n"
            "                          prints what the images do not hold and was assumed\n"
+           "  --report DIR FILE [--update-log LOG] [--fleet-report REPORT] [--lang CODE]\n"
+           "                          write the commissioning report of the configuration\n"
+           "                          folder DIR to FILE, a .pdf or an .html file: its\n"
+           "                          settings, PDO tables and map, check and images; with\n"
+           "                          LOG (an updater's --log) its update, with REPORT (a\n"
+           "                          fleet's .json report) its fleet; in the shipped\n"
+           "                          language CODE (a name or a code such as de)\n"
            "  --print-strings [FILE]  print the string table (index, tab, text), then the\n"
            "                          program's own texts (TXT and index, tab, text), after\n"
            "                          applying the language file FILE; lines of FILE beginning\n"
@@ -79,16 +91,12 @@ void printHelp(QTextStream &out) {
            "  2  wrong command line\n";
 }
 
+} // namespace
+
 int usageError(QTextStream &err, const QString &message) {
     err << "SW48260: " << message << "\nTry 'SW48260 --help'.\n";
     return exitUsage;
 }
-
-// An option's operands and its own options (each taking one value), as given.
-struct Operands {
-    QStringList positional;
-    QHash<QString, QString> options;
-};
 
 std::optional<Operands> splitOperands(const QString &option, const QStringList &params,
                                       const QStringList &known, QTextStream &err, int *code) {
@@ -140,6 +148,8 @@ bool usableFolder(const QString &dir, QTextStream &err, int *code) {
     }
     return true;
 }
+
+namespace {
 
 // The texts of FILE, or of the language chosen in the windows.
 std::optional<StringTables> stringTables(const QString &langFile, QTextStream &err, int *code) {
@@ -457,10 +467,14 @@ int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,
         return checkFolder(params, out, err);
     if (option == QLatin1String("--diff"))
         return diffCommand(params, out, err);
+    if (option == QLatin1String("--report"))
+        return reportCommand(params, out, err);
     if (option == QLatin1String("--recover")) {
         HeldChange held;
         return held.end(recover(params, out, err), err);
     }
+    if (option == QLatin1String("--check-bus"))
+        return checkBusCommand(params, out, err);
     if (option == QLatin1String("--import-pdos")) {
         HeldChange held;
         return held.end(importPdos(params, out, err), err);

@@ -17,6 +17,11 @@ inline bool isCommandLineMode(const QStringList &args) {
     return !args.isEmpty();
 }
 
+// The options that lay out pages, and so need a GUI application (with fonts, without a display).
+inline bool commandDrawsPages(const QString &option) {
+    return option == QLatin1String("--report");
+}
+
 // Runs the command-line mode on the arguments after the program name and returns the exit code:
 // 0 done, 1 the work failed, 2 the command line is wrong.
 int runCommandLine(const QStringList &args, QTextStream &out, QTextStream &err,

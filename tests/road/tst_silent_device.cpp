@@ -86,8 +86,9 @@ void TestSilentDevice::silent_device_is_not_found() {
     launch("simulator over TCP", ethernet,
            QStringList{"--unattended", "127.0.0.1", QString::number(silent.tcpPort())} + ops +
                QStringList{firmware, dir.filePath("bank2.bin")});
+    // The firmware only: one bank2.bin would give both devices one IP address.
     launch("fleet", ethernet,
-           QStringList{"--report", report, "--fleet", dir.filePath("plant.txt")} + ops +
+           QStringList{"--report", report, "--fleet", dir.filePath("plant.txt"), "FW", "FR", "NO", "NO"} +
                QStringList{firmware, dir.filePath("bank2.bin")});
 
     const QString notFound = "INIT : Device Not Found\nFIRMWARE : Waiting...\nPROJECT : Waiting...\n";
@@ -102,12 +103,12 @@ void TestSilentDevice::silent_device_is_not_found() {
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
         if (run.name == "fleet") {
             QCOMPARE(p.exitCode(), 6);
-            QVERIFY2(out.contains(silentTcp + "  INIT : Device Not Found  FIRMWARE : Waiting...  PROJECT : Waiting..."),
+            QVERIFY2(out.contains(silentTcp + "  INIT : Device Not Found  FIRMWARE : Waiting...  PROJECT : Not Used"),
                      qPrintable(out));
-            QVERIFY2(out.contains(goodTcp + "  INIT : OK  FIRMWARE : OK  PROJECT : OK"), qPrintable(out));
+            QVERIFY2(out.contains(goodTcp + "  INIT : OK  FIRMWARE : OK  PROJECT : Not Used"), qPrintable(out));
             QFile rows(report);
             QVERIFY(rows.open(QIODevice::ReadOnly));
-            QVERIFY2(rows.readAll().contains((silentTcp + ",Device Not Found,Waiting...,Waiting...,1,").toUtf8()),
+            QVERIFY2(rows.readAll().contains((silentTcp + ",Device Not Found,Waiting...,Not Used,1,").toUtf8()),
                      qPrintable(report));
         } else {
             QCOMPARE(p.exitCode(), 1);

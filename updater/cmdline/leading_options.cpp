@@ -16,7 +16,8 @@ struct OptionSpec {
 constexpr OptionSpec optionSpecs[] = {
     {"--unattended", false, false}, {"--log", true, false},     {"--log-frames", false, false},
     {"--fleet", true, true},        {"--parallel", true, true}, {"--report", true, true},
-    {"--read-config", true, false}, {"--backup", true, false},
+    {"--read-config", true, false}, {"--backup", true, false},  {"--waves", true, true},
+    {"--max-failures", true, true}, {"--resume", true, true},   {"--json", false, false},
 };
 
 const OptionSpec *findOption(const QString &arg, OptionSet accepted) {
@@ -92,6 +93,26 @@ LeadingOptions takeLeadingOptions(QStringList &args, OptionSet accepted) {
             o.readConfigFile = value;
         } else if (name == QLatin1String("--backup")) {
             o.backupFolder = value;
+        } else if (name == QLatin1String("--json")) {
+            o.json = true;
+        } else if (name == QLatin1String("--resume")) {
+            o.resumeReport = value;
+        } else if (name == QLatin1String("--max-failures")) {
+            DeviceShare share;
+            if (readDeviceShare(value, &share))
+                o.maxFailures = share;
+            else
+                fail(QStringLiteral("Error!!! Not a number or share of devices: --max-failures %1").arg(value));
+        } else if (name == QLatin1String("--waves")) {
+            for (const QString &size : value.split(QLatin1Char(','))) {
+                DeviceShare share;
+                if (!readDeviceShare(size, &share) || share.number == 0) {
+                    fail(QStringLiteral("Error!!! Not a list of wave sizes (1,10%,100%): --waves %1").arg(value));
+                    o.waves.clear();
+                    break;
+                }
+                o.waves.append(share);
+            }
         } else if (name == QLatin1String("--parallel")) {
             bool ok = false;
             const int n = value.toInt(&ok, 10);
@@ -118,11 +139,16 @@ LeadingOptions takeLeadingOptions(QStringList &args, OptionSet accepted) {
         fail(QStringLiteral("Error!!! --backup goes with an update, not with --read-config"));
     if (!o.readConfigFile.isEmpty() && !o.fleetFile.isEmpty())
         fail(QStringLiteral("Error!!! --read-config reads one device, not a --fleet"));
+    if (!o.readConfigFile.isEmpty() && o.json)
+        fail(QStringLiteral("Error!!! --json goes with an update or a --fleet, not with --read-config"));
+    // One wave has no "next" to stop before.
+    if (o.maxFailures && o.waves.isEmpty())
+        fail(QStringLiteral("Error!!! --max-failures needs --waves"));
     return o;
 }
 
 QString leadingOptionsUsage() {
-    return QStringLiteral("[--unattended] [--log FILE] [--log-frames] [--backup DIR]");
+    return QStringLiteral("[--unattended] [--json] [--log FILE] [--log-frames] [--backup DIR]");
 }
 
 } // namespace ser48260

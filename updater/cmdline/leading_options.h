@@ -1,7 +1,12 @@
 #pragma once
 
+#include "updater/cmdline/device_share.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace ser48260 {
 
@@ -16,6 +21,10 @@ struct LeadingOptions {
     QString reportFile;
     QString readConfigFile; // --read-config: copy the configuration memory here, write nothing
     QString backupFolder;   // --backup: copy the memories to be written here first
+    QList<DeviceShare> waves; // --waves: running totals of the list; empty: one wave
+    std::optional<DeviceShare> maxFailures;
+    QString resumeReport; // --resume: the report whose devices that ended well are left out
+    bool json = false;    // one JSON document on standard output in place of the lines
     // Why the options cannot be used, or empty. A usage error: nothing is opened or sent.
     QString problem;
 };

@@ -10,7 +10,10 @@ namespace {
 const char *const commonOptionsText = "  --unattended  run on the console, without a window\n"
                                       "  --log FILE    append a time-stamped account of the run to FILE (a file, new\n"
                                       "                or old; not a folder, a device or the port)\n"
-                                      "  --log-frames  with --log, also every frame sent and every reply\n";
+                                      "  --log-frames  with --log, also every frame sent and every reply\n"
+                                      "  --json        without a window, print one JSON document on standard\n"
+                                      "                output in place of the status lines (with --fleet, the\n"
+                                      "                report's document)\n";
 
 const char *const copyOptionsText =
     "  --read-config FILE\n"
@@ -72,8 +75,9 @@ QString tcpUpdateHelpText() {
     return QStringLiteral("Usage: TCP_48260_Update %1 ADDRESS PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE IMAGE\n")
                .arg(leadingOptionsUsage()) +
            QStringLiteral(
-               "   or: TCP_48260_Update --fleet LIST [--parallel N] [--report FILE] [--log FOLDER] "
-               "[--log-frames] [--backup DIR] FW|NO FR|NO PW|NO PR|NO FIRMWARE IMAGE\n"
+               "   or: TCP_48260_Update --fleet LIST [--parallel N] [--waves SIZES] [--max-failures N] "
+               "[--resume REPORT] [--report FILE] [--json] [--log FOLDER] [--log-frames] [--backup DIR] "
+               "FW|NO FR|NO PW|NO PR|NO FIRMWARE IMAGE\n"
                "   or: TCP_48260_Update [--log FILE] [--log-frames] --read-config FILE ADDRESS PORT\n"
                "Writes the firmware and the parameter image into the converter over Ethernet,\n"
                "and reads each back to compare when asked; with --fleet, into every device of a list.\n"
@@ -94,11 +98,22 @@ QString tcpUpdateHelpText() {
            QStringLiteral(
                "                with --fleet, each device's copies go to DIR/ADDRESS_PORT\n"
                "  --fleet LIST  update every device of LIST, one ADDRESS or ADDRESS:PORT a line\n"
-               "                (port 2007 when left out), without a window; with --log the\n"
-               "                account of each device goes to a file of its own in FOLDER\n"
+               "                (port 2007 when left out), then optionally its CONFIG: a\n"
+               "                configuration folder or a bank2.bin, relative to LIST's folder\n"
+               "                (IMAGE for the lines without one); without a window; with --log\n"
+               "                the account of each device goes to a file of its own in FOLDER\n"
                "  --parallel N  with --fleet, at most N devices at once (8)\n"
+               "  --waves SIZES with --fleet, run in waves whose sizes are running totals of the\n"
+               "                list, each a number or a percentage: 1,10%,100%\n"
+               "  --max-failures N\n"
+               "                with --waves, start no further wave once more than N (or N%\n"
+               "                of the list) devices failed (0)\n"
+               "  --resume REPORT\n"
+               "                with --fleet, run only the devices that did not end well in the\n"
+               "                JSON report REPORT of the same list and images\n"
                "  --report FILE\n"
-               "                with --fleet, write every device's outcome to FILE as CSV at the end\n") +
+               "                with --fleet, write every device's outcome to FILE at the end: JSON\n"
+               "                when FILE ends in .json, else CSV\n") +
            QLatin1String(infoOptionsText) + QLatin1String(unattendedText) + QLatin1String(exitStatusText) +
            QStringLiteral("  6  with --fleet: at least one device did not end 0, or the report could not be\n"
                           "     written (an older one is left as it was); Ctrl+C or SIGTERM exits 5\n");

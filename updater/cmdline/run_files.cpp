@@ -1,6 +1,6 @@
 #include "updater/cmdline/run_files.h"
 
-#include "updater/cmdline/file_identity.h"
+#include "common/file_identity.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,6 +75,8 @@ QList<RunFile> filesRead(const UpdateRequest &r) {
     }
     if (!r.options.fleetFile.isEmpty())
         files.append({r.options.fleetFile, QStringLiteral("--fleet list")});
+    if (!r.options.resumeReport.isEmpty())
+        files.append({r.options.resumeReport, QStringLiteral("--resume report")});
     return files;
 }
 

@@ -16,7 +16,7 @@ struct RunFile {
 };
 
 // What the run reads: the firmware image with FW, the configuration image with PW, a fleet's
-// list.
+// list and the report it resumes.
 QList<RunFile> filesRead(const UpdateRequest &request);
 // What the run writes: --log, --read-config, --report and the --backup folder with its copies.
 // A fleet's copies and logs lie in a folder per device: fleetDevices names those folders once the

@@ -19,7 +19,8 @@ QString folderWithSeparator(const QString &folder) {
 }
 
 bool asksForFleet(const LeadingOptions &o) {
-    return !o.fleetFile.isEmpty() || o.parallel > 0 || !o.reportFile.isEmpty();
+    return !o.fleetFile.isEmpty() || o.parallel > 0 || !o.reportFile.isEmpty() || !o.waves.isEmpty() ||
+           o.maxFailures || !o.resumeReport.isEmpty();
 }
 
 } // namespace
@@ -49,6 +50,11 @@ QString UpdateRequest::deviceWords() const {
     return QStringLiteral("port ") + deviceName();
 }
 
+void UpdateRequest::setProjectImage(const QString &path) {
+    projectImage = path;
+    Project_Folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath() + QLatin1Char('/'));
+}
+
 UpdateRequest readUpdateRequest(const QStringList &argsIn, OptionSet program) {
     QStringList args = argsIn;
     UpdateRequest r;
@@ -58,7 +64,8 @@ UpdateRequest readUpdateRequest(const QStringList &argsIn, OptionSet program) {
                                             : UpdateEntry::Ethernet;
     r.Arg_Count = int(args.size());
     // A copy into a file has nothing to show, not even a usage error; a fleet has no window.
-    r.Unattended = r.options.unattended || !r.options.readConfigFile.isEmpty() || r.entry == UpdateEntry::Fleet;
+    r.Unattended = r.options.unattended || !r.options.readConfigFile.isEmpty() || r.options.json ||
+                   r.entry == UpdateEntry::Fleet;
     r.backupFolder = r.options.backupFolder;
 
     // A fleet's line is the Ethernet one without its device.
@@ -78,11 +85,8 @@ UpdateRequest readUpdateRequest(const QStringList &argsIn, OptionSet program) {
         r.Project_Folder = folderWithSeparator(line.project);
         r.endpoint = UpdateEndpoint::serial(line.device);
     } else {
-        if (!line.project.isEmpty()) {
-            r.projectImage = line.project;
-            r.Project_Folder =
-                QDir::toNativeSeparators(QFileInfo(line.project).absolutePath() + QLatin1Char('/'));
-        }
+        if (!line.project.isEmpty())
+            r.setProjectImage(line.project);
         if (r.entry == UpdateEntry::Ethernet)
             readTcpEndpoint(line.device, line.tcpPort, r.endpoint, &r.endpointFault);
     }

@@ -62,6 +62,9 @@ struct UpdateRequest {
     // "IP address 10.0.4.21 (TCP port 2007)".
     QString deviceWords() const;
 
+    // The Ethernet line's image file; the read-back files go beside it.
+    void setProjectImage(const QString &path);
+
     // The configuration image in the project folder (which the parser ends with a separator),
     // unless projectImage names it. Empty when neither is given: a bare "bank.bin" would be a file
     // of whatever folder the program was started in.
@@ -81,7 +84,7 @@ inline constexpr const char *firmwareBackupName = "firmware.bin";
 
 // Reads already split arguments (without the program name): the options, then the positional
 // arguments of the program's line. The Ethernet updater's line is a fleet's when it names
-// --fleet, --parallel or --report. Nothing is judged here beyond what reading needs.
+// --fleet or an option only a fleet takes. Nothing is judged here beyond what reading needs.
 UpdateRequest readUpdateRequest(const QStringList &args, OptionSet program = OptionSet::Serial);
 
 } // namespace ser48260

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 namespace tcp48260 {
@@ -16,9 +17,11 @@ constexpr qint64 longestList = 1 << 20;
 
 } // namespace
 
-DeviceList parseDeviceList(const QString &text, const QString &source) {
+DeviceList parseDeviceList(const QString &text, const QString &source, const QString &folder) {
     DeviceList list;
+    QStringList faults;
     QHash<quint64, int> seen; // address and port -> line
+    const QDir base(folder.isEmpty() ? QDir::currentPath() : folder);
     const QStringList lines = text.split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
@@ -29,32 +32,54 @@ DeviceList parseDeviceList(const QString &text, const QString &source) {
             continue;
         FleetDevice device;
         device.line = i + 1;
-        const qsizetype colon = line.indexOf(u':');
-        const QString address = colon < 0 ? line : line.left(colon);
+        qsizetype blank = 0;
+        while (blank < line.size() && !line[blank].isSpace())
+            ++blank;
+        const QString where = line.left(blank);
+        device.config = line.mid(blank).trimmed();
+        const qsizetype colon = where.indexOf(u':');
+        const QString address = colon < 0 ? where : where.left(colon);
         const QString port = colon < 0 ? QString::number(DeviceProfiles::forLink(DeviceProfiles::Link::Ethernet).bootPort)
-                                       : line.mid(colon + 1);
+                                       : where.mid(colon + 1);
         QString why;
         if (!ser48260::readTcpEndpoint(address, port, device.endpoint, &why)) {
-            list.problem = QStringLiteral("Error!!! %1\n(%2, line %3: %4)").arg(why, source).arg(device.line).arg(line);
-            list.devices.clear();
-            return list;
+            faults << QStringLiteral("Error!!! %1\n(%2, line %3: %4)").arg(why, source).arg(device.line).arg(line);
+            continue;
         }
         const quint64 key = (quint64(device.endpoint.address) << 16) | device.endpoint.tcpPort;
         if (const auto it = seen.constFind(key); it != seen.cend()) {
             // Two links to one boot loader would interleave their frames.
-            list.problem = QStringLiteral("Error!!! %1, line %2: %3 is listed already on line %4")
-                               .arg(source)
-                               .arg(device.line)
-                               .arg(device.name())
-                               .arg(*it);
-            list.devices.clear();
-            return list;
+            faults << QStringLiteral("Error!!! %1, line %2: %3 is listed already on line %4")
+                          .arg(source)
+                          .arg(device.line)
+                          .arg(device.name())
+                          .arg(*it);
+            continue;
         }
         seen.insert(key, device.line);
+        if (!device.config.isEmpty()) {
+            device.configPath = QDir::cleanPath(base.absoluteFilePath(device.config));
+            const QFileInfo config(device.configPath);
+            device.configIsFolder = config.isDir();
+            if (!config.exists())
+                faults << QStringLiteral("Error!!! %1, line %2: the configuration %3 does not exist")
+                              .arg(source)
+                              .arg(device.line)
+                              .arg(QDir::toNativeSeparators(device.configPath));
+            else if (!config.isDir() && !config.isFile())
+                faults << QStringLiteral("Error!!! %1, line %2: the configuration %3 is neither a folder nor an image file")
+                              .arg(source)
+                              .arg(device.line)
+                              .arg(QDir::toNativeSeparators(device.configPath));
+        }
         list.devices.append(device);
     }
-    if (list.devices.isEmpty())
-        list.problem = QStringLiteral("Error!!! %1 lists no device").arg(source);
+    if (faults.isEmpty() && list.devices.isEmpty())
+        faults << QStringLiteral("Error!!! %1 lists no device").arg(source);
+    if (!faults.isEmpty()) {
+        list.problem = faults.join(u'\n');
+        list.devices.clear();
+    }
     return list;
 }
 
@@ -75,7 +100,7 @@ DeviceList readDeviceList(const QString &path) {
                 .arg(shown, bytes.size() > longestList ? QStringLiteral("too long") : file.errorString());
         return list;
     }
-    return parseDeviceList(QString::fromUtf8(bytes), shown);
+    return parseDeviceList(QString::fromUtf8(bytes), shown, QFileInfo(path).absolutePath());
 }
 
 } // namespace tcp48260

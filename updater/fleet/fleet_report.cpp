@@ -1,6 +1,8 @@
 #include "updater/fleet/fleet_report.h"
 
-#include "updater/sequence/status_texts.h"
+#include "common/whole_file.h"
+#include "updater/fleet/fleet_document.h"
+#include "updater/sequence/result_envelope.h"
 #include "updater/sequence/update_files.h"
 
 #include <QDir>
@@ -9,30 +11,6 @@
 #include <utility>
 
 namespace tcp48260 {
-
-namespace {
-
-QByteArray csvField(const QString &text) {
-    QByteArray bytes = text.toUtf8();
-    if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') || bytes.contains('\r'))
-        bytes = '"' + bytes.replace('"', "\"\"") + '"';
-    return bytes;
-}
-
-} // namespace
-
-QByteArray reportCsv(const QList<DeviceOutcome> &outcomes) {
-    QByteArray csv = "device,init,firmware,project,exit code,seconds,retries\r\n";
-    for (const DeviceOutcome &o : outcomes) {
-        if (o.exitCode < 0)
-            continue;
-        csv += csvField(o.device.name()) + ',' + csvField(ser48260::initStatusText(o.init).text) + ',' +
-               csvField(ser48260::firmStatusText(o.firmware).text) + ',' +
-               csvField(ser48260::projStatusText(o.project).text) + ',' + QByteArray::number(o.exitCode) +
-               ',' + QByteArray::number(o.seconds, 'f', 1) + ',' + QByteArray::number(o.retries) + "\r\n";
-    }
-    return csv;
-}
 
 bool FleetReport::open(const QString &path, QString *why) {
     const QFileInfo info(path);
@@ -48,13 +26,14 @@ bool FleetReport::open(const QString &path, QString *why) {
     return true;
 }
 
-bool FleetReport::commit(const QList<DeviceOutcome> &outcomes, QString *why) {
+bool FleetReport::commit(const QJsonObject &document, QString *why) {
     if (m_path.isEmpty()) {
         *why = QStringLiteral("the report was never opened");
         return false;
     }
     const QString path = std::exchange(m_path, QString());
-    return writeWholeFile(path, reportCsv(outcomes), why);
+    const bool json = path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
+    return writeWholeFile(path, json ? ser48260::resultJson(document) : reportCsv(document), why);
 }
 
 void FleetReport::discard() {

@@ -1,6 +1,5 @@
 #include "updater/fleet/fleet_run.h"
 
-#include "updater/sequence/status_texts.h"
 #include "updater/sequence/update_request_check.h"
 
 #include <QDir>
@@ -10,33 +9,46 @@ namespace tcp48260 {
 
 using ser48260::AutoSequence;
 
-QString outcomeLine(const DeviceOutcome &outcome) {
-    return QStringLiteral("%1  INIT : %2  FIRMWARE : %3  PROJECT : %4")
-        .arg(outcome.device.name(), ser48260::initStatusText(outcome.init).text,
-             ser48260::firmStatusText(outcome.firmware).text, ser48260::projStatusText(outcome.project).text);
+QList<int> waveEnds(const QList<ser48260::DeviceShare> &waves, int count) {
+    QList<int> ends;
+    for (const ser48260::DeviceShare &wave : waves) {
+        const int end = qMin(wave.of(count), count);
+        if (end > (ends.isEmpty() ? 0 : ends.last()))
+            ends.append(end);
+    }
+    // Waves that stop short of the list leave the rest for one more.
+    if (count > 0 && (ends.isEmpty() || ends.last() < count))
+        ends.append(count);
+    return ends;
 }
 
-FleetRun::FleetRun(const QList<FleetDevice> &devices, const ser48260::UpdateRequest &update, int parallel,
+FleetRun::FleetRun(const QList<DeviceOutcome> &devices, const ser48260::UpdateRequest &update, int parallel,
                    const ser48260::AutoSettings &settings, QObject *parent)
     : QObject(parent), m_update(update), m_settings(settings), m_parallel(qMax(1, parallel)),
-      m_sequences(size_t(devices.size())), m_clocks(size_t(devices.size())),
+      m_outcomes(devices), m_sequences(size_t(devices.size())), m_clocks(size_t(devices.size())),
       m_accounts(size_t(devices.size())) {
-    for (const FleetDevice &device : devices) {
-        DeviceOutcome outcome;
-        outcome.device = device;
-        m_outcomes.append(outcome);
-    }
+    for (int i = 0; i < m_outcomes.size(); ++i)
+        if (m_outcomes[i].toRun())
+            m_order.append(i);
 }
 
 FleetRun::~FleetRun() {
     cancel();
 }
 
+int FleetRun::failures() const {
+    int failed = 0;
+    for (const int index : m_order)
+        if (m_outcomes[index].exitCode > 0)
+            ++failed;
+    return failed;
+}
+
 int FleetRun::exitCode() const {
     if (m_cancelled)
         return fleet_exit::Cancelled;
     for (const DeviceOutcome &outcome : m_outcomes)
-        if (outcome.exitCode != ser48260::exit_code::Ok)
+        if (!outcome.endedWell())
             return fleet_exit::someFailed;
     return fleet_exit::Ok;
 }
@@ -45,34 +57,52 @@ void FleetRun::start() {
     if (m_started)
         return;
     m_started = true;
-    startNext();
+    m_waveEnds = waveEnds(waves, int(m_order.size()));
+    beginWave();
     endIfDone();
 }
 
+void FleetRun::beginWave() {
+    if (m_wave >= m_waveEnds.size())
+        return;
+    const int size = m_waveEnds[m_wave] - m_next;
+    m_waveSizes.append(size);
+    Q_EMIT waveStarted(m_wave + 1, size);
+    startNext();
+}
+
 void FleetRun::startNext() {
-    while (!m_cancelled && m_active < m_parallel && m_next < m_outcomes.size()) {
-        const int index = m_next++;
+    const int waveEnd = m_waveEnds.value(m_wave);
+    while (!m_cancelled && m_active < m_parallel && m_next < waveEnd) {
+        const int index = m_order[m_next++];
+        DeviceOutcome &outcome = m_outcomes[index];
+        outcome.wave = m_wave + 1;
         ser48260::UpdateRequest args = m_update;
-        args.Port_Arg = m_outcomes[index].device.name();
-        args.endpoint = m_outcomes[index].device.endpoint;
+        args.Port_Arg = outcome.device.name();
+        args.endpoint = outcome.device.endpoint;
+        if (outcome.image.source != DeviceImage::Source::None)
+            args.setProjectImage(outcome.image.file.path);
         if (!m_update.backupFolder.isEmpty())
-            args.backupFolder = QDir(m_update.backupFolder).filePath(m_outcomes[index].device.folderName());
+            args.backupFolder = QDir(m_update.backupFolder).filePath(outcome.device.folderName());
         // Looked at again for each device: an image gone or grown since the start of a long fleet
         // fails the devices after it without a connection, as it failed the whole fleet then.
         const QString files = ser48260::requestProblem(args);
         if (!files.isEmpty()) {
-            m_outcomes[index].exitCode = ser48260::exit_code::nothingAsked;
+            outcome.exitCode = ser48260::exit_code::nothingAsked;
+            outcome.problems << files;
             Q_EMIT problem(index, files);
             Q_EMIT deviceEnded(index);
             continue;
         }
         auto sequence = std::make_unique<AutoSequence>(args, m_settings);
         if (logs) {
-            m_accounts[size_t(index)] = logs->begin(m_outcomes[index].device);
+            m_accounts[size_t(index)] = logs->begin(outcome.device);
             sequence->account = m_accounts[size_t(index)];
         }
-        connect(sequence.get(), &AutoSequence::problem, this,
-                [this, index](const QString &text) { Q_EMIT problem(index, text); });
+        connect(sequence.get(), &AutoSequence::problem, this, [this, index](const QString &text) {
+            m_outcomes[index].problems << text;
+            Q_EMIT problem(index, text);
+        });
         connect(sequence.get(), &AutoSequence::finished, this, [this, index] { sequenceEnded(index); });
         m_clocks[size_t(index)].start();
         ++m_active;
@@ -106,8 +136,23 @@ void FleetRun::sequenceEnded(int index) {
 }
 
 void FleetRun::endIfDone() {
-    if (m_ended || m_active > 0 || (!m_cancelled && m_next < m_outcomes.size()))
+    if (m_ended || m_active > 0)
         return;
+    if (!m_cancelled && m_next < m_waveEnds.value(m_wave))
+        return;
+    // A wave has ended: the next one starts only while the failures stay within bounds.
+    if (!m_cancelled && m_wave + 1 < m_waveEnds.size()) {
+        if (maxFailures.value_or(ser48260::DeviceShare{}).exceededBy(failures(), int(m_outcomes.size()))) {
+            m_stoppedByFailures = true;
+        } else {
+            ++m_wave;
+            beginWave();
+            if (m_active > 0 || m_next < m_waveEnds.value(m_wave))
+                return;
+            endIfDone();
+            return;
+        }
+    }
     m_ended = true;
     const int code = exitCode();
     // Never from inside start(): the caller connects to finished before its loop runs.

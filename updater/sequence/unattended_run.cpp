@@ -1,6 +1,7 @@
 #include "updater/sequence/unattended_run.h"
 
 #include "common/stop_signals.h"
+#include "updater/sequence/result_envelope.h"
 #include "updater/sequence/status_texts.h"
 
 #include <QDir>
@@ -84,7 +85,8 @@ QString stoppedLine(const QString &signalName, int initStatus, int firmStatus, i
 }
 
 int runUnattended(AutoSequence &sequence, QTextStream &out, QTextStream &err, bool terminal,
-                  StopSignals *stop) {
+                  StopSignals *stop, const ResultProgram *json, const UpdateRequest *request) {
+    QStringList problems;
     QEventLoop loop;
     int code = exit_code::Closed;
     QElapsedTimer clock;
@@ -111,7 +113,8 @@ int runUnattended(AutoSequence &sequence, QTextStream &out, QTextStream &err, bo
         });
         QObject::connect(&sequence, &AutoSequence::progressChanged, &loop, redraw); // the clock goes on
     }
-    QObject::connect(&sequence, &AutoSequence::problem, &loop, [&err, &line](const QString &text) {
+    QObject::connect(&sequence, &AutoSequence::problem, &loop, [&err, &line, &problems](const QString &text) {
+        problems << text;
         line.close();
         err << text << '\n';
         err.flush();
@@ -145,17 +148,25 @@ int runUnattended(AutoSequence &sequence, QTextStream &out, QTextStream &err, bo
     });
     loop.exec();
     line.close();
-    out << "INIT : " << initStatusText(sequence.Init_Status()).text << '\n'
-        << "FIRMWARE : " << firmStatusText(sequence.Firm_Status()).text << '\n'
-        << "PROJECT : " << projStatusText(sequence.Proj_Status()).text << '\n';
     if (!stopped.isEmpty()) {
         code = exit_code::Closed;
-        out << stopped << '\n';
         if (sequence.account) {
             sequence.account->write(stopped);
             sequence.account->flush();
         }
     }
+    if (json && request) {
+        const SingleRunEnd end{sequence.Init_Status(), sequence.Firm_Status(), sequence.Proj_Status(), code,
+                               double(clock.elapsed()) / 1000.0, problems, stopped};
+        out << resultJson(singleRunDocument(*json, *request, end));
+        out.flush();
+        return code;
+    }
+    out << "INIT : " << initStatusText(sequence.Init_Status()).text << '\n'
+        << "FIRMWARE : " << firmStatusText(sequence.Firm_Status()).text << '\n'
+        << "PROJECT : " << projStatusText(sequence.Proj_Status()).text << '\n';
+    if (!stopped.isEmpty())
+        out << stopped << '\n';
     out.flush();
     return code;
 }

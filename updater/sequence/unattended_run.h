@@ -1,6 +1,7 @@
 #pragma once
 
 #include "updater/sequence/auto_sequence.h"
+#include "updater/sequence/single_run_document.h"
 
 #include <QTextStream>
 
@@ -13,9 +14,11 @@ namespace ser48260 {
 // beyond the statuses go to err as they come. With `terminal` (err is a terminal), err also
 // carries a progress line, rewritten in place; logs and pipes never see it.
 // With `stop`, a stop signal cancels the run (exit code Closed) and says, on out and in the log,
-// which transfer it cut off; a second one ends the program at once.
+// which transfer it cut off; a second one ends the program at once. With `json`, out carries one
+// JSON document of the request's run in place of those lines.
 int runUnattended(AutoSequence &sequence, QTextStream &out, QTextStream &err, bool terminal = false,
-                  StopSignals *stop = nullptr);
+                  StopSignals *stop = nullptr, const ResultProgram *json = nullptr,
+                  const UpdateRequest *request = nullptr);
 
 // "stopped by signal SIGTERM during the firmware write; the device may be partly written"
 QString stoppedLine(const QString &signalName, int initStatus, int firmStatus, int projStatus);

@@ -93,7 +93,8 @@ QString lineProblem(const UpdateRequest &r) {
     if (!r.options.problem.isEmpty())
         return r.options.problem + QLatin1Char('\n') + usage;
     if (r.entry == UpdateEntry::Fleet && r.options.fleetFile.isEmpty())
-        return QStringLiteral("Error!!! --parallel and --report need --fleet FILE\n") + usage;
+        return QStringLiteral("Error!!! --parallel, --report, --waves, --max-failures and --resume need --fleet FILE\n") +
+               usage;
     const int device = deviceArguments(r.entry);
     if (!r.options.readConfigFile.isEmpty()) {
         // The device alone: a token meant as an update must not pass unnoticed.

@@ -67,7 +67,9 @@ int Run_Updater(int &argc, char **argv, const UpdaterSetup &setup) {
         QTextStream out(stdout);
         QTextStream err(stderr);
         StopSignals stop;
-        return runLog.end(runUnattended(sequence, out, err, standardErrorIsTerminal(), &stop));
+        const ResultProgram program{setup.programName, setup.programVersion};
+        return runLog.end(runUnattended(sequence, out, err, standardErrorIsTerminal(), &stop,
+                                        setup.update.options.json ? &program : nullptr, &setup.update));
     }
 
     QApplication app(argc, argv);

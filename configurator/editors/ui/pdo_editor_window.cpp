@@ -85,6 +85,11 @@ PdoEditorWindow::PdoEditorWindow(AppState &state, WindowServices services, const
     connect(m_importAction, &QAction::triggered, this, &PdoEditorWindow::importDataSheet);
     addAction(m_importAction);
     ASG->addAction(m_importAction);
+    m_checkBusAction = new QAction(this);
+    m_checkBusAction->setObjectName(QStringLiteral("A_CheckBus"));
+    connect(m_checkBusAction, &QAction::triggered, this, &PdoEditorWindow::checkBus);
+    addAction(m_checkBusAction);
+    ASG->addAction(m_checkBusAction);
     ASG->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     FormCreate();
@@ -117,6 +122,13 @@ void PdoEditorWindow::Set_Lang() {
         ASG->setHeading(c, text(m_setup.headings[c]));
     ASG->tableModel()->setRuleTexts(ruleTexts());
     m_importAction->setText(ownText(T::pdoImportAction));
+    m_checkBusAction->setText(ownText(T::busCheckAction));
+}
+
+QString PdoEditorWindow::dataSheetFilter() const {
+    // Only the descriptions are words; the patterns are the same in every language.
+    return QStringLiteral("%1 (*.eds *.dcf *.xdd *.xpd *.EDS *.DCF *.XDD *.XPD);;%2 (*)")
+        .arg(ownText(T::pdoImportSheets), ownText(T::pdoImportAllFiles));
 }
 
 bool PdoEditorWindow::timingShown() const {
@@ -246,10 +258,7 @@ void PdoEditorWindow::importDataSheet() {
         return;
     ASG->commitOpenEditor();
     const QString title = m_importAction->text();
-    // Only the descriptions are words; the patterns are the same in every language.
-    const QString filter = QStringLiteral("%1 (*.eds *.dcf *.xdd *.xpd *.EDS *.DCF *.XDD *.XPD);;%2 (*)")
-                               .arg(ownText(T::pdoImportSheets), ownText(T::pdoImportAllFiles));
-    const QString path = m_services.inputs->openFileName(this, title, filter);
+    const QString path = m_services.inputs->openFileName(this, title, dataSheetFilter());
     if (path.isEmpty())
         return;
     QString error;

@@ -51,6 +51,9 @@ public Q_SLOTS:
     void Btn_InsRowClick();
     // Fills the grid from a CANopen data sheet (EDS or DCF); saved with OK as usual.
     void importDataSheet();
+    // Judges the table as shown on a bus with the nodes of the data sheets the user picks, and
+    // selects the row of the first finding on this table.
+    void checkBus();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -63,6 +66,7 @@ private:
     PdoRuleTexts ruleTexts() const;
     const QString &tablePath() const;
     const QString &otherTablePath() const;
+    QString dataSheetFilter() const;
 
     AppState &m_state;
     WindowServices m_services;
@@ -79,4 +83,5 @@ private:
     QPushButton *Btn_DelRow = nullptr;
     QPushButton *Btn_InsRow = nullptr;
     QAction *m_importAction = nullptr;
+    QAction *m_checkBusAction = nullptr;
 };

@@ -96,8 +96,7 @@ void TFParGen::buildControls() {
     E_ID_CANopen = addEdit(GB_CANopen, QStringLiteral("E_ID_CANopen"), QRect(196, 26, 80, 21));
     L_CANopen_Baud = addPlainLabel(GB_CANopen, QStringLiteral("L_CANopen_Baud"), 12, 60);
     CB_Baud_CANopen = addList(GB_CANopen, "CB_Baud_CANopen", QRect(196, 56, 80, 22));
-    for (const char *rate : {"20K", "50K", "100K", "125K", "250K", "500K", "800K", "1000K"})
-        CB_Baud_CANopen->addItem(QString::fromLatin1(rate));
+    CB_Baud_CANopen->addItems(ParGen::baudRateNames());
     CB_Set_Ope_CANopen = addCheck(GB_CANopen, "CB_Set_Ope_CANopen", 12, 90, 270);
     CB_Net_Ope_CANopen = addCheck(GB_CANopen, "CB_Net_Ope_CANopen", 12, 120, 236);
     E_NO_Delay_CANopen = addEdit(GB_CANopen, QStringLiteral("E_NO_Delay_CANopen"), QRect(246, 119, 30, 21));
@@ -134,7 +133,7 @@ void TFParGen::buildControls() {
     E_PORT = addEdit(GB_Ethernet, QStringLiteral("E_PORT"), QRect(116, 192, 80, 21));
     L_Eth_Protocol = addPlainLabel(GB_Ethernet, QStringLiteral("L_Eth_Protocol"), 12, 226);
     CB_Eth_Protocol = addList(GB_Ethernet, "CB_Eth_Protocol", QRect(116, 222, 80, 22));
-    CB_Eth_Protocol->addItems({QStringLiteral("UDP"), QStringLiteral("TCP")});
+    CB_Eth_Protocol->addItems(ParGen::protocolNames());
 
     const struct {
         QGroupBox *group;

@@ -38,11 +38,12 @@ void TestShippedLanguages::every_text_is_translated_and_keeps_its_form_data() {
     QTest::addColumn<QStringList>("sameAsEnglish");
     const QStringList everywhere = {" ", " / ", " CANopen ", " Ethernet ", "Cob-ID", "Ping", "Firmware"};
     QTest::newRow("German") << "German.lng"
-                            << everywhere + QStringList{"OK", "Information", "Baudrate", "GATEWAY", "Port"};
+                            << everywhere + QStringList{"OK", "Information", "Baudrate", "GATEWAY", "Port", "Phase"};
     QTest::newRow("French") << "French.lng"
-                            << everywhere + QStringList{"OK", "Options", "Page ", "Configuration", "Port"};
-    QTest::newRow("Italian") << "Italian.lng" << everywhere + QStringList{"OK", "GATEWAY", "?", "%1 byte"};
-    QTest::newRow("Spanish") << "Spanish.lng" << everywhere + QStringList{"?", "%1 byte", "%1 bytes"};
+                            << everywhere + QStringList{"OK", "Options", "Page ", "Configuration", "Port",
+                                                            "Images", "Phase", "Verdict"};
+    QTest::newRow("Italian") << "Italian.lng" << everywhere + QStringList{"OK", "GATEWAY", "?", "%1 byte", "no", "File"};
+    QTest::newRow("Spanish") << "Spanish.lng" << everywhere + QStringList{"?", "%1 byte", "%1 bytes", "no"};
 }
 
 void TestShippedLanguages::every_text_is_translated_and_keeps_its_form() {

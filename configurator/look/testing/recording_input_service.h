@@ -16,6 +16,12 @@ public:
         questions << title;
         return fileNames;
     }
+    QString saveFileName(QWidget *, const QString &title, const QString &suggested, const QString &filter) override {
+        questions << title;
+        suggestions << suggested;
+        filters << filter;
+        return saveName;
+    }
     std::optional<QString> text(QWidget *, const QString &, const QString &label, const QString &) override {
         questions << label;
         return typed;
@@ -26,6 +32,8 @@ public:
     }
 
     QString fileName;
+    QString saveName;
+    QStringList suggestions;
     QStringList fileNames;
     std::optional<int> answer;
     std::optional<QString> typed;

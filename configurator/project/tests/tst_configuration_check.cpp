@@ -1,3 +1,4 @@
+#include "lang/check_texts.h"
 #include "project/configuration_check.h"
 
 #include <QTest>
@@ -38,8 +39,9 @@ QByteArray tpdo(const QStringList &r) {
     return rows("Trasmit_PDO", r);
 }
 
+// The editors' texts marked, to tell them from the check's own, which are the English ones.
 ConfigurationCheckTexts texts() {
-    ConfigurationCheckTexts t;
+    ConfigurationCheckTexts t = builtInCheckTexts();
     for (int i = 0; i < ParGenCheckCount; ++i)
         t.parGen[i] = QStringLiteral("check %1").arg(i);
     const QString same = QStringLiteral("same Cob-ID as row %1");

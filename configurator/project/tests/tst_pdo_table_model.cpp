@@ -1,5 +1,6 @@
 // The table model marks the cells the configuration check reports: an error where a row rule is
 // broken, with the check's own words, and both rows of a repeated Cob-ID.
+#include "lang/check_texts.h"
 #include "project/configuration_check.h"
 #include "project/pdo_table_model.h"
 
@@ -10,7 +11,7 @@
 namespace {
 
 ConfigurationCheckTexts texts() {
-    ConfigurationCheckTexts t;
+    ConfigurationCheckTexts t = builtInCheckTexts();
     t.receive = t.transmit = {QStringLiteral("!! Cob-ID out of range"), QStringLiteral("!! Dimension out of range"),
                               QStringLiteral("!! Time out of range"), QStringLiteral("same Cob-ID as row %1"),
                               QStringLiteral("Cob-ID %1 is also in %2 row %3")};

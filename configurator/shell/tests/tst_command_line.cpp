@@ -131,7 +131,7 @@ void TestCommandLine::print_strings_of_a_file() {
                                    "STR2=x\r\n"
                                    "STR3 = C:\\dir\r\n"
                                    "TXT0 = Importieren\r\n"
-                                   "TXT99 = too far\r\n");
+                                   "TXT999 = too far\r\n");
     QVERIFY(!path.isEmpty());
     const Outcome o = runInProcess({"--print-strings", path});
     QCOMPARE(o.code, 0);
@@ -145,7 +145,7 @@ void TestCommandLine::print_strings_of_a_file() {
     QCOMPARE(errors.size(), 3);
     QVERIFY2(errors.at(2).startsWith(QDir::toNativeSeparators(path) + ":8: ignored, "),
              qPrintable(errors.at(2)));
-    QVERIFY(errors.at(2).endsWith("TXT99 = too far"));
+    QVERIFY(errors.at(2).endsWith("TXT999 = too far"));
     QVERIFY2(errors.at(0).startsWith(QDir::toNativeSeparators(path) + ":4: ignored, "),
              qPrintable(errors.at(0)));
     QVERIFY(errors.at(0).contains("range"));

@@ -11,6 +11,7 @@
 #include "lang/lang_ids.h"
 #include "look/form_look.h"
 #include "look/qt_translations.h"
+#include "report/report_file.h"
 #include "shell/settings_file.h"
 #include "shell/ui/open_web_page.h"
 #include "shell/ui/tf_about.h"
@@ -18,17 +19,20 @@
 #include "shell/ui/tf_open_conf.h"
 #include "shell/ui/tf_soft_options.h"
 #include "shell/update_timer.h"
+#include "shell/version_check.h"
 #include "shell/version_query.h"
 #include "update/ui/tf_boot_ser.h"
 #include "update/ui/tf_boot_tcp.h"
 
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDateTime>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
+#include <QUrl>
 
 namespace {
 
@@ -113,11 +117,12 @@ TFFabrikoreFirmWare::TFFabrikoreFirmWare(AppState &state, const WebHost &host, W
     Btn_Transmit_PDO =
         new PictureButton(this, "Btn_Transmit_PDO", stepButton(4), look::IconKind::TransmitPdo);
     Btn_CreateBin = new PictureButton(this, "Btn_CreateBin", stepButton(5), look::IconKind::Update);
+    Btn_Report = new PictureButton(this, "Btn_Report", stepButton(5, 258), look::IconKind::Info);
     for (PictureButton *b : {Btn_Info, Btn_Opz, Btn_Close}) {
         b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton { padding-left: 0px; }"));
     }
     for (PictureButton *b : {Btn_New, Btn_Open, Btn_Close, Btn_Info, Btn_Opz, Btn_Prm_Gen, Btn_Receive_PDO,
-                             Btn_Transmit_PDO, Btn_CreateBin}) {
+                             Btn_Transmit_PDO, Btn_CreateBin, Btn_Report}) {
         connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
     }
 
@@ -157,6 +162,7 @@ void TFFabrikoreFirmWare::Set_Lang() {
     look::setFittingCaption(Btn_Prm_Gen, t.value(L::mainSetCommunication));
     look::setFittingCaption(Btn_Receive_PDO, t.value(L::mainSetReceivePDO));
     look::setFittingCaption(Btn_Transmit_PDO, t.value(L::mainSetTransmitPDO));
+    look::setFittingCaption(Btn_Report, m_state.ownTexts.value(T::reportAction));
 }
 
 void TFFabrikoreFirmWare::Set_Files() {
@@ -176,6 +182,7 @@ void TFFabrikoreFirmWare::showConfigurationBox() {
     }
     L_Name_Conf->adjustSize();
     L_Name_Conf_L2->adjustSize();
+    Btn_Report->setVisible(!m_state.Project_Dir.isEmpty());
 }
 
 void TFFabrikoreFirmWare::Change_Language() {
@@ -262,6 +269,29 @@ void TFFabrikoreFirmWare::Update_Device() {
     }
 }
 
+void TFFabrikoreFirmWare::commissioningReport() {
+    if (!m_services.inputs)
+        return;
+    const QStringList &own = m_state.ownTexts;
+    const QString suggested = QDir(m_state.Project_Dir).filePath(m_state.Project_Name + QStringLiteral(".pdf"));
+    const QString file = m_services.inputs->saveFileName(
+        this, own.value(T::reportTitle), suggested,
+        own.value(T::reportFiles) + QStringLiteral(" (*.pdf *.html)"));
+    if (file.isEmpty())
+        return;
+    ReportRequest request;
+    request.folder = m_state.Project_Dir;
+    request.file = file;
+    request.program = m_state.SW_Code + u' ' + version_check::ownVersion();
+    request.madeAt = QDateTime::currentDateTime();
+    QString why;
+    if (writeCommissioningReport(request, {m_state.SL_Lang, m_state.ownTexts}, &why) != ReportResult::Written) {
+        m_services.messages.error(this, own.value(T::reportNotWritten).arg(why));
+        return;
+    }
+    m_services.links.open(QUrl::fromLocalFile(file));
+}
+
 void TFFabrikoreFirmWare::Btn_Click(QObject *sender) {
     if (sender == Btn_New) {
         Create_New_Project();
@@ -290,6 +320,8 @@ void TFFabrikoreFirmWare::Btn_Click(QObject *sender) {
             m_windows.FPDOTransmit->exec();
     } else if (sender == Btn_CreateBin) {
         Update_Device();
+    } else if (sender == Btn_Report) {
+        commissioningReport();
     }
 }
 

@@ -35,6 +35,8 @@ public:
     // Writes Fabrikor.xml; false when it could not be written.
     bool Save_Setting();
     void Update_Device();
+    // Asks for a file, writes the active configuration's commissioning report there and opens it.
+    void commissioningReport();
     int Select_Type_260() const;
     void Btn_Click(QObject *sender);
     // Timer_Update on exactly when both internet settings allow it.
@@ -80,4 +82,5 @@ private:
     PictureButton *Btn_Receive_PDO;
     PictureButton *Btn_Transmit_PDO;
     PictureButton *Btn_CreateBin;
+    PictureButton *Btn_Report; // only while a configuration is open
 };

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void refuses_data();
     void refuses();
     void unreadable_list();
+    void configurations();
 };
 
 void TestFleetDeviceList::parses_data() {
@@ -107,6 +108,30 @@ void TestFleetDeviceList::unreadable_list() {
     QVERIFY(readDeviceList(fifo).problem.contains("not a regular file"));
     QVERIFY(readDeviceList(dir.filePath("missing")).problem.contains("cannot be read"));
     QVERIFY(readDeviceList(dir.path()).problem.contains("cannot be read"));
+}
+
+// CONFIG is the rest of the line, blanks and all, relative to the list's folder.
+void TestFleetDeviceList::configurations() {
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("hall 2/converter a")));
+    QFile image(dir.filePath("b.bin"));
+    QVERIFY(image.open(QIODevice::WriteOnly));
+    const DeviceList list = parseDeviceList("10.0.0.1  hall 2/converter a \n10.0.0.2:2008\t" + dir.filePath("b.bin") +
+                                                "\n10.0.0.3\n",
+                                            "plant.txt", dir.path());
+    QCOMPARE(list.problem, QString());
+    QCOMPARE(list.devices.size(), 3);
+    QCOMPARE(list.devices[0].config, QString("hall 2/converter a"));
+    QCOMPARE(list.devices[0].configPath, dir.filePath("hall 2/converter a"));
+    QVERIFY(list.devices[0].configIsFolder);
+    QCOMPARE(list.devices[1].configPath, dir.filePath("b.bin"));
+    QVERIFY(!list.devices[1].configIsFolder);
+    QCOMPARE(list.devices[2].config, QString());
+    const DeviceList missing = parseDeviceList("10.0.0.1 nowhere\n10.0.0.2\n10.0.0.3 gone too\n", "plant.txt", dir.path());
+    QVERIFY2(missing.problem.contains("plant.txt, line 1: the configuration") &&
+                 missing.problem.contains("plant.txt, line 3: the configuration"),
+             qPrintable(missing.problem));
+    QVERIFY(missing.devices.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFleetDeviceList)

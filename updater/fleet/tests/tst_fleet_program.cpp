@@ -3,6 +3,7 @@
 #include "updater/sequence/testing/fifo_guard.h"
 #include "updater/sequence/testing/image_fault.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
@@ -129,7 +130,9 @@ void TestFleetProgram::mixed_fleet() {
     // One row per device in the list's order; the seconds are whatever they were.
     QStringList rows = QString::fromUtf8(fileBytes(report)).split("\r\n", Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 6);
-    QCOMPARE(rows[0], QString("device,init,firmware,project,exit code,seconds,retries"));
+    QCOMPARE(rows[0], QString("device,init,firmware,project,exit code,seconds,retries,firmware sha256,image sha256"));
+    const QString firmwareSha = QCryptographicHash::hash(fileBytes(images.firmware), QCryptographicHash::Sha256).toHex();
+    const QString imageSha = QCryptographicHash::hash(fileBytes(images.parameters), QCryptographicHash::Sha256).toHex();
     const QStringList wanted{
         names[0] + ",OK,OK,OK,0,", names[1] + ",OK,Error,Waiting...,2,", names[2] + ",OK,OK,OK,0,",
         names[3] + ",Device Not Found,Waiting...,Waiting...,1,", names[4] + ",OK,OK,OK,0,"};
@@ -137,10 +140,12 @@ void TestFleetProgram::mixed_fleet() {
     for (int i = 0; i < 5; ++i) {
         QVERIFY2(rows[i + 1].startsWith(wanted[i]), qPrintable(rows[i + 1]));
         const QStringList fields = rows[i + 1].split(',');
-        QCOMPARE(fields.size(), 7);
+        QCOMPARE(fields.size(), 9);
         bool isNumber = false;
         QVERIFY(fields[5].toDouble(&isNumber) >= 0.0 && isNumber);
         QCOMPARE(fields[6], retries[i]);
+        QCOMPARE(fields[7], firmwareSha);
+        QCOMPARE(fields[8], imageSha);
     }
     QCOMPARE(readbacks(images.folder), QStringList());
 

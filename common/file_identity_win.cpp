@@ -1,10 +1,8 @@
-#include "updater/cmdline/file_identity.h"
+#include "common/file_identity.h"
 
 #include <QDir>
 
 #include <windows.h>
-
-namespace ser48260 {
 
 std::optional<FileIdentity> fileIdentity(const QString &path) {
     if (path.isEmpty())
@@ -28,5 +26,3 @@ std::optional<FileIdentity> fileIdentity(const QString &path) {
 Qt::CaseSensitivity fileNameCase() {
     return Qt::CaseInsensitive;
 }
-
-} // namespace ser48260

@@ -1,10 +1,8 @@
-#include "updater/cmdline/file_identity.h"
+#include "common/file_identity.h"
 
 #include <QFile>
 
 #include <sys/stat.h>
-
-namespace ser48260 {
 
 std::optional<FileIdentity> fileIdentity(const QString &path) {
     struct stat st {};
@@ -16,5 +14,3 @@ std::optional<FileIdentity> fileIdentity(const QString &path) {
 Qt::CaseSensitivity fileNameCase() {
     return Qt::CaseSensitive;
 }
-
-} // namespace ser48260

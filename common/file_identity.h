@@ -5,8 +5,6 @@
 
 #include <optional>
 
-namespace ser48260 {
-
 // What makes two names one file: on Linux the device and inode, on Windows the volume and file
 // index. A symbolic link leads to its target; hard links share one identity.
 struct FileIdentity {
@@ -20,5 +18,3 @@ std::optional<FileIdentity> fileIdentity(const QString &path);
 
 // Whether names of files differ by case alone on this system.
 Qt::CaseSensitivity fileNameCase();
-
-} // namespace ser48260
