@@ -84,7 +84,7 @@ void TestWholeFile::folder_where_file_must_go() {
     QVERIFY(QDir().mkdir(path));
     QString error;
     QVERIFY(!writeWholeFile(path, "x", &error));
-    QVERIFY2(error.contains(path), qPrintable(error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
     QVERIFY(QFileInfo(path).isDir());
 }
 

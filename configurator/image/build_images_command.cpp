@@ -16,7 +16,7 @@ int buildImagesCommand(const QString &dir, QTextStream &out, QTextStream &err, c
     };
     const QFileInfo info(dir);
     if (dir.isEmpty() || !info.isDir())
-        return fail(texts.own(T::buildFolderNotFound).arg(dir));
+        return fail(texts.own(T::buildFolderNotFound).arg(QDir::toNativeSeparators(dir)));
 
     AppState state;
     state.Project_Dir = QDir::cleanPath(info.absoluteFilePath());
@@ -29,8 +29,8 @@ int buildImagesCommand(const QString &dir, QTextStream &out, QTextStream &err, c
     QString error;
     if (!build.buildAndSave(&error))
         return fail(error);
-    out << bankPath(state) << ' ' << texts.byteCount(build.images().Bank_Len()) << '\n';
-    out << bank2Path(state) << ' ' << texts.byteCount(build.images().Bank2_Len()) << '\n';
+    out << QDir::toNativeSeparators(bankPath(state)) << ' ' << texts.byteCount(build.images().Bank_Len()) << '\n';
+    out << QDir::toNativeSeparators(bank2Path(state)) << ' ' << texts.byteCount(build.images().Bank2_Len()) << '\n';
     out.flush();
     err.flush();
     return 0;

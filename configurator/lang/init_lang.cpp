@@ -10,9 +10,10 @@
 QString fileWithSuffixAnyCase(const QString &folder, const QString &stem, const QString &suffix) {
     const QDir dir(folder);
     const QString exact = dir.filePath(stem + suffix);
-    if (QFileInfo(exact).isFile())
-        return exact;
+    // The listing tells the spelling, not an open: Windows finds "Upper.LNG" as "Upper.lng" too.
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    if (entries.contains(stem + suffix, Qt::CaseSensitive))
+        return exact;
     for (const QString &entry : entries) {
         if (entry.size() == stem.size() + suffix.size() && entry.startsWith(stem, Qt::CaseSensitive) &&
             entry.endsWith(suffix, Qt::CaseInsensitive))

@@ -188,7 +188,7 @@ void checkTable(const Table &t, int limit, const Table &other, bool sayOtherTabl
 QString ConfigurationProblem::line() const {
     // Scripts read the place and the kind, so these stay English in every language.
     const QString kind = isError() ? QStringLiteral("error") : QStringLiteral("warning");
-    const QString message = escapeForLine(this->message);
+    const QString message = messageOnLine(this->message);
     if (row > 0)
         return QStringLiteral("%1:%2: %3: %4").arg(file).arg(row).arg(kind, message);
     if (!element.isEmpty())

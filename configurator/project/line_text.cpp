@@ -1,12 +1,14 @@
 #include "project/line_text.h"
 
-QString escapeForLine(const QString &text) {
+namespace {
+
+QString onOneLine(const QString &text, bool backslashes) {
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
         case u'\\':
-            out += QLatin1String("\\\\");
+            out += backslashes ? QLatin1String("\\\\") : QLatin1String("\\");
             break;
         case u'\n':
             out += QLatin1String("\\n");
@@ -22,4 +24,14 @@ QString escapeForLine(const QString &text) {
         }
     }
     return out;
+}
+
+} // namespace
+
+QString escapeForLine(const QString &text) {
+    return onOneLine(text, true);
+}
+
+QString messageOnLine(const QString &text) {
+    return onOneLine(text, false);
 }

@@ -28,7 +28,7 @@ int checkBusCommand(const QStringList &params, QTextStream &out, QTextStream &er
     QString error;
     const auto nodes = readBusNodes(names, &error);
     if (!nodes) {
-        err << "SW48260: " << escapeForLine(error) << '\n';
+        err << "SW48260: " << messageOnLine(error) << '\n';
         err.flush();
         return exitUsage;
     }

@@ -181,7 +181,7 @@ int checkFolder(const QStringList &allParams, QTextStream &out, QTextStream &err
         const QStringList inside = ConfigurationFiles::configurationsIn(dir);
         if (!inside.isEmpty()) {
             err << "SW48260: "
-                << escapeForLine(texts->own(T::checkHoldsConfigurations)
+                << messageOnLine(texts->own(T::checkHoldsConfigurations)
                                      .arg(QDir::toNativeSeparators(dir), inside.join(QStringLiteral(", "))))
                 << '\n';
             err.flush();
@@ -259,7 +259,7 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     // Lines already made for printing are not escaped twice.
     auto failed = [&](const QStringList &reasons, bool escaped = false) {
         for (const QString &line : reasons)
-            err << (escaped ? line : escapeForLine(line)) << '\n';
+            err << (escaped ? line : messageOnLine(line)) << '\n';
         err << "SW48260: nothing imported\n";
         err.flush();
         return exitFailed;
@@ -287,14 +287,14 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     const NodePdoList received = readNodePdos(*sheet, PdoTable::Transmit, nodeId);
     const QString sheetName = QDir::toNativeSeparators(sheetPath);
     if (sent.nodeIdNeeded || received.nodeIdNeeded) {
-        err << "SW48260: " << escapeForLine(sheetName)
+        err << "SW48260: " << messageOnLine(sheetName)
             << " uses $NODEID and names no node ID: give one with --node-id N; nothing imported\n";
         err.flush();
         return exitFailed;
     }
     if (sent.pdos.isEmpty() && received.pdos.isEmpty() && sent.errors.isEmpty() &&
         received.errors.isEmpty()) {
-        out << escapeForLine(sheetName) << " describes no PDO; nothing imported\n";
+        out << messageOnLine(sheetName) << " describes no PDO; nothing imported\n";
         out.flush();
         return exitOk;
     }
@@ -344,7 +344,7 @@ int importPdos(const QStringList &params, QTextStream &out, QTextStream &err) {
     QStringList summary = intoReceive.summary + intoTransmit.summary;
     summary.removeDuplicates(); // a sheet-wide warning is found for both directions
     for (const QString &line : summary)
-        out << escapeForLine(line) << '\n';
+        out << messageOnLine(line) << '\n';
     out.flush();
     return exitOk;
 }
@@ -362,8 +362,8 @@ int recover(const QStringList &params, QTextStream &out, QTextStream &err) {
         return code;
     auto notMade = [&](const QStringList &problems) {
         for (const QString &line : problems)
-            err << "SW48260: " << escapeForLine(line) << '\n';
-        err << "SW48260: " << escapeForLine(texts->own(T::recoverNotMade).arg(QDir::toNativeSeparators(dir)))
+            err << "SW48260: " << messageOnLine(line) << '\n';
+        err << "SW48260: " << messageOnLine(texts->own(T::recoverNotMade).arg(QDir::toNativeSeparators(dir)))
             << '\n';
         err.flush();
         return exitFailed;
@@ -384,8 +384,8 @@ int recover(const QStringList &params, QTextStream &out, QTextStream &err) {
     if (!configuration)
         return notMade(problems);
     for (const QString &line : configuration->assumed + configuration->warnings)
-        out << escapeForLine(line) << '\n';
-    out << escapeForLine(texts->own(images.size() == 1 ? T::recoverMadeFromOne : T::recoverMadeFromTwo)
+        out << messageOnLine(line) << '\n';
+    out << messageOnLine(texts->own(images.size() == 1 ? T::recoverMadeFromOne : T::recoverMadeFromTwo)
                              .arg(QDir::toNativeSeparators(dir)))
         << '\n';
     out.flush();

@@ -33,11 +33,22 @@ windows_packages() {
 wine_env() {
     export WINEPREFIX=${1:-${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/sw48260/wine}}
     export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" QT_QPA_PLATFORM=offscreen
+    wine_pass_qt_variables
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         mkdir -p "$WINEPREFIX"
         "$WINE" wineboot -i >/dev/null 2>&1 || die "wineboot failed in $WINEPREFIX"
         "$WINESERVER" -w
     fi
+}
+
+# Wine keeps the Linux side's QT_* variables from Windows programs (they belong to the Linux Qt)
+# and hands on WINEQT_* as QT_*: without this a test asking for the offscreen platform got
+# Windows' own, and Qt's plugin folder went unsaid.
+wine_pass_qt_variables() {
+    local name
+    while IFS= read -r name; do
+        export "WINE$name=${!name}"
+    done < <(compgen -e | grep '^QT_' || true)
 }
 
 # Configures a cross build in $1 with the Windows Qt, its tests on or off ($2), its build steps

@@ -53,7 +53,7 @@ void TestBuildImagesCommand::writes_both_images() {
     QVERIFY(r.err.isEmpty());
     const QString bank = QDir(p.state.Project_Dir).filePath("bin/bank.bin");
     const QString bank2 = QDir(p.state.Project_Dir).filePath("bin/bank2.bin");
-    QCOMPARE(r.out, bank + " 42 bytes\n" + bank2 + " 2560 bytes\n");
+    QCOMPARE(r.out, QDir::toNativeSeparators(bank) + " 42 bytes\n" + QDir::toNativeSeparators(bank2) + " 2560 bytes\n");
     QCOMPARE(ProjectFixture::readAll(bank).size(), 42);
 
     // The same bytes as the update road builds.
@@ -100,7 +100,7 @@ void TestBuildImagesCommand::missing_folders() {
         QVERIFY(QDir().mkdir(dir));
     const Run r = run(dir);
     QCOMPARE(r.code, 1);
-    QVERIFY2(r.err.contains(mentions) && r.err.contains(dir), qPrintable(r.err));
+    QVERIFY2(r.err.contains(mentions) && r.err.contains(QDir::toNativeSeparators(dir)), qPrintable(r.err));
     QVERIFY(!QFileInfo::exists(dir + "/bin"));
 }
 
@@ -168,6 +168,10 @@ void TestBuildImagesCommand::unopenable_project_file_stops() {
     p.parGen();
     const QString path = QDir(p.state.Project_Dir).filePath(file);
     QFile::remove(path);
+#ifdef Q_OS_WIN
+    if (kind != "folder")
+        QSKIP("QFile::link makes a shortcut file on Windows, not a link");
+#endif
     if (kind == "dangling")
         QVERIFY(QFile::link(QDir(p.state.Project_Dir).filePath("elsewhere.xml"), path));
     else if (kind == "loop")
@@ -176,7 +180,7 @@ void TestBuildImagesCommand::unopenable_project_file_stops() {
         QVERIFY(QDir().mkdir(path));
     const Run r = run(p.state.Project_Dir);
     QCOMPARE(r.code, 1);
-    QVERIFY2(r.err.contains(path), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QDir::toNativeSeparators(path)), qPrintable(r.err));
     QCOMPARE(QDir(p.state.Project_Dir + "/bin").entryList(QDir::Files), QStringList{});
 }
 

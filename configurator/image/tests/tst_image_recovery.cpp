@@ -219,7 +219,11 @@ void TestImageRecovery::folder_is_made_whole_or_not_at_all() {
     RecoveredConfiguration c;
     c.rpdo << RpdoRow{"385", "8", "0", ""};
     QTemporaryDir tmp(QDir::temp().filePath("recover 'here' \u00e9-XXXXXX"));
+#ifdef Q_OS_WIN
+    const QString dir = tmp.filePath("Line #7"); // Windows allows no double quote in a file name
+#else
     const QString dir = tmp.filePath("Line \"7\"");
+#endif
     QString error;
     QVERIFY2(writeRecoveredConfiguration(dir, c, &error), qPrintable(error));
     QStringList made = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);

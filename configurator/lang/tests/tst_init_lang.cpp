@@ -108,8 +108,14 @@ void TestInitLang::ending_in_any_case_applies_and_stays() {
 
     m_state.Language_Name = "upper";
     Init_Lang(m_state);
+#ifdef Q_OS_WIN
+    // Windows' file names ignore case: "upper" opens Upper.LNG.
+    QCOMPARE(m_state.Language_Name, QStringLiteral("upper"));
+    QCOMPARE(m_state.SL_Lang[L::mainBegin], QStringLiteral("Oben"));
+#else
     QCOMPARE(m_state.Language_Name, QStringLiteral("English"));
     QCOMPARE(m_state.SL_Lang[L::mainBegin], QStringLiteral("Start"));
+#endif
 }
 
 void TestInitLang::name_cannot_leave_the_folder_data() {

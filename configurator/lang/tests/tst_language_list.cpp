@@ -84,23 +84,31 @@ void TestLanguageList::ending_in_any_case_data() {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QString>("flag"); // of the first listed stem
+    QTest::addColumn<bool>("caseCounts"); // holds where names differing in case are different files
     QTest::newRow("upper ending") << QStringList{"Upper.LNG", "Upper.BMP"} << QStringList{"Upper.LNG"}
-                                  << "Upper.BMP";
+                                  << "Upper.BMP" << false;
     QTest::newRow("mixed ending") << QStringList{"Mixed.Lng", "Mixed.bMp"} << QStringList{"Mixed.Lng"}
-                                  << "Mixed.bMp";
+                                  << "Mixed.bMp" << false;
     QTest::newRow("default flag in upper case")
         << QStringList{"Upper.LNG", "DEFAULTFLAG.BMP", "DefaultFlag.BMP"} << QStringList{"Upper.LNG"}
-        << "DefaultFlag.BMP";
+        << "DefaultFlag.BMP" << true;
     QTest::newRow("exact spelling wins") << QStringList{"Twice.LNG", "Twice.lng", "Twice.bmp", "Twice.BMP"}
-                                         << QStringList{"Twice.lng"} << "Twice.bmp";
+                                         << QStringList{"Twice.lng"} << "Twice.bmp" << true;
     QTest::newRow("stem keeps its case")
-        << QStringList{"upper.LNG", "UPPER.bmp"} << QStringList{"upper.LNG"} << "";
+        << QStringList{"upper.LNG", "UPPER.bmp"} << QStringList{"upper.LNG"} << "" << true;
 }
 
 void TestLanguageList::ending_in_any_case() {
     QFETCH(QStringList, files);
     QFETCH(QStringList, listed);
     QFETCH(QString, flag);
+    QFETCH(bool, caseCounts);
+#ifdef Q_OS_WIN
+    if (caseCounts)
+        QSKIP("Windows' file names ignore case: these names are one file there, or the stem matches");
+#else
+    Q_UNUSED(caseCounts);
+#endif
     QTemporaryDir dir;
     QDir d(dir.path());
     for (const QString &name : files)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/command_line.h"
+#include "shell/tests/console_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,8 +44,8 @@ inline Outcome runProgram(const QStringList &args,
     if (!p.waitForFinished(20000))
         return o;
     o.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    o.out = QString::fromUtf8(p.readAllStandardOutput());
-    o.err = QString::fromUtf8(p.readAllStandardError());
+    o.out = consoleText(p.readAllStandardOutput());
+    o.err = consoleText(p.readAllStandardError());
     return o;
 }
 

@@ -304,21 +304,31 @@ void TestCommandLine::check_refuses_an_unreadable_folder() {
 void TestCommandLine::escapes_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("escaped");
+    QTest::addColumn<QString>("message");
     QTest::newRow("plain") << "Page "
+                           << "Page "
                            << "Page ";
     QTest::newRow("line break") << "a\nb"
+                                << "a\\nb"
                                 << "a\\nb";
     QTest::newRow("carriage return") << "a\r"
+                                     << "a\\r"
                                      << "a\\r";
     QTest::newRow("tab") << "\t"
+                         << "\\t"
                          << "\\t";
     QTest::newRow("backslash before n") << "\\n"
-                                        << "\\\\n";
+                                        << "\\\\n"
+                                        << "\\n";
+    QTest::newRow("a Windows path") << "C:\\new\\ParGen.xml: line 1\n"
+                                    << "C:\\\\new\\\\ParGen.xml: line 1\\n"
+                                    << "C:\\new\\ParGen.xml: line 1\\n";
 }
 
 void TestCommandLine::escapes() {
     QFETCH(QString, text);
     QTEST(escapeForLine(text), "escaped");
+    QTEST(messageOnLine(text), "message");
 }
 
 void TestCommandLine::program_runs_without_display() {

@@ -18,7 +18,12 @@ private Q_SLOTS:
 void TestCommandLineImport::all_or_nothing_and_again() {
     QTemporaryDir dir(QDir::temp().filePath("sw48260 import \u00e9-XXXXXX"));
     QVERIFY(dir.isValid());
-    const QString sheet = writeTemp(dir, "drive \"one\".eds",
+#ifdef Q_OS_WIN
+    const char *name = "drive 'one'.eds"; // Windows allows no double quote in a file name
+#else
+    const char *name = "drive \"one\".eds";
+#endif
+    const QString sheet = writeTemp(dir, name,
                                     "[DeviceInfo]\nProductName=Drive\n"
                                     "[1800sub1]\nDefaultValue=$NODEID+0x180\n[1A00sub0]\nDefaultValue=1\n"
                                     "[1A00sub1]\nDefaultValue=0x60000020\n"

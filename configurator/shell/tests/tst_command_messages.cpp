@@ -1,3 +1,5 @@
+#include "console_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -23,10 +25,16 @@ bool write(const QString &path, const QByteArray &bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
 }
 
+#ifdef Q_OS_WIN
+const QString programFile = QStringLiteral("SW48260.exe");
+#else
+const QString programFile = QStringLiteral("SW48260");
+#endif
+
 bool copyProgram(const QString &to, const QString &language) {
     const QDir bin(qEnvironmentVariable("SW48260_BIN_DIR"));
     if (!QDir().mkpath(QDir(to).filePath("LANGUAGE")) ||
-        !QFile::copy(bin.filePath("SW48260"), QDir(to).filePath("SW48260")))
+        !QFile::copy(bin.filePath(programFile), QDir(to).filePath(programFile)))
         return false;
     for (const QString &name : QDir(bin.filePath("LANGUAGE")).entryList(QDir::Files))
         if (!QFile::copy(bin.filePath("LANGUAGE/" + name), QDir(to).filePath("LANGUAGE/" + name)))
@@ -34,6 +42,11 @@ bool copyProgram(const QString &to, const QString &language) {
     return write(QDir(to).filePath("Fabrikor.xml"), "<Conf_Settings><lastlang><language>" +
                                                         language.toUtf8() +
                                                         "</language></lastlang></Conf_Settings>");
+}
+
+// A path as the program prints it, DIR standing for the work folder.
+QString native(const char *path) {
+    return QDir::toNativeSeparators(QString::fromUtf8(path));
 }
 
 struct Run {
@@ -65,7 +78,7 @@ Run runIn(const QTemporaryDir &work, const QString &language, QStringList args) 
     p.start(work.filePath("program/SW48260"), args);
     if (!p.waitForFinished(20000))
         return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+    return {p.exitCode(), consoleText(p.readAllStandardOutput() + p.readAllStandardError())};
 }
 
 } // namespace
@@ -79,11 +92,13 @@ void TestCommandMessages::speak_the_chosen_language_data() {
     const QStringList parent{"--check", "DIR/PROJECTS"};
     QTest::newRow("check of a folder of configurations")
         << "English" << parent << 1
-        << "SW48260: DIR/PROJECTS holds configurations, not one: Line 1, Line 2. Check one of them.\n"
+        << "SW48260: " + native("DIR/PROJECTS") +
+               " holds configurations, not one: Line 1, Line 2. Check one of them.\n"
         << "ParGen.xml";
     QTest::newRow("the same in German") << "German" << parent << 1
-                                        << "SW48260: DIR/PROJECTS enthält Konfigurationen, ist aber keine: "
-                                           "Line 1, Line 2. Prüfen Sie eine davon.\n"
+                                        << "SW48260: " + native("DIR/PROJECTS") +
+                                               " enthält Konfigurationen, ist aber keine: "
+                                               "Line 1, Line 2. Prüfen Sie eine davon.\n"
                                         << "holds";
     QTest::newRow("a row finding names the file and the row, in German")
         << "German" << QStringList{"--check", "DIR/PROJECTS/Line 2"} << 1
@@ -91,22 +106,24 @@ void TestCommandMessages::speak_the_chosen_language_data() {
         << "must be";
     const QStringList recoverText{"--recover", "DIR/made", "DIR/notes.txt"};
     QTest::newRow("recovery of a text file") << "English" << recoverText << 1
-                                             << "SW48260: DIR/notes.txt: no device image: neither a bank.bin "
-                                                "nor a bank2.bin\nSW48260: DIR/made not made\n"
+                                             << "SW48260: " + native("DIR/notes.txt") +
+                                                    ": no device image: neither a bank.bin nor a bank2.bin\n"
+                                                    "SW48260: " + native("DIR/made") + " not made\n"
                                              << "offsets";
     QTest::newRow("the same in German")
         << "German" << recoverText << 1
-        << "DIR/notes.txt: kein Geräte-Image: weder eine bank.bin noch eine bank2.bin\n"
+        << native("DIR/notes.txt") + ": kein Geräte-Image: weder eine bank.bin noch eine bank2.bin\n"
         << "offsets";
     QTest::newRow("build") << "English" << QStringList{"--build-images", "DIR/PROJECTS/Line 1"} << 0
-                           << "DIR/PROJECTS/Line 1/bin/bank.bin 12 bytes\n"
+                           << native("DIR/PROJECTS/Line 1/bin/bank.bin") + " 12 bytes\n"
                            << "Byte\n";
     QTest::newRow("build in German") << "German" << QStringList{"--build-images", "DIR/PROJECTS/Line 1"} << 0
-                                     << "DIR/PROJECTS/Line 1/bin/bank.bin 12 Byte\n"
+                                     << native("DIR/PROJECTS/Line 1/bin/bank.bin") + " 12 Byte\n"
                                      << "bytes";
     QTest::newRow("build refused in French")
         << "French" << QStringList{"--build-images", "DIR/PROJECTS/Line 2"} << 1
-        << "SW48260: DIR/PROJECTS/Line 2 : rien de construit : la configuration contient des erreurs\n"
+        << "SW48260: " + native("DIR/PROJECTS/Line 2") +
+               " : rien de construit : la configuration contient des erreurs\n"
         << "nothing built";
 }
 
@@ -119,7 +136,8 @@ void TestCommandMessages::speak_the_chosen_language() {
     QTemporaryDir work;
     const Run run = runIn(work, language, args);
     QCOMPARE(run.code, code);
-    QVERIFY2(run.printed.contains(QString(says).replace("DIR", work.path())), qPrintable(run.printed));
+    QVERIFY2(run.printed.contains(QString(says).replace("DIR", QDir::toNativeSeparators(work.path()))),
+             qPrintable(run.printed));
     QVERIFY2(!run.printed.contains(never), qPrintable(run.printed));
 }
 
@@ -154,7 +172,7 @@ void TestCommandMessages::findings_speak_the_chosen_language_data() {
     QTest::newRow("recovery made")
         << QStringList{"--recover", "DIR/made", "DIR/empty.bin"} << 0
         << QStringList{"ParGen.xml: nicht in bank.bin (sie wurde ohne erstellt); keine wird geschrieben",
-                       "DIR/made: Konfiguration aus 1 Image angelegt"}
+                       native("DIR/made") + ": Konfiguration aus 1 Image angelegt"}
         << QStringList{"not in bank.bin", "none is written"};
 }
 
@@ -168,7 +186,8 @@ void TestCommandMessages::findings_speak_the_chosen_language() {
     QCOMPARE(run.code, code);
     const QStringList lines = run.printed.split(u'\n');
     for (const QString &line : says)
-        QVERIFY2(lines.contains(QString(line).replace("DIR", work.path())), qPrintable(run.printed));
+        QVERIFY2(lines.contains(QString(line).replace("DIR", QDir::toNativeSeparators(work.path()))),
+                 qPrintable(run.printed));
     for (const QString &english : never)
         QVERIFY2(!run.printed.contains(english), qPrintable(run.printed));
 }

@@ -43,8 +43,10 @@ void tst_update_logic::serialLine() {
     QFETCH(QString, tokens);
     const QStringList args = boot_command_line::Serial("/dev/ttyUSB0", {fw, fr, pw, pr}, "/opt/cfg/MASTER",
                                                        "/opt/cfg/PROJECTS/Plant");
+    // The paths go out as the system writes them; the port as given.
     const QStringList expected = QStringList{"/dev/ttyUSB0"} + tokens.split(' ') +
-                                 QStringList{"/opt/cfg/MASTER/sim48260.sim", "/opt/cfg/PROJECTS/Plant/bin/"};
+                                 QStringList{QDir::toNativeSeparators("/opt/cfg/MASTER/sim48260.sim"),
+                                             QDir::toNativeSeparators("/opt/cfg/PROJECTS/Plant/bin/")};
     QCOMPARE(args, expected);
 }
 
@@ -54,14 +56,16 @@ void tst_update_logic::serialLineKeepsPathsWhole() {
     const QString project = QString::fromUtf8("/tmp/my \"cfg\" \xC3\xA4\xE2\x82\xAC/PROJECTS/A B");
     QCOMPARE(boot_command_line::Serial("/dev/serial/by-id/usb-FTDI Cable", {}, master, project),
              (QStringList{"/dev/serial/by-id/usb-FTDI Cable", "FW", "FR", "PW", "PR",
-                          master + "/sim48260.sim", project + "/bin/"}));
+                          QDir::toNativeSeparators(master + "/sim48260.sim"),
+                          QDir::toNativeSeparators(project + "/bin/")}));
 }
 
 void tst_update_logic::tcpLine() {
     QCOMPARE(
         boot_command_line::Tcp("192.168.0.010", {true, false, false, true}, "/c/MASTER", "/c/PROJECTS/P"),
-        (QStringList{"192.168.0.010", "2007", "FW", "NO", "NO", "PR", "/c/MASTER/sim48260K.sim",
-                     "/c/PROJECTS/P/bin/bank2.bin"}));
+        (QStringList{"192.168.0.010", "2007", "FW", "NO", "NO", "PR",
+                     QDir::toNativeSeparators("/c/MASTER/sim48260K.sim"),
+                     QDir::toNativeSeparators("/c/PROJECTS/P/bin/bank2.bin")}));
 }
 
 void tst_update_logic::windowsLineAsTheUpdaterSplitsIt_data() {

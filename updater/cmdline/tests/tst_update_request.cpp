@@ -24,8 +24,10 @@ private Q_SLOTS:
 };
 
 void tst_update_request::theConfiguratorsLine() {
-    const QString line = "127.0.0.1 2007 FW FR PW PR \"/tmp/my cfg/MASTER/sim48260K.sim\" "
-                         "\"/tmp/my cfg/PROJECTS/P/bin/bank2.bin\"";
+    // A folder absolute on every system: "/tmp" alone is not on Windows, which adds the drive.
+    const QString base = QDir::temp().filePath("my cfg");
+    const QString line = "127.0.0.1 2007 FW FR PW PR \"" + base + "/MASTER/sim48260K.sim\" \"" + base +
+                         "/PROJECTS/P/bin/bank2.bin\"";
     const auto a = ethernet(splitCommandLine(line));
     QCOMPARE(a.entry, UpdateEntry::Ethernet);
     QCOMPARE(a.endpointFault, QString());
@@ -37,10 +39,10 @@ void tst_update_request::theConfiguratorsLine() {
     QVERIFY(a.Do_FW && a.Do_FR && a.Do_PW && a.Do_PR);
     QVERIFY(!a.Unattended);
     QCOMPARE(a.Port_Arg, QString("127.0.0.1"));
-    QCOMPARE(a.Firmware_File, QString("/tmp/my cfg/MASTER/sim48260K.sim"));
+    QCOMPARE(a.Firmware_File, QString(base + "/MASTER/sim48260K.sim"));
     // The image is bank2.bin itself, and its read-back goes beside it.
-    QCOMPARE(a.projectFile(), QString("/tmp/my cfg/PROJECTS/P/bin/bank2.bin"));
-    QCOMPARE(a.Project_Folder, QDir::toNativeSeparators("/tmp/my cfg/PROJECTS/P/bin/"));
+    QCOMPARE(a.projectFile(), QString(base + "/PROJECTS/P/bin/bank2.bin"));
+    QCOMPARE(a.Project_Folder, QDir::toNativeSeparators(base + "/PROJECTS/P/bin/"));
 }
 
 void tst_update_request::flags_data() {

@@ -70,6 +70,10 @@ void tst_request_problem::refused() {
     QFETCH(OptionSet, program);
     QFETCH(QStringList, args);
     QFETCH(QString, problem);
+#ifdef Q_OS_WIN
+    if (problem.startsWith("Not a serial port"))
+        QSKIP("a COM port is no file: Windows tells what its name stands for only when it is opened");
+#endif
     QTemporaryDir dir;
     QFile plain(dir.filePath("plain"));
     QVERIFY(plain.open(QIODevice::WriteOnly));

@@ -145,7 +145,11 @@ void TestEditorFileFaults::read_errors_name_the_file() {
     if (fault == QLatin1String("cut"))
         EditorFixture::write(path, "<root><row COB-ID=\"38");
     else if (fault == QLatin1String("dangling"))
+#ifdef Q_OS_WIN
+        QSKIP("QFile::link makes a shortcut file on Windows, not a link");
+#else
         QVERIFY(QFile::link(f.dir.filePath(QStringLiteral("gone.xml")), path));
+#endif
     else
         QVERIFY(QDir().mkdir(path));
 
@@ -159,7 +163,7 @@ void TestEditorFileFaults::read_errors_name_the_file() {
     w->show();
     QVERIFY(!f.messages.boxes.isEmpty());
     const QString text = f.messages.boxes.first().text;
-    QVERIFY2(text.contains(path), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text));
 }
 
 QTEST_MAIN(TestEditorFileFaults)

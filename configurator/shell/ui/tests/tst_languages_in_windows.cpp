@@ -125,6 +125,9 @@ void TestLanguagesInWindows::every_window_fits_in_every_language_data() {
 // text cut without one, a cut message, grid heading or menu entry fails.
 void TestLanguagesInWindows::every_window_fits_in_every_language() {
     QFETCH(QString, language);
+#ifdef Q_OS_WIN
+    QSKIP("widths here are DejaVu's as bare FreeType hints it, neither Linux's nor Windows' Verdana");
+#endif
     ShellFixture f;
     QVERIFY(copyShippedFolder(f));
     f.writeFile(QStringLiteral("Fabrikor.xml"),

@@ -29,17 +29,23 @@ private Q_SLOTS:
 
 void TestMainWindowTexts::names_and_texts_show_as_plain_text() {
     ShellFixture f;
+#ifdef Q_OS_WIN
+    // Windows allows no angle bracket in a file name; an entity still shows whether it is read.
+    const QString name = QStringLiteral("Plant &amp; 7");
+    const QString language = QStringLiteral("Bold &lt;b&gt;");
+#else
     const QString name = QStringLiteral("<u>Plant &amp; 7");
     const QString language = QStringLiteral("<b>Bold");
+#endif
     QVERIFY(QDir().mkpath(f.path(QStringLiteral("PROJECTS/") + name + QStringLiteral("/bin"))));
     QByteArray texts;
     for (int i = 0; i < 162; ++i)
         texts += "STR" + QByteArray::number(i) + " = <i>T" + QByteArray::number(i) + "</i> &amp;\n";
     f.writeFile(QStringLiteral("LANGUAGE/") + language + QStringLiteral(".lng"), texts);
     f.writeFile(QStringLiteral("Fabrikor.xml"),
-                "<Conf_Settings><lastproj><projectname>&lt;u&gt;Plant &amp;amp; "
-                "7</projectname></lastproj><lastlang><language>&lt;b&gt;Bold"
-                "</language></lastlang></Conf_Settings>");
+                "<Conf_Settings><lastproj><projectname>" + name.toHtmlEscaped().toUtf8() +
+                    "</projectname></lastproj><lastlang><language>" + language.toHtmlEscaped().toUtf8() +
+                    "</language></lastlang></Conf_Settings>");
     f.start();
     QCOMPARE(f.state.Project_Name, name);
     QCOMPARE(f.state.Language_Name, language);

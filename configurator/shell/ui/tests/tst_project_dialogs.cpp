@@ -259,6 +259,10 @@ void TestProjectDialogs::open_renames_duplicates_and_deletes() {
     QFETCH(QStringList, after);
     QFETCH(QString, active);
     QFETCH(QString, says);
+#ifdef Q_OS_WIN
+    if (action == QLatin1String("A_Delete"))
+        QSKIP("the trash of a test's own is a Linux desktop's; Windows' recycle bin is the system's");
+#endif
     ShellFixture f;
     QTemporaryDir trash;
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");

@@ -8,6 +8,8 @@
 #include "update/port_lister.h"
 #include "update/ui/start_program.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QWidget>
 
 // What the tests of the two update windows share: a state with fixed folders, a port list, and
@@ -36,15 +38,28 @@ protected:
     void resetFixture() {
         m_state = AppState{};
         fillDefaultTexts(m_state);
-        m_state.Exe_Dir = "/opt/sw/bin";
-        m_state.Master_Dir = "/opt/sw/bin/MASTER";
-        m_state.Project_Dir = "/opt/sw/bin/PROJECTS/Plant A";
+        m_state.Exe_Dir = installed("");
+        m_state.Master_Dir = installed("/MASTER");
+        m_state.Project_Dir = installed("/PROJECTS/Plant A");
         m_ports.ports = {{"ttyS0", "/dev/ttyS0"}, {"ttyUSB0", "/dev/ttyUSB0"}};
         m_calls.clear();
     }
     WindowServices services() { return {m_messages, m_links}; }
     StartProgramFn recorder() {
         return [this](const QString &p, const QStringList &a, int t) { m_calls.append({p, a, t}); };
+    }
+    // Under the program's folder, absolute on every system: Windows puts its drive before "/opt".
+    static QString installed(const char *rest) {
+        return QFileInfo(QStringLiteral("/opt/sw/bin") + QLatin1String(rest)).absoluteFilePath();
+    }
+    // A path as the system writes it, and a program's file as the system names it.
+    static QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+    static QString programFile(const QString &path) {
+#ifdef Q_OS_WIN
+        return native(path + QStringLiteral(".exe"));
+#else
+        return path;
+#endif
     }
     template <class T> static T *child(QWidget &w, const char *name) {
         T *c = w.findChild<T *>(QString::fromLatin1(name));

@@ -110,10 +110,10 @@ void TestBootSerWindow::serial_command_line_and_ticks_kept() {
     QVERIFY(!child<QCheckBox>(w, "CB_Firmware")->isChecked());
     QTest::mouseClick(child<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
     QCOMPARE(m_calls.size(), 1);
-    QCOMPARE(m_calls[0].program, QString("/opt/sw/bin/Ser_48260_Update"));
+    QCOMPARE(m_calls[0].program, programFile(installed("/Ser_48260_Update")));
     QCOMPARE(m_calls[0].arguments,
-             (QStringList{"/dev/ttyUSB0", "NO", "FR", "PW", "PR", "/opt/sw/bin/MASTER/sim48260.sim",
-                          "/opt/sw/bin/PROJECTS/Plant A/bin/"}));
+             (QStringList{"/dev/ttyUSB0", "NO", "FR", "PW", "PR", native(installed("/MASTER/sim48260.sim")),
+                          native(installed("/PROJECTS/Plant A/bin") + "/")}));
     QCOMPARE(m_calls[0].tipo, 0);
     // It stays on page 2.
     QVERIFY(child<QWidget>(w, "Btn_Update")->isVisible());
@@ -148,7 +148,7 @@ void TestBootSerWindow::missing_program_shows_own_box() {
                         {"x", "FW"}, 0);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].icon, MessageService::Icon::Error);
-    QVERIFY2(boxes.boxes[0].text.contains(missing), qPrintable(boxes.boxes[0].text));
+    QVERIFY2(boxes.boxes[0].text.contains(native(missing)), qPrintable(boxes.boxes[0].text));
 }
 
 // A folder name with a double quote cannot reach the updater through a Windows command line: the

@@ -238,10 +238,10 @@ void TestBootTcpWindow::tcp_update_with_nothing_ticked() {
         child<QCheckBox>(w, box)->setChecked(false);
     QTest::mouseClick(child<QPushButton>(w, "Btn_Update"), Qt::LeftButton);
     QCOMPARE(m_calls.size(), 1);
-    QCOMPARE(m_calls[0].program, QString("/opt/sw/bin/TCP_48260_Update"));
+    QCOMPARE(m_calls[0].program, programFile(installed("/TCP_48260_Update")));
     QCOMPARE(m_calls[0].arguments,
-             (QStringList{"127.0.0.1", "2007", "NO", "NO", "NO", "NO", "/opt/sw/bin/MASTER/sim48260K.sim",
-                          "/opt/sw/bin/PROJECTS/Plant A/bin/bank2.bin"}));
+             (QStringList{"127.0.0.1", "2007", "NO", "NO", "NO", "NO", native(installed("/MASTER/sim48260K.sim")),
+                          native(installed("/PROJECTS/Plant A/bin/bank2.bin"))}));
     QVERIFY(child<QWidget>(w, "Btn_Update")->isVisible());
 }
 
