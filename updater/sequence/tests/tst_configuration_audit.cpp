@@ -1,6 +1,7 @@
 #include "updater/sequence/configuration_audit.h"
 #include "updater/sequence/update_request_check.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -100,7 +101,9 @@ void tst_configuration_audit::image_gone_since_it_was_looked_at() {
     const AuditVerdict v = auditConfiguration("/nonexistent/bank2.bin", QByteArray(16384, char(0xFF)));
     QCOMPARE(v.exitCode(), 4);
     QVERIFY(!v.same());
-    QVERIFY2(v.differenceLines().value(0).contains("/nonexistent/bank2.bin cannot be compared with"),
+    // Messages name paths the system's way.
+    const QString gone = QDir::toNativeSeparators("/nonexistent/bank2.bin");
+    QVERIFY2(v.differenceLines().value(0).contains(gone + " cannot be compared with"),
              qPrintable(v.differenceLines().value(0)));
 }
 
