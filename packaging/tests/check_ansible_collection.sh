@@ -2,9 +2,10 @@
 # The Ansible collection built, installed offline into a folder of its own and played against
 # eight simulated converters, each its own loopback address and configuration: the first run
 # changes all, the second none, and so with a firmware; check mode with one configuration
-# changed shows its diff and writes nothing; a silent device and two faulty hosts fail alone; the canary wave stops the
-# play; converter_info reports the SHA-256 and the differences. Frames are counted in each
-# device's --verbose account: "cmd 03" is a read, every other command writes or erases.
+# changed shows its diff and writes nothing; a silent device and two faulty hosts fail alone;
+# the canary wave stops the play; converter_info reports the SHA-256 and the differences.
+# Frames are counted in each device's --verbose account: "cmd 03" is a read, every other
+# command writes or erases.
 #
 # Usage: check_ansible_collection.sh SOURCE_ROOT BIN_DIR
 set -uo pipefail
