@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Ansible collection built, installed offline into a folder of its own and played against
 # eight simulated converters, each its own loopback address and configuration: the first run
-# changes all, the second none; check mode with one configuration changed shows its diff and
-# writes nothing; a silent device and two faulty hosts fail alone; the canary wave stops the
-# play; converter_info reports the SHA-256 and the differences. Frames are counted in each
-# device's --verbose account: "cmd 03" is a read, every other command writes or erases.
+# changes all, the second none, and so with a firmware; check mode with one configuration
+# changed shows its diff and writes nothing; a silent device and two faulty hosts fail alone;
+# the canary wave stops the play; converter_info reports the SHA-256 and the differences.
+# Frames are counted in each device's --verbose account: "cmd 03" is a read, every other
+# command writes or erases.
 #
 # Usage: check_ansible_collection.sh SOURCE_ROOT BIN_DIR
 set -uo pipefail
@@ -109,6 +110,19 @@ play second "$tmp/plant.yml" "$tests/update.yml"
 expect second "changed == [] and failed == [] and sorted(recap) == presses"
 expect second "all(res[h]['differences'] == [] and res[h]['device']['sha256'] == res[h]['image']['sha256'] for h in presses)"
 [ "$(all_writes)" = "$before" ] || fail "second run: a write frame was sent"
+
+# A firmware is written where the device lacks it, then left alone; check mode writes none.
+seq 1 2000 >"$tmp/fw.sim"
+seq 1 2001 >"$tmp/fw2.sim" # the same bytes, and more
+play fw_first "$tmp/plant.yml" "$tests/update.yml" -e converter_firmware="$tmp/fw.sim"
+expect fw_first "changed == presses and failed == [] and all(res[h]['writes'] == ['firmware'] and res[h]['phases']['firmware'] == 'OK' and res[h]['firmware']['held'] is False for h in presses)"
+before=$(all_writes)
+play fw_second "$tmp/plant.yml" "$tests/update.yml" -e converter_firmware="$tmp/fw.sim"
+expect fw_second "changed == [] and failed == [] and sorted(recap) == presses and all(res[h]['writes'] == [] and res[h]['firmware']['held'] for h in presses)"
+[ "$(all_writes)" = "$before" ] || fail "second run with the firmware: a write frame was sent"
+play fw_check "$tmp/plant.yml" "$tests/update.yml" -e converter_firmware="$tmp/fw2.sim" --check
+expect fw_check "changed == presses and all(res[h]['writes'] == ['firmware'] and not res[h]['firmware']['held'] for h in presses)"
+[ "$(all_writes)" = "$before" ] || fail "check mode with a new firmware: a write frame was sent"
 
 sed -i 's|<ETH_Port>10001<|<ETH_Port>10009<|' "$tmp/press3/ParGen.xml"
 play check "$tmp/plant.yml" "$tests/update.yml" --check --diff

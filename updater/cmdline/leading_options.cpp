@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace ser48260 {
 
 namespace {
@@ -18,7 +20,7 @@ constexpr OptionSpec optionSpecs[] = {
     {"--fleet", true, true},        {"--parallel", true, true}, {"--report", true, true},
     {"--read-config", true, false}, {"--backup", true, false},  {"--waves", true, true},
     {"--max-failures", true, true}, {"--resume", true, true},   {"--json", false, false},
-    {"--audit", false, false},
+    {"--audit", false, false},      {"--read-firmware", true, false}, {"--firmware", true, false},
 };
 
 const OptionSpec *findOption(const QString &arg, OptionSet accepted) {
@@ -92,6 +94,10 @@ LeadingOptions takeLeadingOptions(QStringList &args, OptionSet accepted) {
             o.reportFile = value;
         } else if (name == QLatin1String("--read-config")) {
             o.readConfigFile = value;
+        } else if (name == QLatin1String("--read-firmware")) {
+            o.readFirmwareFile = value;
+        } else if (name == QLatin1String("--firmware")) {
+            o.auditFirmware = value;
         } else if (name == QLatin1String("--backup")) {
             o.backupFolder = value;
         } else if (name == QLatin1String("--json")) {
@@ -138,12 +144,23 @@ LeadingOptions takeLeadingOptions(QStringList &args, OptionSet accepted) {
     if (o.logFrames && o.logPath.isEmpty())
         fail(QStringLiteral("Error!!! --log-frames needs --log FILE"));
     // A read writes nothing, so there is nothing to back up.
-    if (!o.readConfigFile.isEmpty() && !o.backupFolder.isEmpty())
-        fail(QStringLiteral("Error!!! --backup goes with an update, not with --read-config"));
-    if (!o.readConfigFile.isEmpty() && !o.fleetFile.isEmpty())
-        fail(QStringLiteral("Error!!! --read-config reads one device, not a --fleet"));
-    if (!o.readConfigFile.isEmpty() && o.json)
-        fail(QStringLiteral("Error!!! --json goes with an update or a --fleet, not with --read-config"));
+    const std::pair<const char *, const QString &> copies[] = {{"--read-config", o.readConfigFile},
+                                                               {"--read-firmware", o.readFirmwareFile}};
+    for (const auto &[copy, file] : copies) {
+        if (file.isEmpty())
+            continue;
+        if (!o.backupFolder.isEmpty())
+            fail(QStringLiteral("Error!!! --backup goes with an update, not with %1").arg(QLatin1String(copy)));
+        if (!o.fleetFile.isEmpty())
+            fail(QStringLiteral("Error!!! %1 reads one device, not a --fleet").arg(QLatin1String(copy)));
+        if (o.json)
+            fail(QStringLiteral("Error!!! --json goes with an update or a --fleet, not with %1").arg(QLatin1String(copy)));
+    }
+    // The positional FIRMWARE names an update's image; this one only what an audit compares with.
+    if (!o.auditFirmware.isEmpty() && !o.audit)
+        fail(QStringLiteral("Error!!! --firmware goes with --audit"));
+    if (!o.auditFirmware.isEmpty() && !o.fleetFile.isEmpty())
+        fail(QStringLiteral("Error!!! --firmware audits one device, not a --fleet"));
     // One wave has no "next" to stop before.
     if (o.maxFailures && o.waves.isEmpty())
         fail(QStringLiteral("Error!!! --max-failures needs --waves"));

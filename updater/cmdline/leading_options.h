@@ -20,12 +20,14 @@ struct LeadingOptions {
     int parallel = 0; // 0: not given
     QString reportFile;
     QString readConfigFile; // --read-config: copy the configuration memory here, write nothing
+    QString readFirmwareFile; // --read-firmware: copy the firmware memory here, write nothing
     QString backupFolder;   // --backup: copy the memories to be written here first
     QList<DeviceShare> waves; // --waves: running totals of the list; empty: one wave
     std::optional<DeviceShare> maxFailures;
     QString resumeReport; // --resume: the report whose devices that ended well are left out
     bool json = false;    // one JSON document on standard output in place of the lines
     bool audit = false;   // --audit: read the configuration memory and compare, write nothing
+    QString auditFirmware; // --firmware: with --audit, the firmware image the device should hold
     // Why the options cannot be used, or empty. A usage error: nothing is opened or sent.
     QString problem;
 };

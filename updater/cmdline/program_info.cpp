@@ -19,13 +19,20 @@ const char *const copyOptionsText =
     "  --read-config FILE\n"
     "                copy the device's configuration memory into FILE, whole or not at\n"
     "                all, and write nothing to the device; runs without a window\n"
+    "  --read-firmware FILE\n"
+    "                copy the device's firmware memory into FILE in the same way; with\n"
+    "                --read-config, both are copied in one run\n"
     "  --backup DIR  before anything is written, copy the configuration memory into\n"
     "                DIR/config.bin and, with FW, the firmware memory into\n"
     "                DIR/firmware.bin; DIR is made when missing. If the copy fails,\n"
     "                nothing is written and the run ends with exit status 3\n"
     "  --audit       read the device's configuration memory, write nothing, and compare\n"
     "                what it holds with the image it should hold, field by field (the\n"
-    "                differences from the image to the device); runs without a window\n";
+    "                differences from the image to the device); runs without a window\n"
+    "  --firmware FILE\n"
+    "                with --audit, also read the firmware memory and compare it with the\n"
+    "                firmware image FILE as FR compares its read-back: over the image's\n"
+    "                bytes (FIRMWARE AUDIT : same)\n";
 
 const char *const infoOptionsText = "  --help        show this help and exit\n"
                                     "  --version     show the version and exit\n";
@@ -42,13 +49,15 @@ const char *const exitStatusText =
     "  1  the device was not found (its port or IP address could not be opened, or it\n"
     "     did not answer)\n"
     "  2  the firmware phase failed\n"
-    "  3  the project phase failed, or the copy of --backup or --read-config did\n"
+    "  3  the project phase failed, or the copy of --backup, --read-config or\n"
+    "     --read-firmware did\n"
     "     (nothing was written to the device)\n"
     "  4  the command line cannot be used: it asks for no update, a token is not FW,\n"
     "     FR, PW, PR or NO, or the device, an image, the project folder or --log is\n"
     "     not what it must be (nothing was opened)\n"
     "  5  the run was stopped before it ended (its window closed)\n"
-    "  6  --audit: the device holds another configuration than the image\n";
+    "  6  --audit: the device holds another configuration than the image (with\n"
+    "     --firmware: or another firmware)\n";
 
 } // namespace
 
@@ -56,7 +65,9 @@ QString serUpdateHelpText() {
     return QStringLiteral("Usage: Ser_48260_Update %1 PORT FW|NO FR|NO PW|NO PR|NO FIRMWARE FOLDER\n")
                .arg(leadingOptionsUsage()) +
            QStringLiteral("   or: Ser_48260_Update [--log FILE] [--log-frames] --read-config FILE PORT\n"
-                          "   or: Ser_48260_Update [--json] [--log FILE] [--log-frames] --audit PORT FOLDER\n"
+                          "   or: Ser_48260_Update [--log FILE] [--log-frames] --read-firmware FILE PORT\n"
+                          "   or: Ser_48260_Update [--json] [--log FILE] [--log-frames] [--firmware FILE] --audit PORT "
+                          "FOLDER\n"
                           "   or: Ser_48260_Update\n"
                           "Writes the firmware and the configuration image into the converter through its\n"
                           "serial boot loader, and reads each back to compare when asked.\n"
@@ -84,7 +95,9 @@ QString tcpUpdateHelpText() {
                "[--resume REPORT] [--report FILE] [--json] [--log FOLDER] [--log-frames] [--backup DIR] "
                "FW|NO FR|NO PW|NO PR|NO FIRMWARE IMAGE\n"
                "   or: TCP_48260_Update [--log FILE] [--log-frames] --read-config FILE ADDRESS PORT\n"
-               "   or: TCP_48260_Update [--json] [--log FILE] [--log-frames] --audit ADDRESS PORT IMAGE\n"
+               "   or: TCP_48260_Update [--log FILE] [--log-frames] --read-firmware FILE ADDRESS PORT\n"
+               "   or: TCP_48260_Update [--json] [--log FILE] [--log-frames] [--firmware FILE] --audit ADDRESS "
+               "PORT IMAGE\n"
                "   or: TCP_48260_Update --fleet LIST --audit [--parallel N] [--report FILE] [--json] [--log FOLDER] "
                "[--log-frames] [IMAGE]\n"
                "Writes the firmware and the parameter image into the converter over Ethernet,\n"
@@ -144,16 +157,16 @@ QString usageText(UpdateEntry entry) {
     QStringList forms;
     switch (entry) {
     case UpdateEntry::Serial:
-        forms = usageForms(serUpdateHelpText()).mid(0, 3);
+        forms = usageForms(serUpdateHelpText()).mid(0, 4);
         break;
     case UpdateEntry::Ethernet: {
         const QStringList all = usageForms(tcpUpdateHelpText());
-        forms = QStringList{all.value(0), all.value(2), all.value(3)};
+        forms = QStringList{all.value(0), all.value(2), all.value(3), all.value(4)};
         break;
     }
     case UpdateEntry::Fleet: {
         const QStringList all = usageForms(tcpUpdateHelpText());
-        forms = QStringList{all.value(1), all.value(4)};
+        forms = QStringList{all.value(1), all.value(5)};
         break;
     }
     }

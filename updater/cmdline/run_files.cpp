@@ -75,6 +75,8 @@ QList<RunFile> filesRead(const UpdateRequest &r) {
     }
     if (r.mode() == UpdateRequest::Mode::Audit && !r.projectFile().isEmpty())
         files.append({r.projectFile(), QStringLiteral("configuration image")});
+    if (r.mode() == UpdateRequest::Mode::Audit && !r.options.auditFirmware.isEmpty())
+        files.append({r.options.auditFirmware, QStringLiteral("firmware image")});
     if (!r.options.fleetFile.isEmpty())
         files.append({r.options.fleetFile, QStringLiteral("--fleet list")});
     if (!r.options.resumeReport.isEmpty())
@@ -87,6 +89,8 @@ QList<RunFile> filesWritten(const UpdateRequest &r, const QStringList &fleetDevi
     QList<RunFile> files;
     if (!o.readConfigFile.isEmpty())
         files.append({o.readConfigFile, QStringLiteral("--read-config file")});
+    if (!o.readFirmwareFile.isEmpty())
+        files.append({o.readFirmwareFile, QStringLiteral("--read-firmware file")});
     if (!o.reportFile.isEmpty())
         files.append({o.reportFile, QStringLiteral("--report file")});
     const bool automatic = r.mode() == UpdateRequest::Mode::Automatic;

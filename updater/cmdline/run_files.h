@@ -15,10 +15,11 @@ struct RunFile {
     bool folder = false; // a folder the run makes or fills; two of them may be one
 };
 
-// What the run reads: the firmware image with FW, the configuration image with PW or --audit, a
-// fleet's list and the report it resumes.
+// What the run reads: the firmware image with FW or --audit --firmware, the configuration image
+// with PW or --audit, a fleet's list and the report it resumes.
 QList<RunFile> filesRead(const UpdateRequest &request);
-// What the run writes: --log, --read-config, --report and the --backup folder with its copies.
+// What the run writes: --log, --read-config, --read-firmware, --report and the --backup folder
+// with its copies.
 // A fleet's copies and logs lie in a folder per device: fleetDevices names those folders once the
 // list is read; without them the fleet's own files are listed. Read-back files are not: each is
 // made new under a name no file has, so it cannot land on another.

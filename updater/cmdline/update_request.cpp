@@ -56,8 +56,8 @@ UpdateRequest::Mode UpdateRequest::mode() const {
     if (options.audit)
         return Mode::Audit;
     // A read never writes: an update asked beside it is a line not understood.
-    if (!options.readConfigFile.isEmpty())
-        return Do_FW || Do_PW || Port_Arg.isEmpty() ? Mode::Nothing : Mode::ReadConfig;
+    if (!options.readConfigFile.isEmpty() || !options.readFirmwareFile.isEmpty())
+        return Do_FW || Do_PW || Port_Arg.isEmpty() ? Mode::Nothing : Mode::ReadMemory;
     if (Do_FW || Do_PW)
         return Mode::Automatic;
     // "--unattended" alone asks for nothing; it must not open the manual panel.
@@ -90,7 +90,8 @@ UpdateRequest readUpdateRequest(const QStringList &argsIn, OptionSet program) {
                                             : UpdateEntry::Ethernet;
     r.Arg_Count = int(args.size());
     // A copy into a file has nothing to show, not even a usage error; a fleet has no window.
-    r.Unattended = r.options.unattended || !r.options.readConfigFile.isEmpty() || r.options.json ||
+    r.Unattended = r.options.unattended || !r.options.readConfigFile.isEmpty() ||
+                   !r.options.readFirmwareFile.isEmpty() || r.options.json ||
                    r.options.audit || r.entry == UpdateEntry::Fleet;
     r.backupFolder = r.options.backupFolder;
     if (r.options.audit) {

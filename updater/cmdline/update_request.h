@@ -23,7 +23,7 @@ struct UpdateRequest {
         Manual,    // no arguments: the manual panel
         Automatic, // "FW" or "PW" asked: the automatic sequence
         Nothing,   // arguments that ask for no write: error message, exit
-        ReadConfig, // --read-config FILE and the device alone: a copy of the configuration memory
+        ReadMemory, // --read-config FILE, --read-firmware FILE or both, and the device alone: copies
         Audit       // --audit: the configuration memory read and compared with an image
     };
 
@@ -54,7 +54,16 @@ struct UpdateRequest {
 
     Mode mode() const;
     // Only reads the device: nothing is erased or written.
-    bool readsOnly() const { return mode() == Mode::ReadConfig || mode() == Mode::Audit; }
+    bool readsOnly() const { return mode() == Mode::ReadMemory || mode() == Mode::Audit; }
+    // Which memories a read-only run reads: an audit's configuration always, its firmware with
+    // --firmware; a copy's those named.
+    bool readsConfiguration() const {
+        return mode() == Mode::Audit || (mode() == Mode::ReadMemory && !options.readConfigFile.isEmpty());
+    }
+    bool readsFirmware() const {
+        return (mode() == Mode::Audit && !options.auditFirmware.isEmpty()) ||
+               (mode() == Mode::ReadMemory && !options.readFirmwareFile.isEmpty());
+    }
     // The link the device is reached over, which decides the configuration image it takes.
     DeviceProfiles::Link link() const {
         return entry == UpdateEntry::Serial ? DeviceProfiles::Link::Serial : DeviceProfiles::Link::Ethernet;

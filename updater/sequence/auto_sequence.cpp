@@ -92,13 +92,21 @@ void AutoSequence::Auto_Update() {
     m_projectStatus = m_args.Do_PW ? Waiting : notUsed;
     planCopies();
     if (m_args.readsOnly()) {
-        m_projectStatus = Waiting;
-        m_projectAtStart = Waiting;
-        note(m_args.mode() == UpdateRequest::Mode::Audit
-                 ? QStringLiteral("Audit of the configuration memory on %1 against %2")
-                       .arg(m_args.Port_Arg, QDir::toNativeSeparators(m_args.projectFile()))
-                 : QStringLiteral("Read of the configuration memory on %1 into %2")
-                       .arg(m_args.Port_Arg, QDir::toNativeSeparators(m_args.options.readConfigFile)));
+        m_projectStatus = m_args.readsConfiguration() ? Waiting : notUsed;
+        m_firmwareStatus = m_args.readsFirmware() ? Waiting : notUsed;
+        m_projectAtStart = m_projectStatus;
+        const bool audit = m_args.mode() == UpdateRequest::Mode::Audit;
+        if (m_args.readsFirmware())
+            note(QStringLiteral("%1 of the firmware memory on %2 %3 %4")
+                     .arg(audit ? QStringLiteral("Audit") : QStringLiteral("Read"), m_args.Port_Arg,
+                          audit ? QStringLiteral("against") : QStringLiteral("into"),
+                          QDir::toNativeSeparators(audit ? m_args.options.auditFirmware
+                                                         : m_args.options.readFirmwareFile)));
+        if (m_args.readsConfiguration())
+            note(audit ? QStringLiteral("Audit of the configuration memory on %1 against %2")
+                             .arg(m_args.Port_Arg, QDir::toNativeSeparators(m_args.projectFile()))
+                       : QStringLiteral("Read of the configuration memory on %1 into %2")
+                             .arg(m_args.Port_Arg, QDir::toNativeSeparators(m_args.options.readConfigFile)));
     } else {
         m_projectAtStart = m_projectStatus;
     }
@@ -404,8 +412,9 @@ void AutoSequence::End() {
         Show_Status();
     }
     if (m_args.readsOnly())
-        note(QStringLiteral("Read ends: INIT : %1  PROJECT : %2  (exit code %3)")
-                 .arg(initStatusText(m_initStatus).text, projStatusText(m_projectStatus).text)
+        note(QStringLiteral("Read ends: INIT : %1  FIRMWARE : %2  PROJECT : %3  (exit code %4)")
+                 .arg(initStatusText(m_initStatus).text, firmStatusText(m_firmwareStatus).text,
+                      projStatusText(m_projectStatus).text)
                  .arg(exitCode()));
     else
         note(QStringLiteral("Automatic update ends: INIT : %1  FIRMWARE : %2  PROJECT : %3  (exit code %4)")

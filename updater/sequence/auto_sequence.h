@@ -35,8 +35,8 @@ constexpr int differs = 6;
 
 // The automatic update: opens the port, writes the firmware and the configuration image, reads
 // each back when asked and compares. Runs on the caller's event loop, with or without a window.
-// With a backup folder it first copies the memories it will write there; with --read-config it
-// only copies the configuration memory into a file, with --audit only reads it.
+// With a backup folder it first copies the memories it will write there; with --read-config or
+// --read-firmware it only copies that memory into a file, with --audit only reads it.
 class AutoSequence : public QObject {
     Q_OBJECT
 public:
@@ -74,6 +74,8 @@ public:
     QTimer *T_Auto() const { return m_tAuto; }
     // What an audit read of the configuration memory, the whole range; empty until it was read.
     QByteArray heldConfiguration() const { return m_heldConfiguration; }
+    // What an audit with --firmware read of the firmware memory, the whole range; empty until read.
+    QByteArray heldFirmware() const { return m_heldFirmware; }
 
 Q_SIGNALS:
     void statusChanged(int init, int firm, int proj);
@@ -108,11 +110,13 @@ private:
         QString what; // names the memory in the log and the reasons
         int *status = nullptr;
         int statusAfter = 0; // the phase's status once its copy is stored
+        QByteArray *held = nullptr; // an audit's: kept here, not stored in a file
     };
     QList<Copy> m_copies;
     std::unique_ptr<QTemporaryFile> m_copyFile; // what the link fills before the target is written whole
     bool m_copyFailed = false;
     QByteArray m_heldConfiguration;
+    QByteArray m_heldFirmware;
     void planCopies();
     void startCopy();
     void afterCopyRead();

@@ -5,18 +5,24 @@
 #include <QDir>
 #include <QFile>
 
-// The memory copies of the sequence: --read-config's, and the backup taken before anything is
-// written. Each range is read into a temporary file and stored whole, or the run ends.
+// The memory copies of the sequence: --read-config's and --read-firmware's, an audit's reads, and
+// the backup taken before anything is written. Each range is read into a temporary file and stored whole, or the run ends.
 namespace ser48260 {
 
 using namespace phase_status;
 
 void AutoSequence::planCopies() {
     m_copies.clear();
-    // An audit keeps what it read; --read-config stores it.
+    // An audit keeps what it read; --read-config and --read-firmware store it.
     if (m_args.readsOnly()) {
-        m_copies.append({boot::projectRange, m_args.options.readConfigFile,
-                         QStringLiteral("configuration memory"), &m_projectStatus, Ok});
+        const bool audit = m_args.mode() == UpdateRequest::Mode::Audit;
+        if (m_args.readsFirmware())
+            m_copies.append({boot::firmwareRange, m_args.options.readFirmwareFile, QStringLiteral("firmware memory"),
+                             &m_firmwareStatus, Ok, audit ? &m_heldFirmware : nullptr});
+        if (m_args.readsConfiguration())
+            m_copies.append({boot::projectRange, m_args.options.readConfigFile,
+                             QStringLiteral("configuration memory"), &m_projectStatus, Ok,
+                             audit ? &m_heldConfiguration : nullptr});
         return;
     }
     if (m_args.backupFolder.isEmpty())
@@ -55,7 +61,7 @@ void AutoSequence::startCopy() {
     m_copyFile->close(); // the link opens it by name on its own thread
     m_readback = m_copyFile->fileName();
     Q_EMIT progressChanged(0);
-    note(copy.target.isEmpty() ? QStringLiteral("Read of the %1 %2 to %3 starts")
+    note(copy.held ? QStringLiteral("Read of the %1 %2 to %3 starts")
                                      .arg(copy.what, hexAddress(copy.range.start), hexAddress(copy.range.end))
                                : QStringLiteral("Copy of the %1 %2 to %3 into %4 starts")
                                      .arg(copy.what, hexAddress(copy.range.start), hexAddress(copy.range.end),
@@ -88,15 +94,15 @@ void AutoSequence::afterCopyRead() {
         return;
     }
     QString why;
-    if (copy.target.isEmpty()) {
-        m_heldConfiguration = bytes;
+    if (copy.held) {
+        *copy.held = bytes;
     } else if (!writeWholeFile(copy.target, bytes, &why)) {
         copyFailed(QStringLiteral("The %1 could not be stored: %2").arg(copy.what, why));
         return;
     }
     m_copyFile.reset();
     m_readback.clear();
-    if (copy.target.isEmpty())
+    if (copy.held)
         note(QStringLiteral("The %1 was read (%2 bytes)").arg(copy.what).arg(bytes.size()));
     else
         note(QStringLiteral("Copy of the %1 stored in %2 (%3 bytes)")

@@ -3,6 +3,7 @@
 #include "updater/sequence/auto_sequence.h"
 #include "updater/sequence/configuration_audit.h"
 #include "updater/sequence/file_digest.h"
+#include "updater/sequence/firmware_audit.h"
 #include "updater/sequence/result_envelope.h"
 #include "updater/sequence/status_texts.h"
 
@@ -38,7 +39,7 @@ QString outcomeWord(int exitCode, bool audit) {
 } // namespace
 
 QJsonObject singleRunDocument(const ResultProgram &program, const UpdateRequest &request, const SingleRunEnd &end,
-                              const AuditVerdict *audit) {
+                              const AuditVerdict *audit, const FirmwareVerdict *firmware) {
     const bool audits = request.mode() == UpdateRequest::Mode::Audit;
     QJsonObject doc = resultEnvelope(program.name, program.version,
                                      audits ? QStringLiteral("audit") : QStringLiteral("update"), end.exitCode,
@@ -48,7 +49,8 @@ QJsonObject singleRunDocument(const ResultProgram &program, const UpdateRequest 
                                                          {QStringLiteral("FR"), request.Do_FR},
                                                          {QStringLiteral("PW"), request.Do_PW},
                                                          {QStringLiteral("PR"), request.Do_PR}});
-    doc.insert(QStringLiteral("firmware"), imageObject(request.Do_FW, request.Firmware_File));
+    doc.insert(QStringLiteral("firmware"), audits ? imageObject(request.readsFirmware(), request.options.auditFirmware)
+                                                  : imageObject(request.Do_FW, request.Firmware_File));
     doc.insert(QStringLiteral("image"), imageObject(request.Do_PW || audits, request.projectFile()));
     doc.insert(QStringLiteral("seconds"), end.seconds);
     QJsonArray entries;
@@ -64,6 +66,8 @@ QJsonObject singleRunDocument(const ResultProgram &program, const UpdateRequest 
         entries.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("problem")}, {QStringLiteral("text"), problem}});
     if (!end.stopped.isEmpty())
         entries.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("stopped")}, {QStringLiteral("text"), end.stopped}});
+    if (firmware)
+        entries.append(firmware->entry());
     if (audit)
         for (const QJsonValue &entry : audit->entries())
             entries.append(entry);

@@ -23,11 +23,12 @@ struct SingleRunEnd {
 };
 
 struct AuditVerdict;
+struct FirmwareVerdict;
 
 // The single run's result document: the device, the images with their SHA-256, and one entry
-// a line the run prints without --json. An audit's ("command": "audit") adds its verdict's
-// entries when the device was read.
+// a line the run prints without --json. An audit's ("command": "audit") adds its verdicts'
+// entries when the device was read: the firmware's first, with --firmware.
 QJsonObject singleRunDocument(const ResultProgram &program, const UpdateRequest &request, const SingleRunEnd &end,
-                              const AuditVerdict *audit = nullptr);
+                              const AuditVerdict *audit = nullptr, const FirmwareVerdict *firmware = nullptr);
 
 } // namespace ser48260

@@ -143,6 +143,14 @@ QString imageProblem(const QString &what, const QString &path, const boot::MemRa
     return {};
 }
 
+qint64 firstDifference(const QByteArray &image, const QByteArray &readback) {
+    const qsizetype n = qMin(image.size(), readback.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (image[i] != readback[i])
+            return i;
+    return readback.size() < image.size() ? readback.size() : -1;
+}
+
 bool Compare_Files(const QString &source, const QString &readback, QString *why, qint64 *firstDifference) {
     bool same = false;
     qint64 at = 0;
@@ -164,12 +172,9 @@ bool Compare_Files(const QString &source, const QString &readback, QString *why,
                 if (x.isEmpty()) {
                     error = QDir::toNativeSeparators(source) + QStringLiteral(": ") + a.errorString();
                     same = false;
-                } else if (x != y) {
+                } else if (const qint64 i = ser48260::firstDifference(x, y); i >= 0) {
                     same = false;
-                    qsizetype i = 0;
-                    while (i < y.size() && x[i] == y[i])
-                        ++i;
-                    differs = at + i; // a read-back that ends early differs where it ends
+                    differs = at + i;
                 }
                 left -= x.size();
                 at += x.size();

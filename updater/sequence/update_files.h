@@ -52,7 +52,12 @@ ImageCheck checkImage(const QString &path, const boot::MemRange &range, bool pas
 QString imageProblem(const QString &what, const QString &path, const boot::MemRange &range, ImageCheck check,
                      qint64 size);
 
-// Compares the read-back with the source over the source's length; a byte missing from the
+// Where memory read back first differs from the image, over the image's length only (what lies
+// past it is not the image's), or -1 when it holds the image; a byte missing from the read-back
+// differs where the read-back ends.
+qint64 firstDifference(const QByteArray &image, const QByteArray &readback);
+
+// Compares the read-back with the source by firstDifference; a byte missing from the
 // read-back counts as different. The read-back is deleted in every outcome. When a file cannot
 // be opened, which tells nothing about the device, why gets the reason. firstDifference, when
 // given, gets the offset of the first byte that differs, or -1.

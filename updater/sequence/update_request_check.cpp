@@ -45,20 +45,28 @@ QString linkImageFault(const UpdateRequest &r) {
              DeviceProfiles::imageFileName(needed));
 }
 
-// The file --read-config fills is written only once the memory is read: its folder must be there
+// The file a copy fills is written only once the memory is read: its folder must be there
 // before the device is.
-QString readConfigFault(const QString &path) {
+QString copyFileFault(const char *option, const QString &path) {
+    if (path.isEmpty())
+        return {};
     const QFileInfo info(path);
     const QString shown = QDir::toNativeSeparators(path);
+    const QLatin1String name(option);
     if (info.isDir())
-        return QStringLiteral("Error!!! --read-config %1 is a folder; it names the file to write").arg(shown);
+        return QStringLiteral("Error!!! %1 %2 is a folder; it names the file to write").arg(name, shown);
     if (info.exists() && !info.isFile())
-        return QStringLiteral("Error!!! --read-config %1 is not a regular file").arg(shown);
+        return QStringLiteral("Error!!! %1 %2 is not a regular file").arg(name, shown);
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
-        return QStringLiteral("Error!!! --read-config %1: the folder %2 does not exist")
-            .arg(shown, QDir::toNativeSeparators(folder.filePath()));
+        return QStringLiteral("Error!!! %1 %2: the folder %3 does not exist")
+            .arg(name, shown, QDir::toNativeSeparators(folder.filePath()));
     return {};
+}
+
+QString copyFilesFault(const LeadingOptions &o) {
+    const QString config = copyFileFault("--read-config", o.readConfigFile);
+    return config.isEmpty() ? copyFileFault("--read-firmware", o.readFirmwareFile) : config;
 }
 
 QString folderFault(const QString &folder) {
@@ -94,6 +102,7 @@ QString auditLineProblem(const UpdateRequest &r, int device) {
     const LeadingOptions &o = r.options;
     const QStringList beside = {
         o.readConfigFile.isEmpty() ? QString() : QStringLiteral("--read-config"),
+        o.readFirmwareFile.isEmpty() ? QString() : QStringLiteral("--read-firmware"),
         o.backupFolder.isEmpty() ? QString() : QStringLiteral("--backup"),
         o.waves.isEmpty() ? QString() : QStringLiteral("--waves"),
         o.maxFailures ? QStringLiteral("--max-failures") : QString(),
@@ -118,9 +127,9 @@ QString lineProblem(const UpdateRequest &r) {
     const int device = deviceArguments(r.entry);
     if (r.options.audit)
         return auditLineProblem(r, device);
-    if (!r.options.readConfigFile.isEmpty()) {
+    if (!r.options.readConfigFile.isEmpty() || !r.options.readFirmwareFile.isEmpty()) {
         // The device alone: a token meant as an update must not pass unnoticed.
-        if (r.Arg_Count != device || r.mode() != UpdateRequest::Mode::ReadConfig)
+        if (r.Arg_Count != device || r.mode() != UpdateRequest::Mode::ReadMemory)
             return usage;
         return {};
     }
@@ -155,12 +164,14 @@ QString configurationImageFault(const UpdateRequest &args) {
 }
 
 // Why the files an automatic update reads cannot serve it, one line each, or empty: the firmware
-// image when FW is asked; when PW is asked, or an audit compares with it, the configuration image.
-// Each image must be a readable regular file that fits its range.
+// image when FW is asked, or an audit compares with it; when PW is asked, or an audit compares
+// with it, the configuration image. Each image must be a readable regular file that fits its range.
 QString updateFilesProblem(const UpdateRequest &args) {
     QStringList faults;
     if (args.Do_FW)
         faults << imageFault(QStringLiteral("Firmware image"), args.Firmware_File, boot::firmwareRange);
+    if (args.readsFirmware() && args.mode() == UpdateRequest::Mode::Audit)
+        faults << imageFault(QStringLiteral("Firmware image"), args.options.auditFirmware, boot::firmwareRange);
     // A fleet's audit without IMAGE compares each device with its own line's.
     const bool audited = args.mode() == UpdateRequest::Mode::Audit &&
                          (args.entry != UpdateEntry::Fleet || !args.projectImage.isEmpty());
@@ -191,7 +202,7 @@ QString requestProblem(const UpdateRequest &r) {
     const QString overlap = runFilesProblem(r);
     if (!overlap.isEmpty())
         return overlap;
-    return mode == UpdateRequest::Mode::ReadConfig ? readConfigFault(r.options.readConfigFile) : updateFilesProblem(r);
+    return mode == UpdateRequest::Mode::ReadMemory ? copyFilesFault(r.options) : updateFilesProblem(r);
 }
 
 } // namespace ser48260

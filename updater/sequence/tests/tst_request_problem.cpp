@@ -58,6 +58,26 @@ void tst_request_problem::refused_data() {
         << ser << QStringList{"%T/plain", "FW", "FR", "PW", "PR", "f", "p/"} << "Not a serial port: %T/plain (not a device)";
     QTest::newRow("serial: read-config with an update")
         << ser << QStringList{"--read-config", "c.bin", "COM3", "FW"} << "Usage: Ser_48260_Update";
+    QTest::newRow("serial: read-firmware with an update")
+        << ser << QStringList{"--read-firmware", "f.bin", "COM3", "FW"} << "Usage: Ser_48260_Update";
+    QTest::newRow("read-firmware into a folder")
+        << tcp << QStringList{"--read-firmware", "%T", "127.0.0.1", "2007"} << "--read-firmware %T is a folder";
+    QTest::newRow("both copies into one file")
+        << tcp << QStringList{"--read-config", "%T/c.bin", "--read-firmware", "%T/c.bin", "127.0.0.1", "2007"}
+        << "are one file";
+    QTest::newRow("read-firmware with json")
+        << tcp << QStringList{"--json", "--read-firmware", "f.bin", "127.0.0.1", "2007"}
+        << "not with --read-firmware";
+    QTest::newRow("firmware beside an update")
+        << tcp << QStringList{"--firmware", "%T/plain", "10.0.0.1", "2007", "FW", "FR", "PW", "PR", "f", "p"}
+        << "--firmware goes with --audit";
+    QTest::newRow("firmware beside a fleet's audit")
+        << tcp << QStringList{"--fleet", "l", "--audit", "--firmware", "%T/plain"} << "not a --fleet";
+    QTest::newRow("audit: the firmware image not there")
+        << tcp << QStringList{"--audit", "--firmware", "%T/none.sim", "127.0.0.1", "2007", "%T/plain"}
+        << "Firmware image %T/none.sim not found";
+    QTest::newRow("audit: the firmware image is a folder")
+        << ser << QStringList{"--audit", "--firmware", "%T", "/dev/null", "%T"} << "Firmware image %T is a folder";
     QTest::newRow("fleet: an image left off")
         << tcp << QStringList{"--fleet", "l", "FW", "FR", "PW", "PR", "f"} << "Usage: TCP_48260_Update --fleet LIST";
     QTest::newRow("fleet: a report without a fleet")
@@ -93,6 +113,11 @@ void tst_request_problem::taken_data() {
         << OptionSet::Ethernet << QStringList{"127.0.0.1", "2007", "fw", "NO", "pw", "pr", "%T/fw.sim", "%T/bank2.bin"};
     QTest::newRow("a read of the configuration")
         << OptionSet::Ethernet << QStringList{"--read-config", "%T/c.bin", "127.0.0.1", "2007"};
+    QTest::newRow("a read of the firmware")
+        << OptionSet::Serial << QStringList{"--read-firmware", "%T/f.bin", "%T/none"};
+    QTest::newRow("both memories in one read")
+        << OptionSet::Ethernet
+        << QStringList{"--read-firmware", "%T/f.bin", "--read-config", "%T/c.bin", "127.0.0.1", "2007"};
 }
 
 void tst_request_problem::taken() {

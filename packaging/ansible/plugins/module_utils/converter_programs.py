@@ -91,6 +91,17 @@ class Programs:
             raise ProgramFailure(message_of(err, out, rc))
         return target
 
+    def holds_firmware(self, address, port, firmware, image):
+        """Whether the device's firmware memory holds the firmware image, as the updater's audit
+        judges it (FR's rule: over the image's bytes); the device is only read."""
+        rc, doc, err = self.document(UPDATER, ['--json', '--firmware', firmware, '--audit', '--',
+                                               address, str(port), image])
+        verdicts = [e for e in doc.get('entries', []) if e.get('kind') == 'firmware']
+        if rc not in (0, 6) or not verdicts or verdicts[0].get('same') is None:
+            problems = [e.get('text', '') for e in doc.get('entries', []) if e.get('kind') == 'problem']
+            raise ProgramFailure('; '.join(problems) or message_of(err, '', rc))
+        return verdicts[0]['same']
+
     def held_image(self, memory, work):
         """What the device's memory holds: its image's SHA-256 and size, and its configuration
         read back in fields; None when the memory holds no image (erased, or not one of ours)."""

@@ -17,8 +17,10 @@ description:
     reading each write back.
   - A device that already holds the configuration's image is left alone, with C(changed=false)
     and no write frame sent.
-  - The device cannot be read back without a write of its firmware, so a I(firmware) given is
-    always written (and read back), and the task then reports C(changed).
+  - With I(firmware), the device's firmware memory is read first with
+    C(TCP_48260_Update --audit --firmware), which writes nothing and judges it as the firmware
+    read-back does (over the image's bytes); the firmware is written (and read back) only when
+    the device does not hold it.
   - In check mode nothing is written; the result says what would be. With C(--diff) the diff
     lists the fields and rows that differ, the device's values before and the configuration's
     after, in the words of C(SW48260 --diff).
@@ -43,12 +45,15 @@ options:
     type: path
     required: true
   firmware:
-    description: A firmware image to write into the firmware range, then read back and compare.
+    description:
+      - A firmware image for the firmware range. Written, then read back and compared, only when
+        the device's firmware memory does not begin with its bytes.
     type: path
   backup:
     description:
-      - A folder into which the device's configuration memory (C(config.bin)) and, with
-        I(firmware), its firmware memory (C(firmware.bin)) are read before anything is written.
+      - A folder into which the device's configuration memory (C(config.bin)) and, when
+        I(firmware) is written, its firmware memory (C(firmware.bin)) are read before anything is
+        written.
       - Made when missing. Not the configuration folder, nor inside it, nor the firmware file.
     type: path
   programs:
@@ -90,9 +95,13 @@ image:
   type: dict
   sample: {sha256: 565834b4642a2c9ad3b6770abca1cfb10efe9d7bf07f39f6fcab35159d1ad97e, size: 2560}
 firmware:
-  description: The firmware image, C(path), C(sha256) and C(size); null without I(firmware).
+  description:
+    - The firmware image, C(path), C(sha256) and C(size), and C(held), whether the device held it
+      before the run; null without I(firmware).
   returned: always
   type: dict
+  sample: {path: /srv/plant/firmware/sim48260K.sim, sha256: 9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08,
+           size: 98304, held: true}
 device:
   description:
     - What the device held before the run, C(sha256) and C(size) of its image; null when its
@@ -191,6 +200,8 @@ def main():
             data = read_bytes(p['firmware'])
             result['firmware'] = dict(path=p['firmware'], sha256=sha256_of(data), size=len(data))
         memory = programs.read_device(p['address'], p['port'], work)
+        if p['firmware']:
+            result['firmware']['held'] = programs.holds_firmware(p['address'], p['port'], p['firmware'], image)
         held = programs.held_image(memory, work)
         if held:
             result['device'] = dict(sha256=held['sha256'], size=held['size'])
@@ -200,14 +211,15 @@ def main():
     # Bytes decide what is written, the fields only describe it: a difference in a field the
     # image does not hold (a mnemonic) writes nothing.
     write_config = read_bytes(memory)[:len(built)] != built
-    result['writes'] = (['firmware'] if p['firmware'] else []) + (['configuration'] if write_config else [])
+    write_firmware = bool(p['firmware']) and not result['firmware']['held']
+    result['writes'] = (['firmware'] if write_firmware else []) + (['configuration'] if write_config else [])
     result['changed'] = bool(result['writes'])
     if module._diff:
         result['diff'] = diff_of(result['differences'], p['address'], p['port'])
     if module.check_mode or not result['changed']:
         module.exit_json(**result)
 
-    fw = 'FW' if p['firmware'] else 'NO'
+    fw = 'FW' if write_firmware else 'NO'
     pw = 'PW' if write_config else 'NO'
     args = ['--json'] + (['--backup', p['backup']] if p['backup'] else [])
     args += ['--', p['address'], str(p['port']), fw, fw.replace('W', 'R'), pw, pw.replace('W', 'R'),
