@@ -160,7 +160,8 @@ void tst_configuration_audit::lines_refused() {
     QCOMPARE(request.mode(), UpdateRequest::Mode::Audit);
     const QString got = requestProblem(request);
     QVERIFY2(got.startsWith(problem.startsWith("Usage") ? "Usage" : "Error!!! "), qPrintable(got));
-    QVERIFY2(got.contains(problem.replace("%T", dir.path())), qPrintable(got));
+    // Paths as the system writes them; on Linux both sides stay as they are.
+    QVERIFY2(QDir::fromNativeSeparators(got).contains(problem.replace("%T", dir.path())), qPrintable(got));
 }
 
 void tst_configuration_audit::lines_taken_data() {

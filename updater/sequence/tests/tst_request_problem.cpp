@@ -1,5 +1,6 @@
 #include "updater/sequence/update_request_check.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -100,7 +101,8 @@ void tst_request_problem::refused() {
     args.replaceInStrings("%T", dir.path());
     const QString got = requestProblem(readUpdateRequest(args, program));
     QVERIFY2(got.startsWith(problem.startsWith("Usage") ? "Usage" : "Error!!! "), qPrintable(got));
-    QVERIFY2(got.contains(problem.replace("%T", dir.path())), qPrintable(got));
+    // Paths as the system writes them; on Linux both sides stay as they are.
+    QVERIFY2(QDir::fromNativeSeparators(got).contains(problem.replace("%T", dir.path())), qPrintable(got));
 }
 
 void tst_request_problem::taken_data() {
