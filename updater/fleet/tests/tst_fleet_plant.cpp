@@ -1,5 +1,6 @@
 #include "devsim/testing/devsim_process.h"
 #include "updater/fleet/tests/plant_fixture.h"
+#include "updater/link/testing/image_files.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,12 +17,7 @@ QString updater() {
     return QDir(qEnvironmentVariable("SW48260_BIN_DIR")).filePath("TCP_48260_Update");
 }
 
-QByteArray pattern(int n, int seed) {
-    QByteArray b(n, Qt::Uninitialized);
-    for (int i = 0; i < n; ++i)
-        b[i] = char((i * 7 + seed * 13 + 1) & 0xFF);
-    return b;
-}
+using ser48260::testing::pattern;
 
 struct Run {
     int code = -1;
