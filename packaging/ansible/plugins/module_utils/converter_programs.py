@@ -20,6 +20,13 @@ UPDATER = 'TCP_48260_Update'
 CONFIGURATOR = 'SW48260'
 DIFFERENCE_KINDS = ('changed', 'added', 'removed')
 TABLE_FILES = ('rpdodef.xml', 'Transmit_Pdo.xml')
+# The options every module takes to reach a converter (described in doc_fragments/converter.py);
+# 2007 is the Ethernet boot loader's port.
+DEVICE_ARGUMENTS = dict(
+    address=dict(type='str', required=True),
+    port=dict(type='int', default=2007),
+    programs=dict(type='path'),
+)
 
 
 class ProgramFailure(Exception):

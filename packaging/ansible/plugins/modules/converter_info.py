@@ -20,20 +20,11 @@ description:
 version_added: 1.0.0
 author:
   - SW48260 maintainers (sw48260@vexlor.example)
+extends_documentation_fragment:
+  - vexlor.sw48260.converter
 options:
-  address:
-    description: The converter's IP address, four decimal parts without leading zeros.
-    type: str
-    required: true
-  port:
-    description: The converter's TCP port.
-    type: int
-    default: 2007
   expected:
     description: A configuration folder to compare the device with.
-    type: path
-  programs:
-    description: The folder of C(TCP_48260_Update) and C(SW48260); when left out, they are looked for on PATH.
     type: path
 notes:
   - Supports C(check_mode); it reads in check mode too, since reading changes nothing.
@@ -92,17 +83,13 @@ same:
 import tempfile
 
 from ansible.module_utils.basic import AnsibleModule
-from ansible_collections.vexlor.sw48260.plugins.module_utils.converter_programs import ProgramFailure, Programs
+from ansible_collections.vexlor.sw48260.plugins.module_utils.converter_programs import (
+    DEVICE_ARGUMENTS, ProgramFailure, Programs)
 
 
 def main():
     module = AnsibleModule(
-        argument_spec=dict(
-            address=dict(type='str', required=True),
-            port=dict(type='int', default=2007),
-            expected=dict(type='path'),
-            programs=dict(type='path'),
-        ),
+        argument_spec=dict(DEVICE_ARGUMENTS, expected=dict(type='path')),
         supports_check_mode=True,
     )
     p = module.params

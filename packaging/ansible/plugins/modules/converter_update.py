@@ -29,15 +29,9 @@ description:
 version_added: 1.0.0
 author:
   - SW48260 maintainers (sw48260@vexlor.example)
+extends_documentation_fragment:
+  - vexlor.sw48260.converter
 options:
-  address:
-    description: The converter's IP address, four decimal parts without leading zeros.
-    type: str
-    required: true
-  port:
-    description: The converter's TCP port.
-    type: int
-    default: 2007
   config:
     description:
       - The configuration folder (ParGen.xml, rpdodef.xml, Transmit_Pdo.xml, bin) of this device.
@@ -55,9 +49,6 @@ options:
         I(firmware) is written, its firmware memory (C(firmware.bin)) are read before anything is
         written.
       - Made when missing. Not the configuration folder, nor inside it, nor the firmware file.
-    type: path
-  programs:
-    description: The folder of C(TCP_48260_Update) and C(SW48260); when left out, they are looked for on PATH.
     type: path
 notes:
   - Supports C(check_mode) and C(diff_mode).
@@ -145,7 +136,7 @@ import tempfile
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.vexlor.sw48260.plugins.module_utils.converter_programs import (
-    UPDATER, ProgramFailure, Programs, diff_of, read_bytes, sha256_of)
+    DEVICE_ARGUMENTS, UPDATER, ProgramFailure, Programs, diff_of, read_bytes, sha256_of)
 
 
 def input_fault(config, firmware, backup):
@@ -175,12 +166,10 @@ def statuses(doc):
 def main():
     module = AnsibleModule(
         argument_spec=dict(
-            address=dict(type='str', required=True),
-            port=dict(type='int', default=2007),
+            DEVICE_ARGUMENTS,
             config=dict(type='path', required=True),
             firmware=dict(type='path'),
             backup=dict(type='path'),
-            programs=dict(type='path'),
         ),
         supports_check_mode=True,
     )
